@@ -1,0 +1,23 @@
+# quillon_core may use QtCore and the standard library only. Its include path already lacks the
+# QtGui, QtWidgets and QScintilla folders, so <QColor> cannot be found; this check also refuses the
+# spelled-out forms (<QtGui/QColor>, <Qsci/...>) that the common Qt include folder would resolve.
+function(quillon_check_core_boundary sources)
+    foreach(src IN LISTS sources)
+        set(path ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+        get_filename_component(dir ${path} DIRECTORY)
+        get_filename_component(base ${path} NAME_WE)
+        set(files ${path})
+        if(EXISTS ${dir}/${base}.h)
+            list(APPEND files ${dir}/${base}.h)
+        endif()
+        foreach(f IN LISTS files)
+            file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
+            foreach(line IN LISTS lines)
+                if(line MATCHES "Qt(Gui|Widgets|Network|PrintSupport)|Qsci|qsci")
+                    message(FATAL_ERROR "${f}: the core library may not include '${line}'")
+                endif()
+            endforeach()
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
+        endforeach()
+    endforeach()
+endfunction()

@@ -1,0 +1,4 @@
+list(APPEND QUILLON_CORE_SOURCES
+    commands/NodeTree.cpp
+    commands/TreeStream.cpp
+)

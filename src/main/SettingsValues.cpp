@@ -1,0 +1,1 @@
+#include "main/SettingsValues.h"

@@ -1,0 +1,1 @@
+# No files of this subsystem yet.
