@@ -1,3 +1,4 @@
-list(APPEND QUILLON_CORE_SOURCES
+# The plain-text search engine.
+quillon_core_component(search DEPENDS base SOURCES
     dialogs/SearchEngine.cpp
 )

@@ -1,4 +1,5 @@
-list(APPEND QUILLON_CORE_SOURCES
+# Tokenizer, keyword table and the shared list of user command names.
+quillon_core_component(language DEPENDS base SOURCES
     language/KeywordTable.cpp
     language/ScriptTokenizer.cpp
     language/UserCommands.cpp

@@ -1,7 +1,11 @@
-list(APPEND QUILLON_CORE_SOURCES
+# Text rules, errors and safe file writes that every other component uses.
+quillon_core_component(base SOURCES
     main/AsciiText.cpp
     main/AtomicFile.cpp
     main/Error.cpp
+)
+# INI files, the settings value forms, the editor's command numbers and key bindings.
+quillon_core_component(settings DEPENDS base SOURCES
     main/IniFile.cpp
     main/SettingsValues.cpp
     main/EditorCommands.cpp

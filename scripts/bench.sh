@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised (no sanitizers) and runs one or all:
+#   scripts/bench.sh [tokenizer|treestream|search] [extra Google Benchmark flags]
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$here/scripts/deps.sh"
+cmake -S "$here" -B "$here/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON >/dev/null
+names=${1:-tokenizer treestream search}
+shift || true
+for name in $names; do
+    cmake --build "$here/build/bench" --target "bench_$name" -j "$(nproc)"
+    "$here/build/bench/bench/bench_$name" "$@"
+done
