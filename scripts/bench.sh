@@ -4,11 +4,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/deps.sh"
-cmake -S "$here" -B "$here/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+build=${QUILLON_BUILD_DIR:-$here/build/bench}
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON >/dev/null
 names=${1:-tokenizer treestream search}
 shift || true
 for name in $names; do
-    cmake --build "$here/build/bench" --target "bench_$name" -j "$(nproc)"
+    cmake --build "$build" --target "bench_$name" -j "$(nproc)"
     "$here/build/bench/bench/bench_$name" "$@"
 done

@@ -7,13 +7,14 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 target=${1:?target name}
 seconds=${2:-60}
 bash "$here/scripts/deps.sh"
-CC=clang CXX=clang++ cmake -S "$here" -B "$here/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+build=${QUILLON_BUILD_DIR:-$here/build/fuzz}
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUILLON_FUZZ=ON -DQUILLON_FUZZ_REPLAY=OFF -DQUILLON_BENCH=OFF \
     -DQUILLON_SANITIZE=address,undefined >/dev/null
-cmake --build "$here/build/fuzz" --target "fuzz_$target" -j "$(nproc)"
-work="$here/build/fuzz/findings/$target"
+cmake --build "$build" --target "fuzz_$target" -j "$(nproc)"
+work="$build/findings/$target"
 mkdir -p "$work/corpus"
 cp -n "$here/fuzz/corpus/$target/"* "$work/corpus/" 2>/dev/null || true
 cd "$work"
-"$here/build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
     -print_final_stats=1 corpus
