@@ -11,5 +11,5 @@ names=${1:-tokenizer treestream search}
 shift || true
 for name in $names; do
     cmake --build "$build" --target "bench_$name" -j "$(nproc)"
-    "$here/build/bench/bench/bench_$name" "$@"
+    "$build/bench/bench_$name" "$@"
 done
