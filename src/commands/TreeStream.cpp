@@ -1,1 +1,480 @@
 #include "commands/TreeStream.h"
+
+#include "main/AtomicFile.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <vector>
+
+namespace quillon {
+
+namespace {
+
+// Chunk types. Every chunk is an i32 type and an i32 body size, then the body.
+constexpr qint32 NodeChunk = 1;
+constexpr qint32 BaseChunk = 2;
+constexpr qint32 CaptionChunk = 3;
+constexpr qint32 UserChunk = 4;
+constexpr qsizetype ChunkHeaderSize = 8;
+
+constexpr qsizetype MagicSize = 12;
+constexpr char16_t MagicFirst = 0x2045;
+constexpr char16_t MagicLast = 0x2046;
+constexpr quint16 CurrentVersion = 2;
+// Versions 0 and 1 have no node count: the reader goes on to the end of the stream.
+constexpr quint32 UncountedNodes = 0x7FFFFFFF;
+
+// Fixed part of a base chunk: ChildCount, NodeHeight, States, Align, CheckState, CheckType
+// and a reserved u32; versions 0 and 1 have a single states byte and no reserved field.
+constexpr qsizetype BaseSize = 17;
+constexpr qsizetype OldBaseSize = 12;
+
+// The transient state bits (1, 2, 4, 9, 13) are never written.
+constexpr quint16 StoredStatesMask = 0xDDE9;
+
+enum class Failure {
+    WrongFormat,
+    UnknownVersion,
+    NotEnoughData,
+    AnchorMissing,
+    UnexpectedData,
+    ReadError
+};
+
+[[noreturn]] void fail(Failure failure)
+{
+    switch (failure) {
+    case Failure::WrongFormat:
+        throw TreeStreamError(QStringLiteral("Unable to load tree structure, the format is wrong."),
+                              2002);
+    case Failure::UnknownVersion:
+        throw TreeStreamError(
+            QStringLiteral("Unable to load tree structure, the version is unknown."), 2003);
+    case Failure::NotEnoughData:
+        throw TreeStreamError(
+            QStringLiteral("Unable to load tree structure, not enough data available."), 2004);
+    case Failure::AnchorMissing:
+        throw TreeStreamError(
+            QStringLiteral("Stream data corrupt. A node's anchor chunk is missing."), 2005);
+    case Failure::UnexpectedData:
+        throw TreeStreamError(
+            QStringLiteral("Stream data corrupt. Unexpected data after node's end position."),
+            2006);
+    case Failure::ReadError:
+        break;
+    }
+    throw TreeStreamError(QStringLiteral("Stream read error"), 0);
+}
+
+template<class T>
+void put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian<T>(value, bytes);
+    out.append(bytes, qsizetype(sizeof(T)));
+}
+
+template<class T>
+T get(const char *at)
+{
+    return qFromLittleEndian<T>(at);
+}
+
+void putUtf16(QByteArray &out, QStringView text)
+{
+    if (text.isEmpty())
+        return; // an empty view may have no data pointer at all
+    const qsizetype at = out.size();
+    out.resize(at + 2 * text.size());
+    qToLittleEndian<quint16>(text.utf16(), text.size(), out.data() + at);
+}
+
+QString getUtf16(const char *at, qsizetype units)
+{
+    if (units == 0)
+        return {};
+    QString text(units, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(at, units, text.data());
+    return text;
+}
+
+// Writes the chunk header with a placeholder size; returns where the chunk starts.
+qsizetype beginChunk(QByteArray &out, qint32 type)
+{
+    const qsizetype start = out.size();
+    put<qint32>(out, type);
+    put<qint32>(out, 0);
+    return start;
+}
+
+// Sets the size of the chunk that starts at start to everything written after its header.
+void endChunk(QByteArray &out, qsizetype start)
+{
+    qToLittleEndian<qint32>(qint32(out.size() - start - ChunkHeaderSize), out.data() + start + 4);
+}
+
+class Writer
+{
+public:
+    Writer(NodeTree &tree, QByteArray &out)
+        : m_tree(tree)
+        , m_out(out)
+    { }
+
+    // Children lie inside their parent's base chunk, before the parent's record and caption;
+    // an explicit stack replaces the recursion over the depth of the tree.
+    void writeNode(TreeNode &top)
+    {
+        m_stack.clear();
+        beginNode(top);
+        while (!m_stack.empty()) {
+            Frame &frame = m_stack.back();
+            if (frame.nextChild < frame.node->childCount()) {
+                beginNode(*frame.node->child(frame.nextChild++));
+                continue;
+            }
+            const Frame done = frame;
+            m_stack.pop_back();
+            finishNode(done);
+        }
+    }
+
+private:
+    struct Frame
+    {
+        TreeNode *node;
+        qsizetype nodeStart;
+        qsizetype baseStart;
+        int nextChild;
+    };
+
+    void beginNode(TreeNode &node)
+    {
+        m_tree.initializeNode(node);
+        const qsizetype nodeStart = beginChunk(m_out, NodeChunk);
+        const qsizetype baseStart = beginChunk(m_out, BaseChunk);
+        put<quint32>(m_out, quint32(node.childCount()));
+        put<quint32>(m_out, node.nodeHeight());
+        put<quint16>(m_out, node.states() & StoredStatesMask);
+        put<quint8>(m_out, node.align());
+        put<quint8>(m_out, quint8(node.checkState()));
+        put<quint8>(m_out, quint8(node.checkType()));
+        put<quint32>(m_out, 0);
+        m_stack.push_back({&node, nodeStart, baseStart, 0});
+    }
+
+    void finishNode(const Frame &frame)
+    {
+        TreeNode &node = *frame.node;
+        endChunk(m_out, frame.baseStart);
+
+        const qsizetype userStart = beginChunk(m_out, UserChunk);
+        if (const auto &onSaveNode = m_tree.streamHandlers().onSaveNode) {
+            RecordWriter writer(m_out);
+            onSaveNode(node, writer);
+        }
+        if (m_out.size() == userStart + ChunkHeaderSize)
+            m_out.truncate(userStart); // nothing written: no user chunk at all
+        else
+            endChunk(m_out, userStart);
+
+        if (!node.caption().isEmpty()) {
+            put<qint32>(m_out, CaptionChunk);
+            put<qint32>(m_out, qint32(2 * node.caption().size()));
+            putUtf16(m_out, node.caption());
+        }
+        endChunk(m_out, frame.nodeStart);
+    }
+
+    NodeTree &m_tree;
+    QByteArray &m_out;
+    std::vector<Frame> m_stack;
+};
+
+// Reads node chunks without recursion. A stream that ends early is reported deterministically:
+// when a node's own chunk header (its anchor) is cut short, "A node's anchor chunk is missing"
+// (2005), since the node chunk is not there; when anything inside a node is cut short (a
+// sub-chunk header, the fixed base bytes, a record, a caption or a skipped body), "Unexpected
+// data after node's end position" (2006), since the node's content does not reach its end.
+// Nothing is ever read past the end of the stream.
+class Loader
+{
+public:
+    Loader(NodeTree &tree, QByteArrayView data, quint16 version, qsizetype pos)
+        : m_tree(tree)
+        , m_data(data)
+        , m_version(version)
+        , m_pos(pos)
+    { }
+
+    qsizetype pos() const { return m_pos; }
+
+    void readNode(TreeNode &top)
+    {
+        m_stack.clear();
+        beginNode(top);
+        while (!m_stack.empty()) {
+            Frame &frame = m_stack.back();
+            if (frame.childrenLeft > 0) {
+                // Each child is appended before its chunk is read, so a failure inside it
+                // leaves the half-read child in place.
+                --frame.childrenLeft;
+                beginNode(*m_tree.appendNode(frame.node));
+                continue;
+            }
+            if (m_pos < frame.end) {
+                readSubChunk(frame);
+                continue;
+            }
+            if (m_pos != frame.end)
+                fail(Failure::UnexpectedData);
+            m_stack.pop_back();
+        }
+    }
+
+private:
+    struct Frame
+    {
+        TreeNode *node;
+        qsizetype end;
+        quint32 childrenLeft;
+    };
+
+    bool has(qsizetype bytes) const { return bytes <= m_data.size() - m_pos; }
+
+    template<class T>
+    T take()
+    {
+        const T value = get<T>(m_data.data() + m_pos);
+        m_pos += qsizetype(sizeof(T));
+        return value;
+    }
+
+    void beginNode(TreeNode &node)
+    {
+        if (!has(ChunkHeaderSize))
+            fail(Failure::AnchorMissing);
+        const qint32 type = take<qint32>();
+        const qint32 size = take<qint32>();
+        if (type != NodeChunk)
+            fail(Failure::AnchorMissing);
+        // A negative size puts the end before the body: the end check fails at once.
+        m_stack.push_back({&node, m_pos + size, 0});
+    }
+
+    void readSubChunk(Frame &frame)
+    {
+        if (!has(ChunkHeaderSize))
+            fail(Failure::UnexpectedData);
+        const qint32 type = take<qint32>();
+        const qint32 size = take<qint32>();
+        TreeNode &node = *frame.node;
+
+        if (type == UserChunk && size <= 0)
+            return; // an empty record is passed over
+        // Any other negative size would move backwards (and could loop forever).
+        if (size < 0)
+            fail(Failure::UnexpectedData);
+
+        if (type == BaseChunk) {
+            // The base chunk's size also counts the children that follow; it is not used.
+            readBase(frame);
+            return;
+        }
+        if (!has(size))
+            fail(Failure::UnexpectedData);
+        const qsizetype bodyStart = m_pos;
+        if (type == UserChunk) {
+            if (const auto &onLoadNode = m_tree.streamHandlers().onLoadNode) {
+                RecordReader reader(m_data.sliced(bodyStart, size));
+                onLoadNode(node, reader);
+            }
+        } else if (type == CaptionChunk) {
+            // An odd last byte belongs to no code unit and is dropped.
+            const QString caption = getUtf16(m_data.data() + bodyStart, size / 2);
+            node.setCaption(caption);
+            if (const auto &onNewText = m_tree.streamHandlers().onNewText)
+                onNewText(node, caption);
+        }
+        // Whatever a record handler read, the next chunk starts right after this body.
+        m_pos = bodyStart + size;
+    }
+
+    void readBase(Frame &frame)
+    {
+        if (!has(m_version == CurrentVersion ? BaseSize : OldBaseSize))
+            fail(Failure::UnexpectedData);
+        TreeNode &node = *frame.node;
+        const quint32 childCount = take<quint32>();
+        node.setNodeHeight(quint16(take<quint32>()));
+        quint16 states;
+        if (m_version == CurrentVersion) {
+            states = take<quint16>();
+        } else {
+            states = take<quint8>();
+            if (states & NodeState::Visible)
+                states |= NodeState::Selected;
+            states |= NodeState::Visible;
+        }
+        // No tree of the program allows several selected nodes.
+        node.setStates(quint16(states & ~NodeState::Selected));
+        node.setAlign(take<quint8>());
+        node.setCheckState(TCheckState(take<quint8>()));
+        node.setCheckType(TCheckType(take<quint8>()));
+        if (m_version == CurrentVersion)
+            take<quint32>(); // reserved
+        // No reserve(): the count comes from the stream. Every child needs its own chunk, so
+        // a huge count ends at the end of the stream.
+        frame.childrenLeft = childCount;
+    }
+
+    NodeTree &m_tree;
+    QByteArrayView m_data;
+    quint16 m_version;
+    qsizetype m_pos;
+    std::vector<Frame> m_stack;
+};
+
+} // namespace
+
+TreeStreamError::TreeStreamError(QString message, int helpContext)
+    : Error(std::move(message))
+    , m_helpContext(helpContext)
+{ }
+
+void RecordWriter::writeString(QStringView text)
+{
+    put<qint32>(m_out, qint32(text.size()));
+    putUtf16(m_out, text);
+    // The low byte of the terminating zero code unit.
+    put<quint8>(m_out, 0);
+}
+
+void RecordWriter::writeInteger(qint32 value)
+{
+    put<qint32>(m_out, value);
+}
+
+void RecordWriter::writeFlag(bool value)
+{
+    put<quint8>(m_out, value ? 1 : 0);
+}
+
+void RecordReader::need(qsizetype bytes) const
+{
+    if (bytes < 0 || bytes > remaining())
+        fail(Failure::ReadError);
+}
+
+QString RecordReader::readString()
+{
+    const qint32 length = readInteger();
+    // Checked before anything is allocated: 2L code unit bytes and the terminator byte.
+    need(length < 0 ? -1 : 2 * qsizetype(length) + 1);
+    QString text = getUtf16(m_data.data() + m_pos, length);
+    m_pos += 2 * qsizetype(length) + 1;
+    return text;
+}
+
+qint32 RecordReader::readInteger()
+{
+    need(4);
+    const qint32 value = get<qint32>(m_data.data() + m_pos);
+    m_pos += 4;
+    return value;
+}
+
+bool RecordReader::readFlag()
+{
+    need(1);
+    return m_data[m_pos++] != 0;
+}
+
+void saveToStream(NodeTree &tree, QByteArray &stream)
+{
+    const qsizetype start = stream.size();
+    try {
+        put<quint16>(stream, MagicFirst);
+        put<quint16>(stream, u'V');
+        put<quint16>(stream, u'T');
+        put<quint16>(stream, CurrentVersion);
+        put<quint16>(stream, u' ');
+        put<quint16>(stream, MagicLast);
+        put<quint32>(stream, quint32(tree.topLevelCount()));
+        Writer writer(tree, stream);
+        for (int i = 0; i < tree.topLevelCount(); ++i)
+            writer.writeNode(*tree.topLevelNode(i));
+    } catch (...) {
+        stream.truncate(start);
+        throw;
+    }
+}
+
+QByteArray saveToStream(NodeTree &tree)
+{
+    QByteArray stream;
+    saveToStream(tree, stream);
+    return stream;
+}
+
+qsizetype loadFromStream(NodeTree &tree, QByteArrayView stream)
+{
+    tree.clear();
+    if (stream.size() < MagicSize)
+        fail(Failure::NotEnoughData);
+    const auto unit = [&](int i) { return get<quint16>(stream.data() + 2 * i); };
+    // The version (unit 3) and the blank (unit 4) are not part of the signature.
+    if (unit(0) != MagicFirst || unit(1) != u'V' || unit(2) != u'T' || unit(5) != MagicLast)
+        fail(Failure::WrongFormat);
+    const quint16 version = unit(3);
+    if (version > CurrentVersion)
+        fail(Failure::UnknownVersion);
+
+    qsizetype pos = MagicSize;
+    quint32 count = UncountedNodes;
+    if (version == CurrentVersion) {
+        if (stream.size() - pos < 4)
+            fail(Failure::ReadError);
+        count = get<quint32>(stream.data() + pos);
+        pos += 4;
+    }
+    // A count larger than the chunks present loads what is there; bytes after the last
+    // counted node are not read.
+    Loader loader(tree, stream, version, pos);
+    while (loader.pos() < stream.size() && count != 0) {
+        --count;
+        loader.readNode(*tree.appendNode(nullptr));
+    }
+    return loader.pos();
+}
+
+void saveToFile(NodeTree &tree, const QString &fileName)
+{
+    const QByteArray bytes = saveToStream(tree);
+    const QString reason = writeFileAtomically(fileName, bytes);
+    if (!reason.isEmpty())
+        throw TreeStreamError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason),
+                              0);
+}
+
+void loadFromFile(NodeTree &tree, const QString &fileName)
+{
+    // The whole file is read before the tree is touched; nobody can change it under the load.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TreeStreamError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()), 0);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(Failure::ReadError);
+    loadFromStream(tree, bytes);
+}
+
+void copyTree(NodeTree &source, NodeTree &target)
+{
+    const QByteArray stream = saveToStream(source);
+    loadFromStream(target, stream);
+}
+
+} // namespace quillon
