@@ -1,1 +1,61 @@
 #include "language/KeywordTable.h"
+
+#include "language/UserCommands.h"
+#include "main/AsciiText.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+constexpr bool keywordsAreOrdered()
+{
+    return std::is_sorted(KeyWords.begin(), KeyWords.end(),
+                          [](const Keyword &a, const Keyword &b) { return a.word < b.word; });
+}
+
+// A word costs one hash, one table look-up and at most one comparison only while no two keywords
+// share a bucket; a keyword added to the table must keep it that way.
+constexpr bool keywordBucketsAreDistinct()
+{
+    int filled = 0;
+    for (const int index : KeyIndices)
+        filled += index >= 0;
+    return filled == KeywordCount;
+}
+
+static_assert(keywordsAreOrdered(), "KeyWords must be sorted by code unit");
+static_assert(keywordBucketsAreDistinct(), "two keywords share a hash bucket");
+
+} // namespace
+
+WordClass identKind(QStringView text, const UserCommandSet *userCommands) noexcept
+{
+    const WordHash h = hashKey(text);
+    const QStringView word = text.first(h.length);
+    const int index = KeyIndices[std::size_t(h.bucket)];
+    if (index >= 0) {
+        const Keyword &keyword = KeyWords[std::size_t(index)];
+        if (keyword.word == std::u16string_view(word.utf16(), std::size_t(word.size())))
+            return {keyword.kind, h.length};
+    }
+    if (userCommands && !userCommands->isEmpty() && userCommands->contains(word))
+        return {tkCommands, h.length};
+    return {tkIdentifier, h.length};
+}
+
+QString getKeyWords()
+{
+    QString text;
+    text.reserve(KeywordCount * 6);
+    for (const Keyword &keyword : KeyWords) {
+        if (!text.isEmpty())
+            text += u',';
+        for (const char16_t c : keyword.word)
+            text += QChar(asciiUpper(c));
+    }
+    return text;
+}
+
+} // namespace quillon

@@ -1,1 +1,260 @@
 #pragma once
+
+#include "language/TokenKinds.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quillon {
+
+class UserCommandSet;
+
+struct Keyword
+{
+    std::u16string_view word;
+    TtkTokenKind kind;
+};
+
+inline constexpr int KeywordCount = 169;
+inline constexpr int KeywordBucketCount = 883;
+
+// The keywords of the script language in lower case, in ascending order of their code units.
+inline constexpr std::array<Keyword, KeywordCount> KeyWords = {{
+    {u"!af", tkFlags},
+    {u"!cf", tkFlags},
+    {u"!df", tkFlags},
+    {u"!of", tkFlags},
+    {u"!pf", tkFlags},
+    {u"!sf", tkFlags},
+    {u"!zf", tkFlags},
+    {u"#inc", tkDirectives},
+    {u"#log", tkDirectives},
+    {u"$result", tkDeclaredVars},
+    {u"$result_1", tkDeclaredVars},
+    {u"$result_2", tkDeclaredVars},
+    {u"$result_3", tkDeclaredVars},
+    {u"$result_4", tkDeclaredVars},
+    {u"$version", tkDeclaredVars},
+    {u"add", tkCommands},
+    {u"ai", tkCommands},
+    {u"alloc", tkCommands},
+    {u"an", tkCommands},
+    {u"and", tkCommands},
+    {u"ao", tkCommands},
+    {u"ask", tkCommands},
+    {u"asm", tkCommands},
+    {u"asmtxt", tkCommands},
+    {u"atoi", tkCommands},
+    {u"bc", tkCommands},
+    {u"bd", tkCommands},
+    {u"beginsearch", tkContainers},
+    {u"bp", tkCommands},
+    {u"bpcnd", tkCommands},
+    {u"bpd", tkCommands},
+    {u"bpgoto", tkCommands},
+    {u"bphwc", tkCommands},
+    {u"bphwcall", tkCommands},
+    {u"bphws", tkCommands},
+    {u"bpl", tkCommands},
+    {u"bplcnd", tkCommands},
+    {u"bpmc", tkCommands},
+    {u"bprm", tkCommands},
+    {u"bpwm", tkCommands},
+    {u"bpx", tkCommands},
+    {u"buf", tkCommands},
+    {u"call", tkCallRet},
+    {u"cmp", tkCommands},
+    {u"cmt", tkCommands},
+    {u"cob", tkCommands},
+    {u"coe", tkCommands},
+    {u"dbh", tkCommands},
+    {u"dbs", tkCommands},
+    {u"dec", tkCommands},
+    {u"div", tkCommands},
+    {u"dm", tkCommands},
+    {u"dma", tkCommands},
+    {u"dpe", tkCommands},
+    {u"eax", tkRegisters},
+    {u"ebp", tkRegisters},
+    {u"ebx", tkRegisters},
+    {u"ecx", tkRegisters},
+    {u"edi", tkRegisters},
+    {u"edx", tkRegisters},
+    {u"eip", tkRegisters},
+    {u"ende", tkContainers},
+    {u"endsearch", tkContainers},
+    {u"eob", tkCommands},
+    {u"eoe", tkCommands},
+    {u"erun", tkCommands},
+    {u"esi", tkRegisters},
+    {u"esp", tkRegisters},
+    {u"esti", tkCommands},
+    {u"esto", tkCommands},
+    {u"eval", tkCommands},
+    {u"exec", tkContainers},
+    {u"fill", tkCommands},
+    {u"find", tkCommands},
+    {u"findcalls", tkCommands},
+    {u"findcmd", tkCommands},
+    {u"findcmds", tkCommands},
+    {u"findmem", tkCommands},
+    {u"findop", tkCommands},
+    {u"free", tkCommands},
+    {u"gapi", tkCommands},
+    {u"gbpm", tkCommands},
+    {u"gbpr", tkCommands},
+    {u"gci", tkCommands},
+    {u"gcmt", tkCommands},
+    {u"gma", tkCommands},
+    {u"gmemi", tkCommands},
+    {u"gmi", tkCommands},
+    {u"gn", tkCommands},
+    {u"go", tkCommands},
+    {u"gopi", tkCommands},
+    {u"gpa", tkCommands},
+    {u"gpi", tkCommands},
+    {u"gpp", tkCommands},
+    {u"gref", tkCommands},
+    {u"gro", tkCommands},
+    {u"handle", tkCommands},
+    {u"history", tkCommands},
+    {u"inc", tkCommands},
+    {u"itoa", tkCommands},
+    {u"ja", tkCondJumps},
+    {u"jae", tkCondJumps},
+    {u"jb", tkCondJumps},
+    {u"jbe", tkCondJumps},
+    {u"je", tkCondJumps},
+    {u"jg", tkCondJumps},
+    {u"jge", tkCondJumps},
+    {u"jmp", tkUnCondJumps},
+    {u"jne", tkCondJumps},
+    {u"jnz", tkCondJumps},
+    {u"jz", tkCondJumps},
+    {u"key", tkCommands},
+    {u"lbl", tkCommands},
+    {u"lc", tkCommands},
+    {u"lclr", tkCommands},
+    {u"len", tkCommands},
+    {u"lm", tkCommands},
+    {u"log", tkCommands},
+    {u"logbuf", tkCommands},
+    {u"memcpy", tkCommands},
+    {u"mov", tkCommands},
+    {u"msg", tkCommands},
+    {u"msgyn", tkCommands},
+    {u"mul", tkCommands},
+    {u"neg", tkCommands},
+    {u"not", tkCommands},
+    {u"opcode", tkCommands},
+    {u"opendump", tkCommands},
+    {u"opentrace", tkCommands},
+    {u"or", tkCommands},
+    {u"pause", tkCommands},
+    {u"pop", tkCommands},
+    {u"preop", tkCommands},
+    {u"push", tkCommands},
+    {u"readstr", tkCommands},
+    {u"ref", tkCommands},
+    {u"refresh", tkCommands},
+    {u"repl", tkCommands},
+    {u"reset", tkCommands},
+    {u"ret", tkCallRet},
+    {u"rev", tkCommands},
+    {u"rol", tkCommands},
+    {u"ror", tkCommands},
+    {u"rtr", tkCommands},
+    {u"rtu", tkCommands},
+    {u"run", tkCommands},
+    {u"scmp", tkCommands},
+    {u"scmpi", tkCommands},
+    {u"setoption", tkCommands},
+    {u"shl", tkCommands},
+    {u"shr", tkCommands},
+    {u"sti", tkCommands},
+    {u"sto", tkCommands},
+    {u"str", tkCommands},
+    {u"sub", tkCommands},
+    {u"tc", tkCommands},
+    {u"test", tkCommands},
+    {u"ti", tkCommands},
+    {u"tick", tkCommands},
+    {u"ticnd", tkCommands},
+    {u"to", tkCommands},
+    {u"tocnd", tkCommands},
+    {u"ubp", tkCommands},
+    {u"unicode", tkCommands},
+    {u"var", tkCommands},
+    {u"wrt", tkCommands},
+    {u"wrta", tkCommands},
+    {u"xchg", tkCommands},
+    {u"xor", tkCommands},
+}};
+
+struct WordHash
+{
+    std::uint32_t hash;
+    int length; // code units of the word
+    int bucket; // 0 .. KeywordBucketCount - 1
+};
+
+// Hashes the word at the start of text: the run of identifier characters there (the text after it
+// is not read; an empty run hashes to 0). The arithmetic wraps at 32 bits on purpose: the bucket of
+// many keywords depends on it.
+constexpr WordHash hashWord(const char16_t *text, std::size_t size) noexcept
+{
+    std::uint32_t h = 0;
+    std::size_t n = 0;
+    while (n < size && isIdentChar(text[n])) {
+        h = h * 79u + std::uint32_t(text[n]) * 629u;
+        ++n;
+    }
+    return {h, int(n), int(h % std::uint32_t(KeywordBucketCount))};
+}
+
+inline WordHash hashKey(QStringView text) noexcept
+{
+    return hashWord(text.utf16(), std::size_t(text.size()));
+}
+
+namespace detail {
+constexpr WordHash hashKeyword(std::u16string_view word) noexcept
+{
+    return hashWord(word.data(), word.size());
+}
+
+constexpr std::array<int, KeywordBucketCount> makeKeyIndices() noexcept
+{
+    std::array<int, KeywordBucketCount> indices {};
+    indices.fill(-1);
+    for (int k = 0; k < KeywordCount; ++k)
+        indices[std::size_t(hashKeyword(KeyWords[std::size_t(k)].word).bucket)] = k;
+    return indices;
+}
+} // namespace detail
+
+// For each bucket, the index in KeyWords of the one keyword that hashes to it, or -1.
+inline constexpr std::array<int, KeywordBucketCount> KeyIndices = detail::makeKeyIndices();
+
+struct WordClass
+{
+    TtkTokenKind kind;
+    int length; // code units of the word
+};
+
+// Classifies the word at the start of text, the run of identifier characters there; the text after
+// it is not read. The word is matched as given, so it should be in lower case already (the
+// tokenizer passes its lower-cased copy of the line; other callers fold the name first). A keyword
+// keeps its own kind even when a user command has the same name; any other word is a command when
+// userCommands (may be null) holds it, ignoring ASCII case, and otherwise an identifier.
+WordClass identKind(QStringView text, const UserCommandSet *userCommands = nullptr) noexcept;
+
+// All keywords in KeyWords order, in upper case, joined by "," without blanks.
+QString getKeyWords();
+
+} // namespace quillon

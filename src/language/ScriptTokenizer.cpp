@@ -1,1 +1,266 @@
 #include "language/ScriptTokenizer.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <climits>
+
+namespace quillon {
+
+namespace {
+
+// The scanning copy is lower-cased with the platform's simple per-character lowering, the same
+// as the search's ignore-case mode, so that words match the keyword table in any letter case. It
+// folds one code unit into one, never with the full mapping of QString::toLower (which can turn
+// one unit into two), so that every position in the copy is the same position in the caller's
+// line. Besides A-Z, only the Kelvin sign U+212A lowers to ASCII ('k') and so reads as a letter.
+inline char16_t lowerUnit(char16_t c) noexcept
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+    const char32_t lower = QChar::toLower(char32_t(c));
+    return lower <= 0xFFFF ? char16_t(lower) : c;
+}
+
+inline bool isLineBreak(char16_t c) noexcept
+{
+    return c == u'\n' || c == u'\r';
+}
+
+} // namespace
+
+ScriptTokenizer::ScriptTokenizer()
+    : m_copy(1, u'\0')
+{ }
+
+void ScriptTokenizer::setUserCommands(UserCommandSnapshot userCommands)
+{
+    m_userCommands = std::move(userCommands);
+}
+
+void ScriptTokenizer::setLine(const QString &text, int lineNumber)
+{
+    Q_UNUSED(lineNumber);
+    m_line = text;
+    // Positions are 32-bit; a longer line is read up to that length.
+    m_length = int(std::min<qsizetype>(text.size(), INT_MAX - 1));
+    if (m_copy.size() < std::size_t(m_length) + 1)
+        m_copy.resize(std::size_t(m_length) + 1);
+    const char16_t *src = QStringView(text).utf16();
+    char16_t *dst = m_copy.data();
+    for (int i = 0; i < m_length; ++i)
+        dst[i] = lowerUnit(src[i]);
+    dst[m_length] = u'\0';
+    m_pos = 0;
+    m_kind = tkNull;
+    m_labelsBuilt = false;
+    next();
+}
+
+QStringView ScriptTokenizer::getToken() const noexcept
+{
+    return QStringView(m_line).sliced(m_tokenStart, std::min(m_pos, m_length) - m_tokenStart);
+}
+
+void ScriptTokenizer::next()
+{
+    if (m_pos > m_length) { // the end-of-line token stays current
+        m_tokenStart = m_length;
+        m_kind = tkNull;
+        return;
+    }
+    m_tokenStart = m_pos;
+    if (m_range == rsBlockComment) {
+        blockCommentProc();
+        return;
+    }
+    if (m_pos == 0 || m_copy[std::size_t(m_pos) - 1] != u'}')
+        m_stringBraceResume = false;
+    if (m_stringBraceResume) { // the string goes on after the brace group that interrupted it
+        m_stringBraceResume = false;
+        m_range = rsString;
+        stringProc();
+        m_kind = tkString;
+        return;
+    }
+    dispatch();
+}
+
+void ScriptTokenizer::dispatch()
+{
+    const char16_t c = m_copy[std::size_t(m_pos)];
+    switch (c) {
+    case u'\0':
+        ++m_pos;
+        m_kind = tkNull;
+        return;
+    case u'\r':
+        ++m_pos;
+        if (m_copy[std::size_t(m_pos)] == u'\n')
+            ++m_pos;
+        m_kind = tkUnknown;
+        return;
+    case u'"':
+        ++m_pos;
+        m_range = rsString;
+        stringProc();
+        m_kind = tkString;
+        return;
+    case u'#':
+        hashProc();
+        return;
+    case u'/':
+        slashProc();
+        return;
+    case u'{':
+        braceOpenProc();
+        return;
+    case u'!':
+    case u'$':
+    case u'_':
+        identProc();
+        return;
+    default:
+        break;
+    }
+    if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+        identProc();
+        return;
+    }
+    // A single code unit of its own: blanks, punctuation, a lone LF, anything outside ASCII, and
+    // the identifier characters that continue a word but start none.
+    ++m_pos;
+    m_kind = tkUnknown;
+}
+
+bool ScriptTokenizer::seekOnLine(char16_t a, char16_t b) noexcept
+{
+    const char16_t *s = m_copy.data();
+    int p = m_pos;
+    for (;;) {
+        const char16_t c = s[p];
+        if (c == a || c == b) {
+            m_pos = p;
+            return true;
+        }
+        if (p >= m_length || isLineBreak(c))
+            break;
+        ++p;
+    }
+    m_pos = p;
+    return false;
+}
+
+void ScriptTokenizer::blockCommentProc()
+{
+    const char16_t *s = m_copy.data();
+    const char16_t c = s[m_pos];
+    if (c == u'\0' || c == u'\n' || c == u'\r') { // such a code unit is a token of its own
+        dispatch();
+        return;
+    }
+    m_kind = tkComment;
+    int p = m_pos;
+    do {
+        if (s[p] == u'*' && s[p + 1] == u'/') { // the copy's closing NUL makes s[p + 1] safe
+            m_pos = p + 2;
+            m_range = rsUnKnown;
+            return;
+        }
+        ++p;
+    } while (!atLineEnd(p));
+    m_pos = p;
+}
+
+void ScriptTokenizer::slashProc()
+{
+    ++m_pos;
+    const char16_t c = m_copy[std::size_t(m_pos)];
+    if (c == u'/') {
+        ++m_pos;
+        m_range = rsLineComment;
+        while (!atLineEnd(m_pos))
+            ++m_pos;
+        m_kind = tkComment;
+    } else if (c == u'*') {
+        ++m_pos;
+        m_range = rsBlockComment;
+        m_kind = tkComment;
+    } else {
+        m_kind = tkIdentifier;
+    }
+}
+
+void ScriptTokenizer::stringProc()
+{
+    // Ends after a closing double quote, or before a "{" that interrupts the string.
+    if (seekOnLine(u'"', u'{')) {
+        if (m_copy[std::size_t(m_pos)] == u'"')
+            ++m_pos;
+        m_range = rsUnKnown;
+    }
+}
+
+void ScriptTokenizer::hashProc()
+{
+    const char16_t *s = m_copy.data() + m_pos;
+    const bool directive = m_length - m_pos >= 4
+        && ((s[1] == u'i' && s[2] == u'n' && s[3] == u'c')
+            || (s[1] == u'l' && s[2] == u'o' && s[3] == u'g'));
+    if (directive) {
+        identProc();
+        return;
+    }
+    ++m_pos;
+    m_range = rsHexString;
+    if (seekOnLine(u'#', u'#')) {
+        ++m_pos;
+        m_range = rsUnKnown;
+    }
+    m_kind = tkHexString;
+}
+
+void ScriptTokenizer::braceOpenProc()
+{
+    // m_kind still holds the kind of the token before this one.
+    if (m_kind == tkString)
+        m_stringBraceResume = true;
+    ++m_pos;
+    m_range = rsInBraces;
+    if (seekOnLine(u'}', u'}')) { // groups do not nest: the first "}" closes
+        ++m_pos;
+        m_range = rsUnKnown;
+    }
+    m_kind = tkInBraces;
+}
+
+void ScriptTokenizer::identProc()
+{
+    if (!m_labelsBuilt) {
+        m_labels.build(QStringView(m_copy.data(), m_length));
+        m_labelsBuilt = true;
+    }
+    if (m_labels.labelAt(m_pos)) {
+        m_range = rsLabel;
+        labelProc();
+        return;
+    }
+    const WordClass word
+        = identKind(QStringView(m_copy.data() + m_pos, m_length - m_pos), m_userCommands.get());
+    m_pos += word.length;
+    m_kind = word.kind;
+}
+
+void ScriptTokenizer::labelProc()
+{
+    // The label ends at the first colon after its start, even when that colon lies inside a string
+    // or a "/*" comment and the label test decided on a later one: a label name never holds a
+    // colon, and the text after it is read by the ordinary rules.
+    const char16_t *s = m_copy.data();
+    const char16_t *colon = std::find(s + m_pos, s + m_length, u':');
+    m_pos = int(colon - s) + 1;
+    m_range = rsUnKnown;
+    m_kind = tkLabel;
+}
+
+} // namespace quillon

@@ -1,1 +1,95 @@
 #pragma once
+
+#include "language/KeywordTable.h"
+#include "language/LabelLookahead.h"
+#include "language/TokenKinds.h"
+#include "language/UserCommands.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace quillon {
+
+// Splits script text, one line at a time, into tokens with their kinds. An instance holds the
+// whole state of one scan and is used by one thread at a time; every editor and every scan thread
+// has its own.
+//
+// Callers go through the lines in order:
+//   resetRange() (or setRange() with the value stored for the line above) before the first line;
+//   per line: setLine(text); while (!getEol()) { read the current token; next(); }
+// The range left after one line is the range in force when the next line begins, so a "/*"
+// comment spans lines. A caller may leave a line early and go on with the next setLine. Lines are
+// passed without their line breaks. An empty line yields no token.
+class ScriptTokenizer
+{
+public:
+    ScriptTokenizer();
+
+    // The user commands that words are classified by; null means none. A scan pass sets the
+    // snapshot it took once, at its start.
+    void setUserCommands(UserCommandSnapshot userCommands);
+    const UserCommandSnapshot &userCommands() const noexcept { return m_userCommands; }
+
+    // Takes the line (the line number is not used), keeps the range and makes the line's first
+    // token current.
+    void setLine(const QString &text, int lineNumber = 0);
+    // Makes the next token current. At the end of the line it keeps the end-of-line token.
+    void next();
+    // True once the current token is the end-of-line token, which callers do not read.
+    bool getEol() const noexcept { return m_pos == m_length + 1; }
+
+    // The current token's text with the letter case of the given line. The view is valid until
+    // the next setLine.
+    QStringView getToken() const noexcept;
+    int getTokenPos() const noexcept { return m_tokenStart; } // 0-based, in code units
+    TtkTokenKind getTokenID() const noexcept { return m_kind; }
+    int getTokenKind() const noexcept { return int(m_kind); }
+
+    // The range as a number for the caller to store (the editor keeps one per line).
+    quintptr getRange() const noexcept { return m_range; }
+    // Only the lowest byte of value is taken.
+    void setRange(quintptr value) noexcept { m_range = TRangeState(value & 0xFFu); }
+    void resetRange() noexcept { m_range = rsUnKnown; }
+
+private:
+    bool atLineEnd(int pos) const noexcept
+    {
+        return pos >= m_length || m_copy[std::size_t(pos)] == u'\n'
+            || m_copy[std::size_t(pos)] == u'\r';
+    }
+    void advance() noexcept
+    {
+        if (!atLineEnd(m_pos))
+            ++m_pos;
+    }
+    // Moves the scan position to the next a or b on this line (true), or to the line end.
+    bool seekOnLine(char16_t a, char16_t b) noexcept;
+
+    void dispatch();
+    void blockCommentProc();
+    void slashProc();
+    void stringProc();
+    void hashProc();
+    void braceOpenProc();
+    void identProc();
+    void labelProc();
+
+    QString m_line;
+    // The line lower-cased code unit by code unit, with a NUL after its end; every test reads it.
+    std::vector<char16_t> m_copy;
+    int m_length = 0;
+    int m_pos = 1; // no line yet reads as the end of an empty one
+    int m_tokenStart = 0;
+    TtkTokenKind m_kind = tkNull;
+    TRangeState m_range = rsUnKnown;
+    // A brace group opened right after a string token: the string resumes after the group.
+    bool m_stringBraceResume = false;
+    bool m_labelsBuilt = false;
+    LabelLookahead m_labels;
+    UserCommandSnapshot m_userCommands;
+};
+
+} // namespace quillon

@@ -1,6 +1,7 @@
 # Tokenizer, keyword table and the shared list of user command names.
 quillon_core_component(language DEPENDS base SOURCES
     language/KeywordTable.cpp
+    language/LabelLookahead.cpp
     language/ScriptTokenizer.cpp
     language/UserCommands.cpp
 )

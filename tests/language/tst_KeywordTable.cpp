@@ -1,0 +1,148 @@
+#include "Tokens.h"
+
+#include "language/KeywordTable.h"
+#include "language/UserCommands.h"
+#include "main/AsciiText.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace quillon;
+using namespace quillon::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The keywords by kind, as the script language defines them.
+const std::map<TtkTokenKind, QString> KeywordsByKind = {
+    {tkCallRet, u"call ret"_s},
+    {tkCondJumps, u"ja jae jb jbe je jg jge jne jnz jz"_s},
+    {tkContainers, u"beginsearch ende endsearch exec"_s},
+    {tkDeclaredVars, u"$result $result_1 $result_2 $result_3 $result_4 $version"_s},
+    {tkDirectives, u"#inc #log"_s},
+    {tkFlags, u"!af !cf !df !of !pf !sf !zf"_s},
+    {tkRegisters, u"eax ebp ebx ecx edi edx eip esi esp"_s},
+    {tkUnCondJumps, u"jmp"_s},
+    {tkCommands,
+     u"add ai alloc an and ao ask asm asmtxt atoi bc bd bp bpcnd bpd bpgoto bphwc bphwcall bphws "
+     u"bpl bplcnd bpmc bprm bpwm bpx buf cmp cmt cob coe dbh dbs dec div dm dma dpe eob eoe erun "
+     u"esti esto eval fill find findcalls findcmd findcmds findmem findop free gapi gbpm gbpr gci "
+     u"gcmt gma gmemi gmi gn go gopi gpa gpi gpp gref gro handle history inc itoa key lbl lc lclr "
+     u"len lm log logbuf memcpy mov msg msgyn mul neg not opcode opendump opentrace or pause pop "
+     u"preop push readstr ref refresh repl reset rev rol ror rtr rtu run scmp scmpi setoption shl "
+     u"shr sti sto str sub tc test ti tick ticnd to tocnd ubp unicode var wrt wrta xchg xor"_s},
+};
+
+TEST(KeywordTable, HashesAndBucketsOfKnownWords)
+{
+    struct Case
+    {
+        const char16_t *word;
+        qint64 hash; // -1: not checked
+        int bucket;
+    };
+    const Case cases[] = {
+        {u"eax", 401379996, 867},
+        {u"add", -1, 528},
+        {u"jmp", -1, 255},
+        {u"a", 61013, 86},
+        {u"call", 1023477190, 720}, // 155 if the hash did not wrap at 32 bits
+        {u"", 0, 0},
+        {u"dw", -1, 255},
+        {u"c", -1, 461},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.word).toStdString());
+        const WordHash h = hashKey(c.word);
+        if (c.hash >= 0) {
+            EXPECT_EQ(h.hash, quint32(c.hash));
+        }
+        EXPECT_EQ(h.bucket, c.bucket);
+        EXPECT_EQ(h.length, QStringView(c.word).size());
+    }
+    EXPECT_EQ(KeyIndices[0], -1);
+    EXPECT_EQ(KeyWords[std::size_t(KeyIndices[255])].word, u"jmp");
+    EXPECT_EQ(KeyWords[std::size_t(KeyIndices[461])].word, u"bphwc");
+}
+
+TEST(KeywordTable, EveryKeywordHasItsKindInAnyLetterCase)
+{
+    int count = 0;
+    for (const auto &[kind, words] : KeywordsByKind) {
+        for (const QString &word : words.split(u' ')) {
+            SCOPED_TRACE(word.toStdString());
+            ++count;
+            const WordClass c = identKind(word);
+            EXPECT_EQ(int(c.kind), int(kind));
+            EXPECT_EQ(c.length, word.size());
+            // In a line, letter case does not matter.
+            const Tokenized upper = tokenizeLines({asciiUpper(word) + u" x"_s});
+            ASSERT_FALSE(upper.tokens.empty());
+            EXPECT_EQ(int(upper.tokens[0].kind), int(kind));
+            EXPECT_EQ(upper.tokens[0].text, asciiUpper(word));
+        }
+    }
+    EXPECT_EQ(count, KeywordCount);
+    EXPECT_EQ(std::count_if(KeyIndices.begin(), KeyIndices.end(), [](int i) { return i >= 0; }),
+              KeywordCount);
+}
+
+TEST(KeywordTable, NearMissesAreIdentifiers)
+{
+    struct Case
+    {
+        const char16_t *text;
+        TtkTokenKind kind;
+        int length;
+    };
+    const Case cases[] = {
+        {u"eaxx", tkIdentifier, 4},
+        {u"eax.", tkIdentifier, 4},
+        {u"eax)", tkIdentifier, 4},
+        {u"$result_5", tkIdentifier, 9},
+        {u"$results", tkIdentifier, 8},
+        {u"#include", tkIdentifier, 8},
+        {u"!", tkIdentifier, 1},
+        {u"dw", tkIdentifier, 2}, // bucket of "jmp"
+        {u"c", tkIdentifier, 1}, // bucket of "bphwc"
+        {u"ea", tkIdentifier, 2},
+        {u"", tkIdentifier, 0},
+        {u" eax", tkIdentifier, 0}, // no word at the start
+        {u"EAX", tkIdentifier, 3}, // callers pass lower case
+        {u"eax,ebx", tkRegisters, 3}, // the word ends before the comma
+        {u"$result_4:", tkDeclaredVars, 10 - 1},
+        {u"!zf", tkFlags, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const WordClass got = identKind(c.text);
+        EXPECT_EQ(int(got.kind), int(c.kind));
+        EXPECT_EQ(got.length, c.length);
+    }
+}
+
+TEST(KeywordTable, UserCommandsComeAfterKeywords)
+{
+    const UserCommandSet commands({u"MYCMD"_s, u"EAX"_s, u"\u00c9T\u00c9"_s});
+    EXPECT_EQ(identKind(u"mycmd", &commands).kind, tkCommands);
+    EXPECT_EQ(identKind(u"mycmd2", &commands).kind, tkIdentifier);
+    EXPECT_EQ(identKind(u"eax", &commands).kind, tkRegisters);
+    EXPECT_EQ(identKind(u"mycmd", nullptr).kind, tkIdentifier);
+    const UserCommandSet none;
+    EXPECT_EQ(identKind(u"mycmd", &none).kind, tkIdentifier);
+}
+
+TEST(KeywordTable, KeyWordsText)
+{
+    const QString text = getKeyWords();
+    EXPECT_EQ(text.size(), 838);
+    EXPECT_TRUE(text.startsWith(u"!AF,!CF,!DF,!OF,!PF,!SF,!ZF,#INC,#LOG,$RESULT,$RESULT_1,"));
+    EXPECT_TRUE(text.endsWith(u",WRTA,XCHG,XOR"));
+    EXPECT_EQ(text.split(u',').size(), KeywordCount);
+}
+
+} // namespace

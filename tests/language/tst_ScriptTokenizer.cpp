@@ -1,0 +1,488 @@
+#include "Tokens.h"
+
+#include "language/LabelLookahead.h"
+#include "language/ScriptTokenizer.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string_view>
+
+using namespace quillon;
+using namespace quillon::test;
+using namespace std::string_view_literals;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString qs(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
+struct ExpectedTok
+{
+    int pos;
+    std::u16string_view text;
+    TtkTokenKind kind;
+};
+
+struct Case
+{
+    std::vector<std::u16string_view> lines;
+    TRangeState rangeIn;
+    std::vector<ExpectedTok> tokens; // of all lines, in order
+    TRangeState rangeOut;
+};
+
+// Every case is read by one instance with the range carried from line to line.
+const Case Cases[] = {
+    // Words, blanks and punctuation.
+    {{u"mov eax, 1"},
+     rsUnKnown,
+     {{0, u"mov", tkCommands},
+      {3, u" ", tkUnknown},
+      {4, u"eax", tkRegisters},
+      {7, u",", tkUnknown},
+      {8, u" ", tkUnknown},
+      {9, u"1", tkIdentifier}},
+     rsUnKnown},
+    {{u"MOV EAX"},
+     rsUnKnown,
+     {{0, u"MOV", tkCommands}, {3, u" ", tkUnknown}, {4, u"EAX", tkRegisters}},
+     rsUnKnown},
+    {{u"(eax)"}, rsUnKnown, {{0, u"(", tkUnknown}, {1, u"eax)", tkIdentifier}}, rsUnKnown},
+    {{u"[eax]"},
+     rsUnKnown,
+     {{0, u"[", tkUnknown}, {1, u"eax", tkRegisters}, {4, u"]", tkUnknown}},
+     rsUnKnown},
+    {{u"ret.", u"eax=1", u"a\tb"},
+     rsUnKnown,
+     {{0, u"ret.", tkIdentifier},
+      {0, u"eax=1", tkIdentifier},
+      {0, u"a", tkIdentifier},
+      {1, u"\t", tkUnknown},
+      {2, u"b", tkIdentifier}},
+     rsUnKnown},
+    {{u"caf\u00e9x"},
+     rsUnKnown,
+     {{0, u"caf", tkIdentifier}, {3, u"\u00e9", tkUnknown}, {4, u"x", tkIdentifier}},
+     rsUnKnown},
+    {{u"\U0001F600!"},
+     rsUnKnown,
+     {{0, u"\xD83D", tkUnknown}, {1, u"\xDE00", tkUnknown}, {2, u"!", tkIdentifier}},
+     rsUnKnown},
+    // Lowered one code unit for one: the Kelvin sign reads as "k"; the token keeps the original.
+    {{u"\u212Aey \u0130f"},
+     rsUnKnown,
+     {{0, u"\u212Aey", tkCommands},
+      {3, u" ", tkUnknown},
+      {4, u"\u0130", tkUnknown},
+      {5, u"f", tkIdentifier}},
+     rsUnKnown},
+    {{u"a\r\nb"},
+     rsUnKnown,
+     {{0, u"a", tkIdentifier}, {1, u"\r\n", tkUnknown}, {3, u"b", tkIdentifier}},
+     rsUnKnown},
+    {{u"a\0b"sv, u"\n\r"},
+     rsUnKnown,
+     {{0, u"a", tkIdentifier},
+      {1, u"\0"sv, tkNull},
+      {2, u"b", tkIdentifier},
+      {0, u"\n", tkUnknown},
+      {1, u"\r", tkUnknown}},
+     rsUnKnown},
+
+    // Labels.
+    {{u"  Found:"},
+     rsUnKnown,
+     {{0, u" ", tkUnknown}, {1, u" ", tkUnknown}, {2, u"Found:", tkLabel}},
+     rsUnKnown},
+    {{u"start: mov eax, 1"},
+     rsUnKnown,
+     {{0, u"start:", tkLabel},
+      {6, u" ", tkUnknown},
+      {7, u"mov", tkCommands},
+      {10, u" ", tkUnknown},
+      {11, u"eax", tkRegisters},
+      {14, u",", tkUnknown},
+      {15, u" ", tkUnknown},
+      {16, u"1", tkIdentifier}},
+     rsUnKnown},
+    {{u"mov eax, x:"}, rsUnKnown, {{0, u"mov eax, x:", tkLabel}}, rsUnKnown},
+    {{u"mov:", u"#inc:"}, rsUnKnown, {{0, u"mov:", tkLabel}, {0, u"#inc:", tkLabel}}, rsUnKnown},
+    {{u"x:y:z"},
+     rsUnKnown,
+     {{0, u"x:", tkLabel}, {2, u"y:", tkLabel}, {4, u"z", tkIdentifier}},
+     rsUnKnown},
+    {{u"x // note: y"},
+     rsUnKnown,
+     {{0, u"x", tkIdentifier}, {1, u" ", tkUnknown}, {2, u"// note: y", tkComment}},
+     rsLineComment},
+    {{u"msg \"a:b\""},
+     rsUnKnown,
+     {{0, u"msg", tkCommands}, {3, u" ", tkUnknown}, {4, u"\"a:b\"", tkString}},
+     rsUnKnown},
+    // A "//" inside a string still ends the label test.
+    {{u"x \"//\" :"},
+     rsUnKnown,
+     {{0, u"x", tkIdentifier},
+      {1, u" ", tkUnknown},
+      {2, u"\"//\"", tkString},
+      {6, u" ", tkUnknown},
+      {7, u":", tkUnknown}},
+     rsUnKnown},
+    // A double quote inside a comment still counts for the label test.
+    {{u"x /*\"*/ :"},
+     rsUnKnown,
+     {{0, u"x", tkIdentifier},
+      {1, u" ", tkUnknown},
+      {2, u"/*", tkComment},
+      {4, u"\"*/", tkComment},
+      {7, u" ", tkUnknown},
+      {8, u":", tkUnknown}},
+     rsUnKnown},
+    // The label test decides on a later colon; the label ends at the first one after its start.
+    {{u"lbl \"x:y\" z:"},
+     rsUnKnown,
+     {{0, u"lbl \"x:", tkLabel}, {7, u"y", tkIdentifier}, {8, u"\" z:", tkString}},
+     rsString},
+    {{u"x /* : */ y:"},
+     rsUnKnown,
+     {{0, u"x /* :", tkLabel},
+      {6, u" ", tkUnknown},
+      {7, u"*", tkUnknown},
+      {8, u"/", tkIdentifier},
+      {9, u" ", tkUnknown},
+      {10, u"y:", tkLabel}},
+     rsUnKnown},
+    // A line break inside the text ends the label test.
+    {{u"x\r\n:"},
+     rsUnKnown,
+     {{0, u"x", tkIdentifier}, {1, u"\r\n", tkUnknown}, {3, u":", tkUnknown}},
+     rsUnKnown},
+
+    // Strings and brace groups.
+    {{u"EVAL \"Found at {$RESULT}\""},
+     rsUnKnown,
+     {{0, u"EVAL", tkCommands},
+      {4, u" ", tkUnknown},
+      {5, u"\"Found at ", tkString},
+      {15, u"{$RESULT}", tkInBraces},
+      {24, u"\"", tkString}},
+     rsUnKnown},
+    {{u"\"abc\"{x}def"},
+     rsUnKnown,
+     {{0, u"\"abc\"", tkString}, {5, u"{x}", tkInBraces}, {8, u"def", tkString}},
+     rsString},
+    {{u"\"ab{x}"},
+     rsUnKnown,
+     {{0, u"\"ab", tkString}, {3, u"{x}", tkInBraces}, {6, u"", tkString}},
+     rsString},
+    {{u"\"q\"{x}{y}z"},
+     rsUnKnown,
+     {{0, u"\"q\"", tkString},
+      {3, u"{x}", tkInBraces},
+      {6, u"", tkString},
+      {6, u"{y}", tkInBraces},
+      {9, u"z", tkString}},
+     rsString},
+    {{u"", u"{a{b}c}"},
+     rsUnKnown,
+     {{0, u"{a{b}", tkInBraces}, {5, u"c", tkIdentifier}, {6, u"}", tkUnknown}},
+     rsUnKnown},
+    // A string left open on one line does not resume after a group at the start of the next.
+    {{u"\"abc", u"{x}y"},
+     rsUnKnown,
+     {{0, u"\"abc", tkString}, {0, u"{x}", tkInBraces}, {3, u"y", tkIdentifier}},
+     rsUnKnown},
+    {{u"\"s\"}x", u"{abc", u"x"},
+     rsUnKnown,
+     {{0, u"\"s\"", tkString},
+      {3, u"}", tkUnknown},
+      {4, u"x", tkIdentifier},
+      {0, u"{abc", tkInBraces},
+      {0, u"x", tkIdentifier}},
+     rsInBraces},
+    {{u"\"ab\r\nc"},
+     rsUnKnown,
+     {{0, u"\"ab", tkString}, {3, u"\r\n", tkUnknown}, {5, u"c", tkIdentifier}},
+     rsString},
+
+    // Directives and hex strings.
+    {{u"#LOG", u"#inc", u"#include"},
+     rsUnKnown,
+     {{0, u"#LOG", tkDirectives}, {0, u"#inc", tkDirectives}, {0, u"#include", tkIdentifier}},
+     rsUnKnown},
+    {{u"#6A00E8#", u"##"},
+     rsUnKnown,
+     {{0, u"#6A00E8#", tkHexString}, {0, u"##", tkHexString}},
+     rsUnKnown},
+    {{u"#12 34"}, rsUnKnown, {{0, u"#12 34", tkHexString}}, rsHexString},
+    {{u"#"}, rsUnKnown, {{0, u"#", tkHexString}}, rsHexString},
+    {{u"#i", u"#in", u"#lo"},
+     rsUnKnown,
+     {{0, u"#i", tkHexString}, {0, u"#in", tkHexString}, {0, u"#lo", tkHexString}},
+     rsHexString},
+
+    // Comments.
+    {{u"a / b"},
+     rsUnKnown,
+     {{0, u"a", tkIdentifier},
+      {1, u" ", tkUnknown},
+      {2, u"/", tkIdentifier},
+      {3, u" ", tkUnknown},
+      {4, u"b", tkIdentifier}},
+     rsUnKnown},
+    {{u"/*", u"b */ c"},
+     rsUnKnown,
+     {{0, u"/*", tkComment},
+      {0, u"b */", tkComment},
+      {4, u" ", tkUnknown},
+      {5, u"c", tkIdentifier}},
+     rsUnKnown},
+    {{u"/*", u"", u"x"}, rsUnKnown, {{0, u"/*", tkComment}, {0, u"x", tkComment}}, rsBlockComment},
+    {{u"/*x*/y"},
+     rsUnKnown,
+     {{0, u"/*", tkComment}, {2, u"x*/", tkComment}, {5, u"y", tkIdentifier}},
+     rsUnKnown},
+    {{u"a*"}, rsBlockComment, {{0, u"a*", tkComment}}, rsBlockComment},
+    {{u"*/"}, rsBlockComment, {{0, u"*/", tkComment}}, rsUnKnown},
+    // Line breaks and NUL stay tokens of their own inside a block comment.
+    {{u"\r\nx\0*/y"sv},
+     rsBlockComment,
+     {{0, u"\r\n", tkUnknown}, {2, u"x\0*/"sv, tkComment}, {6, u"y", tkIdentifier}},
+     rsUnKnown},
+    {{u"\0x"sv}, rsBlockComment, {{0, u"\0"sv, tkNull}, {1, u"x", tkComment}}, rsBlockComment},
+    {{u"*/ x"},
+     rsUnKnown,
+     {{0, u"*", tkUnknown}, {1, u"/", tkIdentifier}, {2, u" ", tkUnknown}, {3, u"x", tkIdentifier}},
+     rsUnKnown},
+    // Nothing resets the range at a line end.
+    {{u"// c", u"mov"},
+     rsUnKnown,
+     {{0, u"// c", tkComment}, {0, u"mov", tkCommands}},
+     rsLineComment},
+    {{u"x"}, rsHexString, {{0, u"x", tkIdentifier}}, rsHexString},
+};
+
+TEST(ScriptTokenizer, TokenizesLinesAsExpected)
+{
+    for (const Case &c : Cases) {
+        QStringList lines;
+        for (const std::u16string_view line : c.lines)
+            lines.append(qs(line));
+        SCOPED_TRACE(lines.join(u'|').toStdString());
+        std::vector<Tok> expected;
+        for (const ExpectedTok &t : c.tokens)
+            expected.push_back({t.pos, qs(t.text), t.kind});
+        const Tokenized got = tokenizeLines(lines, c.rangeIn);
+        EXPECT_EQ(got.tokens, expected);
+        EXPECT_EQ(int(got.rangeOut), int(c.rangeOut));
+    }
+}
+
+TEST(ScriptTokenizer, EndOfLineTokenStaysCurrent)
+{
+    ScriptTokenizer t;
+    EXPECT_TRUE(t.getEol()); // no line yet
+    t.next();
+    EXPECT_TRUE(t.getEol());
+
+    t.setLine(u"ab"_s);
+    EXPECT_EQ(t.getToken(), u"ab");
+    t.next();
+    ASSERT_TRUE(t.getEol());
+    EXPECT_EQ(t.getTokenID(), tkNull);
+    EXPECT_EQ(t.getTokenKind(), 13);
+    EXPECT_EQ(t.getTokenPos(), 2);
+    EXPECT_TRUE(t.getToken().isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        t.next();
+        EXPECT_TRUE(t.getEol());
+        EXPECT_EQ(t.getTokenPos(), 2);
+        EXPECT_TRUE(t.getToken().isEmpty());
+    }
+
+    t.setLine(QString()); // an empty line yields no token
+    EXPECT_TRUE(t.getEol());
+}
+
+TEST(ScriptTokenizer, RangeIsTheLowestByteOfTheStoredValue)
+{
+    ScriptTokenizer t;
+    t.setRange(0x102);
+    EXPECT_EQ(t.getRange(), quintptr(rsBlockComment));
+    t.setLine(u"x */ y"_s);
+    EXPECT_EQ(t.getTokenID(), tkComment);
+    EXPECT_EQ(t.getToken(), u"x */");
+
+    // Values without a name are carried like the others and change nothing.
+    t.setRange(0xFF);
+    t.setLine(u"a"_s);
+    EXPECT_EQ(t.getTokenID(), tkIdentifier);
+    EXPECT_EQ(t.getRange(), quintptr(0xFF));
+
+    t.resetRange();
+    EXPECT_EQ(t.getRange(), quintptr(rsUnKnown));
+}
+
+TEST(ScriptTokenizer, UserCommandsAreCommandsAndKeywordsKeepTheirKind)
+{
+    UserCommands commands;
+    commands.setNames({u"MYCMD"_s, u"EAX"_s});
+    ScriptTokenizer t;
+    t.setUserCommands(commands.snapshot());
+    const Tokenized got = tokenizeLines(t, {u"mycmd MyCmd eax mycmd2"_s, u"mycmd: x"_s});
+    const std::vector<Tok> expected = {
+        {0, u"mycmd"_s, tkCommands},     {5, u" "_s, tkUnknown},      {6, u"MyCmd"_s, tkCommands},
+        {11, u" "_s, tkUnknown},         {12, u"eax"_s, tkRegisters}, {15, u" "_s, tkUnknown},
+        {16, u"mycmd2"_s, tkIdentifier}, {0, u"mycmd:"_s, tkLabel},   {6, u" "_s, tkUnknown},
+        {7, u"x"_s, tkIdentifier},
+    };
+    EXPECT_EQ(got.tokens, expected);
+
+    t.setUserCommands(nullptr);
+    t.setLine(u"mycmd"_s);
+    EXPECT_EQ(t.getTokenID(), tkIdentifier);
+}
+
+// --- Properties over random text --------------------------------------------------------------
+
+const std::u16string_view Alphabet = u"\"{}#/*:\r\n\0 abXz019$!(.\u00e9\u212A\xD83D\xDE00"sv;
+
+QString randomText(std::mt19937 &rng, int maxLength)
+{
+    std::uniform_int_distribution<int> length(0, maxLength);
+    std::uniform_int_distribution<std::size_t> pick(0, Alphabet.size() - 1);
+    QString text;
+    for (int n = length(rng); n > 0; --n) {
+        const char16_t c = Alphabet[pick(rng)];
+        if (c == 0xD83D) // keep the surrogate pair together
+            text += QChar(0xD83D) + QChar(0xDE00);
+        else if (c != 0xDE00)
+            text += QChar(c);
+    }
+    return text;
+}
+
+// The tokens of a line tile it exactly, the end of line comes within 2 * length + 2 steps, and no
+// token leaves the transient label range behind.
+TEST(ScriptTokenizer, TokensTileEveryLineAndEnd)
+{
+    std::mt19937 rng(20240611);
+    ScriptTokenizer t;
+    for (int round = 0; round < 20000; ++round) {
+        const QString line = randomText(rng, 40);
+        SCOPED_TRACE(line.toStdString());
+        t.setLine(line);
+        int expectedStart = 0;
+        int steps = 0;
+        while (!t.getEol()) {
+            ASSERT_EQ(t.getTokenPos(), expectedStart);
+            ASSERT_EQ(t.getToken(), QStringView(line).sliced(expectedStart, t.getToken().size()));
+            ASSERT_NE(t.getRange(), quintptr(rsLabel));
+            expectedStart += int(t.getToken().size());
+            ASSERT_LE(++steps, 2 * line.size() + 2);
+            t.next();
+        }
+        EXPECT_EQ(expectedStart, line.size());
+        EXPECT_EQ(t.getTokenPos(), line.size());
+    }
+}
+
+// The label test read forward from each word agrees with the table built once per line: all
+// short lines over the characters that matter, then long random ones.
+TEST(ScriptTokenizer, LabelLookaheadAgreesWithTheDirectTest)
+{
+    const std::u16string_view chars = u"/*\":\r\na "sv;
+    LabelLookahead table;
+    auto check = [&table](const QString &line) {
+        table.build(line);
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            if (table.labelAt(i) != labelAheadDirect(line, i)) {
+                ADD_FAILURE() << "line \"" << line.toStdString() << "\" at " << i;
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int length = 0; length <= 6; ++length) {
+        std::vector<std::size_t> digits(std::size_t(length), 0);
+        for (;;) {
+            QString line;
+            for (const std::size_t d : digits)
+                line += QChar(chars[d]);
+            if (!check(line))
+                return;
+            std::size_t k = 0;
+            while (k < digits.size() && ++digits[k] == chars.size())
+                digits[k++] = 0;
+            if (k == digits.size())
+                break;
+        }
+    }
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1);
+    for (int round = 0; round < 2000; ++round) {
+        QString line;
+        for (int n = 0; n < 300; ++n)
+            line += QChar(chars[pick(rng)]);
+        if (!check(line))
+            return;
+    }
+}
+
+// Three ways of reading the same text give the same tokens: the whole text as one line (its line
+// breaks become tokens of their own), line by line with the range carried in one instance (the
+// scan threads), and line by line with the range stored per line and set again (the editor).
+TEST(ScriptTokenizer, LineByLineAndOnePassAgree)
+{
+    std::mt19937 rng(99);
+    for (int round = 0; round < 3000; ++round) {
+        QStringList lines;
+        for (int n = std::uniform_int_distribution<int>(1, 6)(rng); n > 0; --n)
+            lines.append(randomText(rng, 16).remove(u'\r').remove(u'\n'));
+        const QString text = lines.join(u"\r\n");
+        SCOPED_TRACE(text.toStdString());
+
+        // One pass; map each token back to its line.
+        std::vector<Tok> onePass;
+        {
+            ScriptTokenizer t;
+            t.setLine(text);
+            int lineStart = 0;
+            for (int line = 0; !t.getEol(); t.next()) {
+                if (t.getToken() == u"\r\n" && t.getTokenPos() == lineStart + lines[line].size()) {
+                    lineStart += int(lines[line++].size()) + 2;
+                    continue;
+                }
+                onePass.push_back(
+                    {t.getTokenPos() - lineStart, t.getToken().toString(), t.getTokenID()});
+            }
+        }
+
+        const Tokenized carried = tokenizeLines(lines);
+        EXPECT_EQ(onePass, carried.tokens);
+
+        std::vector<Tok> editor;
+        quintptr stored = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            ScriptTokenizer t; // a fresh instance per line: nothing but the range may carry over
+            if (i == 0)
+                t.resetRange();
+            else
+                t.setRange(stored);
+            const Tokenized one = tokenizeLines(t, {lines[i]});
+            editor.insert(editor.end(), one.tokens.begin(), one.tokens.end());
+            stored = t.getRange();
+        }
+        EXPECT_EQ(editor, carried.tokens);
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
