@@ -1,0 +1,108 @@
+// INI text parsing, reading, writing and the value forms read from it. The first line of the input
+// names a section, a key, a value to write and another section ("|"-separated); the rest is the
+// file's bytes.
+#include "main/AsciiText.h"
+#include "main/IniFile.h"
+#include "main/SettingsValues.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace quillon;
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+QString oneLine(QStringView text)
+{
+    QString result = text.toString();
+    result.replace(u'\r', u' ');
+    result.replace(u'\n', u' ');
+    return result;
+}
+
+// A key that a write can add and a read find again: not empty, on one line, no "=", and not
+// looking like a comment or a section header.
+bool usableKey(QStringView key)
+{
+    const QStringView trimmed = trimCtl(key);
+    return !trimmed.isEmpty() && !key.contains(u'=') && !key.contains(u'\r') && !key.contains(u'\n')
+        && !trimmed.startsWith(u';') && !trimmed.startsWith(u'[');
+}
+
+bool usableSection(QStringView section)
+{
+    return !section.contains(u'\r') && !section.contains(u'\n');
+}
+
+void exerciseValueForms(const QString &text)
+{
+    (void)textToInteger(text, 0);
+    (void)textToBool(text, false);
+    (void)hexTextToBytes(text);
+
+    const Color32 color = textToColor(text, clNone);
+    check(textToColor(colorToText(color)) == color);
+
+    const quint32 set = stringToSet(editorOptionNames(), text);
+    check(stringToSet(editorOptionNames(), setToString(editorOptionNames(), set, true)) == set);
+
+    FontSpec font {QStringLiteral("Start"), 1, clWindowText, 10, 0};
+    if (stringToFont(text, font)) {
+        FontSpec again {QStringLiteral("Other"), 0, 0, 0, 0};
+        check(stringToFont(fontToString(font), again) && again == font);
+    }
+
+    const ShortCut shortCut = textToShortCut(text);
+    if (shortCut != 0)
+        check(textToShortCut(shortCutToText(shortCut)) == shortCut);
+
+    (void)textToCaretType(text, CaretType::Block);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype newline = input.indexOf('\n');
+    const QByteArrayView control = newline < 0 ? QByteArrayView() : input.first(newline);
+    const QByteArrayView fileBytes = newline < 0 ? input : input.sliced(newline + 1);
+    const QStringList names = QString::fromUtf8(control).split(u'|');
+    const QString section = names.value(0), key = names.value(1), value = names.value(2);
+    const QString other = names.value(3);
+
+    IniDocument document = IniDocument::parse(fileBytes);
+    const QByteArray bytes = document.toBytes();
+    check(IniDocument::parse(bytes).toBytes() == bytes);
+
+    const std::optional<QString> before = document.value(section, key);
+    const IniKeyValues otherBefore = document.sectionValues(other);
+    for (const auto &[k, v] : document.sectionValues(section)) {
+        check(document.value(section, k) == v);
+        exerciseValueForms(v);
+    }
+    if (before)
+        check(document.hasSection(section));
+
+    if (!usableKey(key) || !usableSection(section))
+        return 0;
+    document.setValue(section, key, value);
+    const QString expected = trimCtl(oneLine(value)).toString();
+    check(document.value(section, key) == expected);
+    const IniDocument reread = IniDocument::parse(document.toBytes());
+    check(reread.value(section, key) == expected);
+    if (!asciiEqualsNoCase(trimCtl(section), trimCtl(other)))
+        check(reread.sectionValues(other) == otherBefore);
+
+    document.eraseSection(section);
+    check(!document.hasSection(section) && !document.value(section, key));
+    return 0;
+}
