@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlainSearchEngine, AgreesWithAPlainScanOnGeneratedCases)
 {
-    const QString alphabet = QStringLiteral("aAbi _.\u00a7\u00b0\u0130");
+    // Code unit 0 as well: the end of a text reads as one.
+    const QString alphabet = QStringLiteral("aAbi _.\u00a7\u00b0\u0130") + QChar(0);
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> patternLength(1, 4), textLength(0, 30), optionBits(0, 3);
     // One engine for all cases, so that pattern and option changes between searches are covered
