@@ -318,7 +318,11 @@ private:
             states |= NodeState::Visible;
         }
         // No tree of the program allows several selected nodes.
-        node.setStates(quint16(states & ~NodeState::Selected));
+        states &= quint16(~NodeState::Selected);
+        // A second base chunk in the same node must not hide the children already read.
+        if (node.childCount() > 0)
+            states |= NodeState::HasChildren;
+        node.setStates(states);
         node.setAlign(take<quint8>());
         node.setCheckState(TCheckState(take<quint8>()));
         node.setCheckType(TCheckType(take<quint8>()));
