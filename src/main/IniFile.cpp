@@ -105,11 +105,15 @@ bool sameName(QStringView inFile, QStringView asked)
 
 QString IniDocument::decode(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decodeUtf8OrCp1252(bytes.sliced(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return decodeUtf16Le(bytes.sliced(2));
-    return decodeUtf8OrCp1252(bytes);
+    QString text
+        = bytes.startsWith("\xFF\xFE") ? decodeUtf16Le(bytes.sliced(2)) : decodeUtf8OrCp1252(bytes);
+    // Byte order marks (the UTF-8 one decodes to U+FEFF) carry no text; any number of them at
+    // the start is dropped, so that the file reads the same after it is written back without.
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar(0xFEFF))
+        ++marks;
+    text.remove(0, marks);
+    return text;
 }
 
 IniDocument::Line IniDocument::parseLine(QStringView text)

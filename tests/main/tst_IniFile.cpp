@@ -209,6 +209,7 @@ TEST_F(IniFileTest, EncodingsOnReading)
     const std::pair<QByteArray, const char16_t *> cases[] = {
         {"\xEF\xBB\xBF[S]\r\nK=Z\xC3\xBCrich\r\n", u"Zürich"},
         {"[S]\nK=Z\xC3\xBCrich \xE2\x82\xAC", u"Zürich €"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nK=twice marked", u"twice marked"},
         // Bytes that are not UTF-8 are Windows-1252, one by one, also next to valid UTF-8.
         {"[S]\nK=Z\xFCrich \x80 \xC3\xBC", u"Zürich € ü"},
         {"[S]\nK=\xC3\x28 \xED\xA0\x80 \xF0\x9F\x98", u"Ã( í\u00A0€ ð\u0178˜"},
