@@ -67,27 +67,41 @@ enum class Failure {
     throw TreeStreamError(QStringLiteral("Stream read error"), 0);
 }
 
+// Appends size bytes to out and returns where they start; the writers fill them in with store(),
+// so that a node costs a few appends instead of one per field.
+char *grow(QByteArray &out, qsizetype size)
+{
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    return out.data() + at;
+}
+
+template<class T>
+void store(char *&at, T value)
+{
+    qToLittleEndian<T>(value, at);
+    at += sizeof(T);
+}
+
+void storeUtf16(char *&at, QStringView text)
+{
+    if (text.isEmpty())
+        return; // an empty view may have no data pointer at all
+    qToLittleEndian<quint16>(text.utf16(), text.size(), at);
+    at += 2 * text.size();
+}
+
 template<class T>
 void put(QByteArray &out, T value)
 {
-    char bytes[sizeof(T)];
-    qToLittleEndian<T>(value, bytes);
-    out.append(bytes, qsizetype(sizeof(T)));
+    char *at = grow(out, qsizetype(sizeof(T)));
+    store<T>(at, value);
 }
 
 template<class T>
 T get(const char *at)
 {
     return qFromLittleEndian<T>(at);
-}
-
-void putUtf16(QByteArray &out, QStringView text)
-{
-    if (text.isEmpty())
-        return; // an empty view may have no data pointer at all
-    const qsizetype at = out.size();
-    out.resize(at + 2 * text.size());
-    qToLittleEndian<quint16>(text.utf16(), text.size(), out.data() + at);
 }
 
 QString getUtf16(const char *at, qsizetype units)
@@ -97,15 +111,6 @@ QString getUtf16(const char *at, qsizetype units)
     QString text(units, Qt::Uninitialized);
     qFromLittleEndian<quint16>(at, units, text.data());
     return text;
-}
-
-// Writes the chunk header with a placeholder size; returns where the chunk starts.
-qsizetype beginChunk(QByteArray &out, qint32 type)
-{
-    const qsizetype start = out.size();
-    put<qint32>(out, type);
-    put<qint32>(out, 0);
-    return start;
 }
 
 // Sets the size of the chunk that starts at start to everything written after its header.
@@ -152,15 +157,21 @@ private:
     void beginNode(TreeNode &node)
     {
         m_tree.initializeNode(node);
-        const qsizetype nodeStart = beginChunk(m_out, NodeChunk);
-        const qsizetype baseStart = beginChunk(m_out, BaseChunk);
-        put<quint32>(m_out, quint32(node.childCount()));
-        put<quint32>(m_out, node.nodeHeight());
-        put<quint16>(m_out, node.states() & StoredStatesMask);
-        put<quint8>(m_out, node.align());
-        put<quint8>(m_out, quint8(node.checkState()));
-        put<quint8>(m_out, quint8(node.checkType()));
-        put<quint32>(m_out, 0);
+        // Node and base chunk headers with placeholder sizes, then the base's fixed bytes.
+        const qsizetype nodeStart = m_out.size();
+        const qsizetype baseStart = nodeStart + ChunkHeaderSize;
+        char *at = grow(m_out, 2 * ChunkHeaderSize + BaseSize);
+        store<qint32>(at, NodeChunk);
+        store<qint32>(at, 0);
+        store<qint32>(at, BaseChunk);
+        store<qint32>(at, 0);
+        store<quint32>(at, quint32(node.childCount()));
+        store<quint32>(at, node.nodeHeight());
+        store<quint16>(at, node.states() & StoredStatesMask);
+        store<quint8>(at, node.align());
+        store<quint8>(at, quint8(node.checkState()));
+        store<quint8>(at, quint8(node.checkType()));
+        store<quint32>(at, 0); // reserved
         m_stack.push_back({&node, nodeStart, baseStart, 0});
     }
 
@@ -169,7 +180,9 @@ private:
         TreeNode &node = *frame.node;
         endChunk(m_out, frame.baseStart);
 
-        const qsizetype userStart = beginChunk(m_out, UserChunk);
+        const qsizetype userStart = m_out.size();
+        put<qint32>(m_out, UserChunk);
+        put<qint32>(m_out, 0);
         if (const auto &onSaveNode = m_tree.streamHandlers().onSaveNode) {
             RecordWriter writer(m_out);
             onSaveNode(node, writer);
@@ -179,10 +192,11 @@ private:
         else
             endChunk(m_out, userStart);
 
-        if (!node.caption().isEmpty()) {
-            put<qint32>(m_out, CaptionChunk);
-            put<qint32>(m_out, qint32(2 * node.caption().size()));
-            putUtf16(m_out, node.caption());
+        if (const QString &caption = node.caption(); !caption.isEmpty()) {
+            char *at = grow(m_out, ChunkHeaderSize + 2 * caption.size());
+            store<qint32>(at, CaptionChunk);
+            store<qint32>(at, qint32(2 * caption.size()));
+            storeUtf16(at, caption);
         }
         endChunk(m_out, frame.nodeStart);
     }
@@ -349,10 +363,10 @@ TreeStreamError::TreeStreamError(QString message, int helpContext)
 
 void RecordWriter::writeString(QStringView text)
 {
-    put<qint32>(m_out, qint32(text.size()));
-    putUtf16(m_out, text);
-    // The low byte of the terminating zero code unit.
-    put<quint8>(m_out, 0);
+    char *at = grow(m_out, 4 + 2 * text.size() + 1);
+    store<qint32>(at, qint32(text.size()));
+    storeUtf16(at, text);
+    *at = 0; // the low byte of the terminating zero code unit
 }
 
 void RecordWriter::writeInteger(qint32 value)
