@@ -299,7 +299,7 @@ TEST(TreeStreamRecord, ReaderNeverReadsPastItsRecord)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Exactly sized copies, so that a read past the end is caught by the sanitizer.
-        const auto copy = std::make_unique<char[]>(size_t(c.bytes.size()) + 1);
+        const auto copy = std::make_unique<char[]>(size_t(c.bytes.size()));
         memcpy(copy.get(), c.bytes.constData(), size_t(c.bytes.size()));
         RecordReader r(QByteArrayView(copy.get(), c.bytes.size()));
         try {
@@ -795,7 +795,7 @@ TEST(TreeStreamReader, TruncationAtEveryByteEndsCleanly)
 
     for (qsizetype n = 0; n <= bytes.size(); ++n) {
         SCOPED_TRACE(n);
-        const auto copy = std::make_unique<char[]>(size_t(n) + 1);
+        const auto copy = std::make_unique<char[]>(size_t(n));
         memcpy(copy.get(), bytes.constData(), size_t(n));
         Tree tree;
         useRecords(tree);
