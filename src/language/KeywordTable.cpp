@@ -1,6 +1,5 @@
 #include "language/KeywordTable.h"
 
-#include "language/UserCommands.h"
 #include "main/AsciiText.h"
 
 #include <algorithm>
@@ -29,21 +28,6 @@ static_assert(keywordsAreOrdered(), "KeyWords must be sorted by code unit");
 static_assert(keywordBucketsAreDistinct(), "two keywords share a hash bucket");
 
 } // namespace
-
-WordClass identKind(QStringView text, const UserCommandSet *userCommands) noexcept
-{
-    const WordHash h = hashKey(text);
-    const QStringView word = text.first(h.length);
-    const int index = KeyIndices[std::size_t(h.bucket)];
-    if (index >= 0) {
-        const Keyword &keyword = KeyWords[std::size_t(index)];
-        if (keyword.word == std::u16string_view(word.utf16(), std::size_t(word.size())))
-            return {keyword.kind, h.length};
-    }
-    if (userCommands && !userCommands->isEmpty() && userCommands->contains(word))
-        return {tkCommands, h.length};
-    return {tkIdentifier, h.length};
-}
 
 QString getKeyWords()
 {

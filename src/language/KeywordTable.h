@@ -1,6 +1,7 @@
 #pragma once
 
 #include "language/TokenKinds.h"
+#include "language/UserCommands.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,8 +12,6 @@
 #include <string_view>
 
 namespace quillon {
-
-class UserCommandSet;
 
 struct Keyword
 {
@@ -247,12 +246,36 @@ struct WordClass
     int length; // code units of the word
 };
 
+// The kind of the keyword that the word with this hash is, or tkIdentifier when it is none.
+inline TtkTokenKind keywordKind(const char16_t *word, const WordHash &hash) noexcept
+{
+    const int index = KeyIndices[std::size_t(hash.bucket)];
+    if (index < 0)
+        return tkIdentifier;
+    const Keyword &keyword = KeyWords[std::size_t(index)];
+    if (keyword.word.size() != std::size_t(hash.length))
+        return tkIdentifier;
+    for (std::size_t i = 0; i < keyword.word.size(); ++i) {
+        if (word[i] != keyword.word[i])
+            return tkIdentifier;
+    }
+    return keyword.kind;
+}
+
 // Classifies the word at the start of text, the run of identifier characters there; the text after
 // it is not read. The word is matched as given, so it should be in lower case already (the
 // tokenizer passes its lower-cased copy of the line; other callers fold the name first). A keyword
 // keeps its own kind even when a user command has the same name; any other word is a command when
 // userCommands (may be null) holds it, ignoring ASCII case, and otherwise an identifier.
-WordClass identKind(QStringView text, const UserCommandSet *userCommands = nullptr) noexcept;
+inline WordClass identKind(QStringView text, const UserCommandSet *userCommands = nullptr) noexcept
+{
+    const WordHash hash = hashKey(text);
+    TtkTokenKind kind = keywordKind(text.utf16(), hash);
+    if (kind == tkIdentifier && userCommands && !userCommands->isEmpty()
+        && userCommands->contains(text.first(hash.length)))
+        kind = tkCommands;
+    return {kind, hash.length};
+}
 
 // All keywords in KeyWords order, in upper case, joined by "," without blanks.
 QString getKeyWords();

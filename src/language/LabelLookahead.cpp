@@ -32,20 +32,19 @@ bool labelAheadDirect(QStringView line, qsizetype start) noexcept
     return false;
 }
 
-void LabelLookahead::build(QStringView line)
+void LabelLookahead::build(QStringView line, qsizetype lastColon)
 {
     // Each entry holds four answers, one per state the test can be in when it reaches the
     // position: bit (inComment * 2 + inString). An entry follows from the one to its right.
     constexpr unsigned Plain = 1u, InString = 2u, InComment = 4u, InBoth = 8u;
     const char16_t *s = line.utf16();
-    const qsizetype colon = line.lastIndexOf(u':');
-    m_limit = colon + 1;
+    m_limit = lastColon + 1;
     if (m_limit == 0)
         return;
     if (m_bits.size() < std::size_t(m_limit))
         m_bits.resize(std::size_t(m_limit));
     unsigned right = 0; // nothing follows the last colon that could end a label
-    for (qsizetype i = colon; i >= 0; --i) {
+    for (qsizetype i = lastColon; i >= 0; --i) {
         const char16_t c = s[i];
         const char16_t after = i + 1 < line.size() ? s[i + 1] : u'\0';
         unsigned here = right;

@@ -21,8 +21,8 @@ bool labelAheadDirect(QStringView line, qsizetype start) noexcept;
 class LabelLookahead
 {
 public:
-    // Prepares the answers for line; line must stay valid while they are asked for.
-    void build(QStringView line);
+    // Prepares the answers for line, given the index of its last colon (-1 when it has none).
+    void build(QStringView line, qsizetype lastColon);
     // Same result as labelAheadDirect(line, start) for the line given to build.
     bool labelAt(qsizetype start) const noexcept
     {

@@ -14,10 +14,8 @@ namespace {
 // folds one code unit into one, never with the full mapping of QString::toLower (which can turn
 // one unit into two), so that every position in the copy is the same position in the caller's
 // line. Besides A-Z, only the Kelvin sign U+212A lowers to ASCII ('k') and so reads as a letter.
-inline char16_t lowerUnit(char16_t c) noexcept
+char16_t lowerNonAscii(char16_t c) noexcept
 {
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
     const char32_t lower = QChar::toLower(char32_t(c));
     return lower <= 0xFFFF ? char16_t(lower) : c;
 }
@@ -30,7 +28,8 @@ inline bool isLineBreak(char16_t c) noexcept
 } // namespace
 
 ScriptTokenizer::ScriptTokenizer()
-    : m_copy(1, u'\0')
+    : m_line(1, u'\0')
+    , m_copy(1, u'\0')
 { }
 
 void ScriptTokenizer::setUserCommands(UserCommandSnapshot userCommands)
@@ -38,19 +37,43 @@ void ScriptTokenizer::setUserCommands(UserCommandSnapshot userCommands)
     m_userCommands = std::move(userCommands);
 }
 
-void ScriptTokenizer::setLine(const QString &text, int lineNumber)
+void ScriptTokenizer::setLine(QStringView text, int lineNumber)
 {
     Q_UNUSED(lineNumber);
-    m_line = text;
     // Positions are 32-bit; a longer line is read up to that length.
     m_length = int(std::min<qsizetype>(text.size(), INT_MAX - 1));
-    if (m_copy.size() < std::size_t(m_length) + 1)
-        m_copy.resize(std::size_t(m_length) + 1);
-    const char16_t *src = QStringView(text).utf16();
-    char16_t *dst = m_copy.data();
-    for (int i = 0; i < m_length; ++i)
-        dst[i] = lowerUnit(src[i]);
-    dst[m_length] = u'\0';
+    const std::size_t size = std::size_t(m_length) + 1;
+    if (m_copy.size() < size) {
+        m_copy.resize(size);
+        m_line.resize(size);
+    }
+    const char16_t *__restrict src = text.utf16();
+    char16_t *__restrict copy = m_copy.data();
+    char16_t *__restrict line = m_line.data();
+    // ASCII first, in a loop the compiler can vectorise; the rare other code units after it.
+    std::uint16_t allBits = 0;
+    std::uint16_t colon = 0;
+    for (int i = 0; i < m_length; ++i) {
+        const std::uint16_t c = src[i];
+        line[i] = char16_t(c);
+        copy[i] = char16_t(c | (std::uint16_t(c - u'A') < 26 ? 0x20 : 0));
+        allBits |= c;
+        colon |= std::uint16_t(c == u':');
+    }
+    if (allBits >= 0x80) {
+        for (int i = 0; i < m_length; ++i) {
+            if (src[i] >= 0x80)
+                copy[i] = lowerNonAscii(src[i]);
+        }
+    }
+    copy[m_length] = u'\0';
+    m_lastColon = -1;
+    if (colon) {
+        for (int i = m_length - 1; m_lastColon < 0; --i) {
+            if (copy[i] == u':')
+                m_lastColon = i;
+        }
+    }
     m_pos = 0;
     m_kind = tkNull;
     m_labelsBuilt = false;
@@ -59,10 +82,10 @@ void ScriptTokenizer::setLine(const QString &text, int lineNumber)
 
 QStringView ScriptTokenizer::getToken() const noexcept
 {
-    return QStringView(m_line).sliced(m_tokenStart, std::min(m_pos, m_length) - m_tokenStart);
+    return QStringView(m_line.data() + m_tokenStart, std::min(m_pos, m_length) - m_tokenStart);
 }
 
-void ScriptTokenizer::next()
+void ScriptTokenizer::nextToken()
 {
     if (m_pos > m_length) { // the end-of-line token stays current
         m_tokenStart = m_length;
@@ -74,14 +97,13 @@ void ScriptTokenizer::next()
         blockCommentProc();
         return;
     }
-    if (m_pos == 0 || m_copy[std::size_t(m_pos) - 1] != u'}')
+    if (m_stringBraceResume) {
         m_stringBraceResume = false;
-    if (m_stringBraceResume) { // the string goes on after the brace group that interrupted it
-        m_stringBraceResume = false;
-        m_range = rsString;
-        stringProc();
-        m_kind = tkString;
-        return;
+        // Only a token that begins right after the brace group resumes the string before it.
+        if (m_pos > 0 && m_copy[std::size_t(m_pos) - 1] == u'}') {
+            stringProc();
+            return;
+        }
     }
     dispatch();
 }
@@ -89,48 +111,40 @@ void ScriptTokenizer::next()
 void ScriptTokenizer::dispatch()
 {
     const char16_t c = m_copy[std::size_t(m_pos)];
-    switch (c) {
-    case u'\0':
+    switch (c < 0x80 ? detail::StartOf[c] : detail::Start::Single) {
+    case detail::Start::Single:
+        // A code unit of its own: blanks, punctuation, a lone LF, anything outside ASCII, and the
+        // identifier characters that continue a word but start none.
+        ++m_pos;
+        m_kind = tkUnknown;
+        return;
+    case detail::Start::Word:
+        identProc();
+        return;
+    case detail::Start::Null:
         ++m_pos;
         m_kind = tkNull;
         return;
-    case u'\r':
+    case detail::Start::CarriageReturn:
         ++m_pos;
         if (m_copy[std::size_t(m_pos)] == u'\n')
             ++m_pos;
         m_kind = tkUnknown;
         return;
-    case u'"':
+    case detail::Start::Quote:
         ++m_pos;
-        m_range = rsString;
         stringProc();
-        m_kind = tkString;
         return;
-    case u'#':
+    case detail::Start::Hash:
         hashProc();
         return;
-    case u'/':
+    case detail::Start::Slash:
         slashProc();
         return;
-    case u'{':
+    case detail::Start::Brace:
         braceOpenProc();
         return;
-    case u'!':
-    case u'$':
-    case u'_':
-        identProc();
-        return;
-    default:
-        break;
     }
-    if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-        identProc();
-        return;
-    }
-    // A single code unit of its own: blanks, punctuation, a lone LF, anything outside ASCII, and
-    // the identifier characters that continue a word but start none.
-    ++m_pos;
-    m_kind = tkUnknown;
 }
 
 bool ScriptTokenizer::seekOnLine(char16_t a, char16_t b) noexcept
@@ -194,6 +208,8 @@ void ScriptTokenizer::slashProc()
 void ScriptTokenizer::stringProc()
 {
     // Ends after a closing double quote, or before a "{" that interrupts the string.
+    m_kind = tkString;
+    m_range = rsString;
     if (seekOnLine(u'"', u'{')) {
         if (m_copy[std::size_t(m_pos)] == u'"')
             ++m_pos;
@@ -236,14 +252,16 @@ void ScriptTokenizer::braceOpenProc()
 
 void ScriptTokenizer::identProc()
 {
-    if (!m_labelsBuilt) {
-        m_labels.build(QStringView(m_copy.data(), m_length));
-        m_labelsBuilt = true;
-    }
-    if (m_labels.labelAt(m_pos)) {
-        m_range = rsLabel;
-        labelProc();
-        return;
+    if (m_lastColon > m_pos) { // else no colon follows, and there is no label to look for
+        if (!m_labelsBuilt) {
+            m_labels.build(QStringView(m_copy.data(), m_length), m_lastColon);
+            m_labelsBuilt = true;
+        }
+        if (m_labels.labelAt(m_pos)) {
+            m_range = rsLabel;
+            labelProc();
+            return;
+        }
     }
     const WordClass word
         = identKind(QStringView(m_copy.data() + m_pos, m_length - m_pos), m_userCommands.get());

@@ -8,10 +8,44 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace quillon {
+
+namespace detail {
+// What a token that begins with an ASCII code unit is.
+enum class Start : std::uint8_t { Single, Word, Null, CarriageReturn, Quote, Hash, Slash, Brace };
+
+constexpr std::array<Start, 0x80> makeStartTable()
+{
+    std::array<Start, 0x80> table {};
+    table.fill(Start::Single);
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        table[c] = Start::Word;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        table[c] = Start::Word;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        table[c] = Start::Word;
+    table[u'!'] = table[u'$'] = table[u'_'] = Start::Word;
+    table[u'\0'] = Start::Null;
+    table[u'\r'] = Start::CarriageReturn;
+    table[u'"'] = Start::Quote;
+    table[u'#'] = Start::Hash;
+    table[u'/'] = Start::Slash;
+    table[u'{'] = Start::Brace;
+    return table;
+}
+inline constexpr std::array<Start, 0x80> StartOf = makeStartTable();
+
+// Code units that always make a token of their own when one starts there: blanks, punctuation, a
+// lone LF, everything outside ASCII.
+constexpr bool isSingleUnitToken(char16_t c) noexcept
+{
+    return c >= 0x80 || StartOf[c] == Start::Single;
+}
+} // namespace detail
 
 // Splits script text, one line at a time, into tokens with their kinds. An instance holds the
 // whole state of one scan and is used by one thread at a time; every editor and every scan thread
@@ -33,11 +67,30 @@ public:
     void setUserCommands(UserCommandSnapshot userCommands);
     const UserCommandSnapshot &userCommands() const noexcept { return m_userCommands; }
 
-    // Takes the line (the line number is not used), keeps the range and makes the line's first
-    // token current.
-    void setLine(const QString &text, int lineNumber = 0);
+    // Takes a copy of the line (the line number is not used), keeps the range and makes the
+    // line's first token current.
+    void setLine(QStringView text, int lineNumber = 0);
     // Makes the next token current. At the end of the line it keeps the end-of-line token.
-    void next();
+    void next()
+    {
+        // Most tokens are single blanks and punctuation marks, and every line has its end: both
+        // take the short way here.
+        if (!m_stringBraceResume) {
+            if (m_pos < m_length) {
+                if (m_range != rsBlockComment
+                    && detail::isSingleUnitToken(m_copy[std::size_t(m_pos)])) {
+                    m_tokenStart = m_pos++;
+                    m_kind = tkUnknown;
+                    return;
+                }
+            } else if (m_pos == m_length) {
+                m_tokenStart = m_pos++;
+                m_kind = tkNull;
+                return;
+            }
+        }
+        nextToken();
+    }
     // True once the current token is the end-of-line token, which callers do not read.
     bool getEol() const noexcept { return m_pos == m_length + 1; }
 
@@ -68,7 +121,8 @@ private:
     // Moves the scan position to the next a or b on this line (true), or to the line end.
     bool seekOnLine(char16_t a, char16_t b) noexcept;
 
-    void dispatch();
+    void nextToken();
+    inline void dispatch();
     void blockCommentProc();
     void slashProc();
     void stringProc();
@@ -77,10 +131,12 @@ private:
     void identProc();
     void labelProc();
 
-    QString m_line;
+    // The line as given; tokens are taken from it.
+    std::vector<char16_t> m_line;
     // The line lower-cased code unit by code unit, with a NUL after its end; every test reads it.
     std::vector<char16_t> m_copy;
     int m_length = 0;
+    int m_lastColon = -1; // no label can start at or after the line's last colon
     int m_pos = 1; // no line yet reads as the end of an empty one
     int m_tokenStart = 0;
     TtkTokenKind m_kind = tkNull;

@@ -23,10 +23,25 @@ UserCommandSet::UserCommandSet(const QStringList &names)
         = std::unique(m_names.begin(), m_names.end(),
                       [](const QString &a, const QString &b) { return asciiEqualsNoCase(a, b); });
     m_names.erase(last, m_names.end());
+    for (const QString &name : std::as_const(m_names)) {
+        const std::size_t bit = filterIndex(name);
+        m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    }
+}
+
+std::size_t UserCommandSet::filterIndex(QStringView name) noexcept
+{
+    std::uint32_t h = 2166136261u;
+    for (const QChar c : name)
+        h = (h ^ asciiUpper(c.unicode())) * 16777619u;
+    return (h ^ (h >> 16)) % FilterBits;
 }
 
 bool UserCommandSet::contains(QStringView name) const noexcept
 {
+    const std::size_t bit = filterIndex(name);
+    if (!(m_filter[bit / 64] & (std::uint64_t(1) << (bit % 64))))
+        return false;
     const auto it
         = std::lower_bound(m_names.cbegin(), m_names.cend(), name,
                            [](const QString &a, QStringView b) { return lessNoCase(a, b); });

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,7 +29,13 @@ public:
     const QStringList &names() const noexcept { return m_names; }
 
 private:
+    // One bit per hash of a name folded to upper case: most words that are no user command are
+    // turned away by it without a search.
+    static constexpr std::size_t FilterBits = 4096;
+    static std::size_t filterIndex(QStringView name) noexcept;
+
     QStringList m_names;
+    std::array<std::uint64_t, FilterBits / 64> m_filter {};
 };
 
 // A set as one reader took it: it stays valid and unchanged for as long as the reader holds it,

@@ -400,7 +400,7 @@ TEST(ScriptTokenizer, LabelLookaheadAgreesWithTheDirectTest)
     const std::u16string_view chars = u"/*\":\r\na "sv;
     LabelLookahead table;
     auto check = [&table](const QString &line) {
-        table.build(line);
+        table.build(line, line.lastIndexOf(u':'));
         for (qsizetype i = 0; i <= line.size(); ++i) {
             if (table.labelAt(i) != labelAheadDirect(line, i)) {
                 ADD_FAILURE() << "line \"" << line.toStdString() << "\" at " << i;
