@@ -9,11 +9,11 @@ namespace quillon {
 
 namespace {
 
-// The scanning copy is lower-cased with the platform's simple per-character lowering, the same
-// as the search's ignore-case mode, so that words match the keyword table in any letter case. It
-// folds one code unit into one, never with the full mapping of QString::toLower (which can turn
-// one unit into two), so that every position in the copy is the same position in the caller's
-// line. Besides A-Z, only the Kelvin sign U+212A lowers to ASCII ('k') and so reads as a letter.
+// The scanning copy is lower-cased with the platform's simple per-character lowering
+// (QChar::toLower), so that words match the keyword table in any letter case. It folds one code
+// unit into one, never with the full mapping of QString::toLower (which can turn one unit into
+// two), so that every position in the copy is the same position in the caller's line. Besides A-Z,
+// only the Kelvin sign U+212A lowers to ASCII ('k') and so reads as a letter.
 char16_t lowerNonAscii(char16_t c) noexcept
 {
     const char32_t lower = QChar::toLower(char32_t(c));

@@ -65,7 +65,6 @@ public:
     // The user commands that words are classified by; null means none. A scan pass sets the
     // snapshot it took once, at its start.
     void setUserCommands(UserCommandSnapshot userCommands);
-    const UserCommandSnapshot &userCommands() const noexcept { return m_userCommands; }
 
     // Takes a copy of the line (the line number is not used), keeps the range and makes the
     // line's first token current.
@@ -113,16 +112,11 @@ private:
         return pos >= m_length || m_copy[std::size_t(pos)] == u'\n'
             || m_copy[std::size_t(pos)] == u'\r';
     }
-    void advance() noexcept
-    {
-        if (!atLineEnd(m_pos))
-            ++m_pos;
-    }
     // Moves the scan position to the next a or b on this line (true), or to the line end.
     bool seekOnLine(char16_t a, char16_t b) noexcept;
 
     void nextToken();
-    inline void dispatch();
+    void dispatch();
     void blockCommentProc();
     void slashProc();
     void stringProc();

@@ -49,8 +49,12 @@ TEST(UserCommandsThreads, ScansSeeWholeSetsWhileTheListChanges)
         }
     });
 
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < 10000; ++i) {
         commands.setNames(i % 2 ? setA : setB);
+        commands.add(u"ZZZ"_s); // changes in place of the list leave the other names alone
+        commands.rename(u"zzz", u"YYY"_s);
+        commands.remove(u"yyy");
+    }
     stop = true;
     scanner.join();
     EXPECT_GT(passes.load(), 0);
