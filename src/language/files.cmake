@@ -5,3 +5,6 @@ quillon_core_component(language DEPENDS base SOURCES
     language/ScriptTokenizer.cpp
     language/UserCommands.cpp
 )
+list(APPEND QUILLON_UI_SOURCES
+    language/ScriptLexer.cpp
+)

@@ -10,8 +10,15 @@ quillon_core_component(settings DEPENDS base SOURCES
     main/SettingsValues.cpp
     main/EditorCommands.cpp
     main/KeyStrokes.cpp
+    main/EditorOptions.cpp
 )
 list(APPEND QUILLON_UI_SOURCES
     main/MainWindow.cpp
     main/SystemColors.cpp
+    # The editor control and what works on it.
+    main/ScriptEditor.cpp
+    main/EditorRoutines.cpp
+    main/KeyDispatcher.cpp
+    main/EditorCommandRunner.cpp
+    main/MacroRecorder.cpp
 )
