@@ -5,6 +5,10 @@ quillon_core_component(language DEPENDS base SOURCES
     language/ScriptTokenizer.cpp
     language/UserCommands.cpp
 )
+# The highlighter's colour and style attributes and their sections in attribute files.
+quillon_core_component(highlight DEPENDS settings language SOURCES
+    language/HighlighterAttributes.cpp
+)
 list(APPEND QUILLON_UI_SOURCES
     language/ScriptLexer.cpp
 )

@@ -1,0 +1,207 @@
+#include "language/HighlighterAttributes.h"
+
+#include "language/TokenKinds.h"
+#include "main/AsciiText.h"
+#include "main/IniFile.h"
+
+#include <optional>
+
+namespace quillon {
+
+namespace {
+
+struct Default
+{
+    const char *name;
+    const char *friendlyName;
+    Color32 foreground;
+    Color32 background;
+    quint8 style;
+};
+
+// In list order (see HighlighterAttributes::Index).
+constexpr std::array<Default, HighlighterAttributes::AttrCount> Defaults = {{
+    {"CallRet", "CallRet", 0x000000, 0xFFFF00, 0},
+    {"Commands", "Commands", 0x8000FF, clNone, 0},
+    {"Comment", "Comment", 0x008000, clNone, fsItalic},
+    {"CondJumps", "CondJumps", 0x0000FF, 0x00FFFF, 0},
+    {"Containers", "Containers", 0x808080, clNone, 0},
+    {"DeclaredVars", "DeclaredVars", 0x800000, clNone, 0},
+    {"Directives", "Directives", 0x808000, clNone, 0},
+    {"Flags", "Flags", 0x800000, clNone, fsBold},
+    {"HexString", "HexString", 0x008000, clNone, 0},
+    {"Identifier", "Identifier", 0x000000, clNone, 0},
+    {"InBraces", "InBraces", 0x008080, clNone, 0},
+    {"Label", "Label", 0x000000, clNone, fsBold},
+    {"Registers", "Registers", 0x800000, clNone, fsBold},
+    {"ReservedWord", "Reserved Word", 0x000000, clNone, 0},
+    {"String", "String", 0xFF0000, clNone, 0},
+    {"UnCondJumps", "UnCondJumps", 0x000000, 0x00FFFF, 0},
+}};
+
+using A = HighlighterAttributes;
+// Indexed by token kind ordinal.
+constexpr std::array<int, TokenKindCount> AttributeOfKind = {
+    A::CallRetAttri, // tkCallRet
+    A::CommandsAttri, // tkCommands
+    A::CommentAttri, // tkComment
+    A::CondJumpsAttri, // tkCondJumps
+    A::ContainersAttri, // tkContainers
+    A::DeclaredVarsAttri, // tkDeclaredVars
+    A::DirectivesAttri, // tkDirectives
+    A::FlagsAttri, // tkFlags
+    A::HexStringAttri, // tkHexString
+    A::IdentifierAttri, // tkIdentifier
+    A::InBracesAttri, // tkInBraces
+    A::KeyAttri, // tkKey
+    A::LabelAttri, // tkLabel
+    -1, // tkNull: the editor's own colours
+    A::RegistersAttri, // tkRegisters
+    A::StringAttri, // tkString
+    A::UnCondJumpsAttri, // tkUnCondJumps
+    A::IdentifierAttri, // tkUnknown
+};
+
+const QString BackgroundKey = QStringLiteral("Background");
+const QString ForegroundKey = QStringLiteral("Foreground");
+const QString StyleKey = QStringLiteral("Style");
+
+} // namespace
+
+const QString HighlighterAttributes::DefaultFilterText
+    = QStringLiteral("All Scripts (*.txt;*.vsc;*.vse)|*.txt;*.vsc;*.vse");
+
+HighlighterAttributes::HighlighterAttributes(QObject *parent)
+    : QObject(parent)
+    , m_defaultFilter(DefaultFilterText)
+{
+    for (int i = 0; i < AttrCount; ++i) {
+        const Default &d = Defaults[std::size_t(i)];
+        m_attributes[std::size_t(i)]
+            = {QString::fromLatin1(d.name), QString::fromLatin1(d.friendlyName), d.foreground,
+               d.background, d.style};
+    }
+}
+
+void HighlighterAttributes::setForeground(int index, Color32 color)
+{
+    const HighlighterAttribute &a = m_attributes.at(std::size_t(index));
+    setValues(index, color, a.background, a.style);
+}
+
+void HighlighterAttributes::setBackground(int index, Color32 color)
+{
+    const HighlighterAttribute &a = m_attributes.at(std::size_t(index));
+    setValues(index, a.foreground, color, a.style);
+}
+
+void HighlighterAttributes::setStyle(int index, quint8 style)
+{
+    const HighlighterAttribute &a = m_attributes.at(std::size_t(index));
+    setValues(index, a.foreground, a.background, style);
+}
+
+void HighlighterAttributes::setValues(int index, Color32 foreground, Color32 background,
+                                      quint8 style)
+{
+    HighlighterAttribute &a = m_attributes.at(std::size_t(index));
+    style &= fsAll;
+    if (a.foreground == foreground && a.background == background && a.style == style)
+        return;
+    a.foreground = foreground;
+    a.background = background;
+    a.style = style;
+    Q_EMIT attributeChanged(index);
+}
+
+int HighlighterAttributes::indexOfKind(int kind) noexcept
+{
+    return kind >= 0 && kind < TokenKindCount ? AttributeOfKind[std::size_t(kind)] : -1;
+}
+
+const HighlighterAttribute *HighlighterAttributes::tokenAttribute(int kind) const
+{
+    const int index = indexOfKind(kind);
+    return index < 0 ? nullptr : &m_attributes[std::size_t(index)];
+}
+
+const HighlighterAttribute *HighlighterAttributes::defaultAttribute(qint32 role) const
+{
+    static constexpr std::array<int, 4> ByRole
+        = {CommentAttri, IdentifierAttri, KeyAttri, StringAttri};
+    if (role < 0 || role >= qint32(ByRole.size()))
+        return nullptr;
+    return &m_attributes[std::size_t(ByRole[std::size_t(role)])];
+}
+
+QString HighlighterAttributes::languageName()
+{
+    return QStringLiteral("VellScript");
+}
+
+QString HighlighterAttributes::friendlyLanguageName()
+{
+    return languageName();
+}
+
+QString HighlighterAttributes::sampleSource()
+{
+    return QStringLiteral("Sample source for: \r\nVellScript Highlighter");
+}
+
+bool HighlighterAttributes::loadFromFile(const QString &path)
+{
+    const IniFile file(path);
+    bool result = true;
+    for (int i = 0; i < AttrCount; ++i) {
+        const HighlighterAttribute &a = m_attributes[std::size_t(i)];
+        const IniKeyValues keys = file.readSectionValues(a.name);
+        if (keys.isEmpty()) {
+            result = false;
+            continue;
+        }
+        Color32 foreground = a.foreground;
+        Color32 background = a.background;
+        quint8 style = a.style;
+        // Each key name comes once (its first occurrence in the file).
+        for (const auto &[key, value] : keys) {
+            const std::optional<qint32> number = parseInteger(value);
+            if (!number)
+                continue;
+            if (asciiEqualsNoCase(key, BackgroundKey))
+                background = Color32(*number);
+            else if (asciiEqualsNoCase(key, ForegroundKey))
+                foreground = Color32(*number);
+            else if (asciiEqualsNoCase(key, StyleKey))
+                style = quint8(*number & fsAll);
+        }
+        setValues(i, foreground, background, style);
+    }
+    return result;
+}
+
+bool HighlighterAttributes::saveToFile(const QString &path) const
+{
+    IniFile file(path);
+    for (const HighlighterAttribute &a : m_attributes) {
+        file.writeInteger(a.name, BackgroundKey, qint32(a.background));
+        file.writeInteger(a.name, ForegroundKey, qint32(a.foreground));
+        file.writeInteger(a.name, StyleKey, a.style);
+    }
+    return true;
+}
+
+void HighlighterAttributes::assign(const HighlighterAttributes &source)
+{
+    for (int i = 0; i < AttrCount; ++i) {
+        for (const HighlighterAttribute &from : source.m_attributes) {
+            if (from.name == m_attributes[std::size_t(i)].name) {
+                setValues(i, from.foreground, from.background, from.style);
+                break;
+            }
+        }
+    }
+    m_defaultFilter = source.m_defaultFilter;
+}
+
+} // namespace quillon

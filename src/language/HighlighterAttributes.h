@@ -1,0 +1,115 @@
+#pragma once
+
+#include "main/SettingsValues.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+namespace quillon {
+
+// Every font style bit an attribute keeps (FontStyle: bold, italic, underline, strikeout).
+inline constexpr quint8 fsAll = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+
+// How one class of script text is painted. Colours are $00BBGGRR values (system colours have the
+// top bit set); clNone means "no colour": the editor paints with its own colour.
+struct HighlighterAttribute
+{
+    QString name; // storage name, also the name of its section in an attribute file
+    QString friendlyName;
+    Color32 foreground = clNone;
+    Color32 background = clNone;
+    quint8 style = 0; // fsBold | fsItalic | fsUnderline | fsStrikeOut
+};
+
+// The 16 attributes of the script highlighter: which colours and font style each token kind is
+// painted with. One set is shared by every editor that shows script text; the highlighting
+// dialog edits a copy of it and assigns the copy back. Listeners learn about every real change
+// through attributeChanged(); setting a value equal to the current one announces nothing.
+//
+// Used on the main thread only.
+class HighlighterAttributes : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The attributes in list order: ascending storage name, ignoring ASCII case. Loading, saving
+    // and assigning visit them in this order. Each is named after the property the dialogs and
+    // painters know it by; KeyAttri is stored as "ReservedWord", hence its place.
+    enum Index : int {
+        CallRetAttri,
+        CommandsAttri,
+        CommentAttri,
+        CondJumpsAttri,
+        ContainersAttri,
+        DeclaredVarsAttri,
+        DirectivesAttri,
+        FlagsAttri,
+        HexStringAttri,
+        IdentifierAttri,
+        InBracesAttri,
+        LabelAttri,
+        RegistersAttri,
+        KeyAttri,
+        StringAttri,
+        UnCondJumpsAttri,
+    };
+    static constexpr int AttrCount = 16;
+
+    // Every attribute with its values after construction.
+    explicit HighlighterAttributes(QObject *parent = nullptr);
+
+    const HighlighterAttribute &attribute(int index) const { return m_attributes.at(index); }
+
+    void setForeground(int index, Color32 color);
+    void setBackground(int index, Color32 color);
+    void setStyle(int index, quint8 style); // bits above fsStrikeOut are dropped
+    // All three at once, announced once when any of them changes.
+    void setValues(int index, Color32 foreground, Color32 background, quint8 style);
+
+    // The attribute a token of that kind is painted with: -1 for the end-of-line token (and any
+    // number that is no kind), which the editor paints with its own colours. Blanks and
+    // punctuation (tkUnknown) are painted like identifiers.
+    static int indexOfKind(int kind) noexcept;
+    // Null where indexOfKind gives -1.
+    const HighlighterAttribute *tokenAttribute(int kind) const;
+    // The attribute for an editor role: 0 comment, 1 identifier, 2 keyword, 3 string; null for
+    // every other role, which the editor paints with its own colours.
+    const HighlighterAttribute *defaultAttribute(qint32 role) const;
+
+    static QString languageName(); // "VellScript"
+    static QString friendlyLanguageName(); // "VellScript"
+    static QString sampleSource();
+    // The file filter of script files; starts as DefaultFilterText.
+    static const QString DefaultFilterText;
+    const QString &defaultFilter() const { return m_defaultFilter; }
+    void setDefaultFilter(const QString &filter) { m_defaultFilter = filter; }
+
+    // Reads the attribute sections of an attribute file (the highlighting settings or a scheme
+    // file). Per attribute, its section's Background, Foreground and Style replace the current
+    // values; a missing key or a value that is no number keeps the current one. True only when
+    // every one of the 16 sections holds at least one key (of any name); a missing file gives
+    // false and changes nothing.
+    bool loadFromFile(const QString &path);
+    // Writes Background, Foreground and Style of every attribute, in list order, as signed
+    // decimal integers into its section; every other section and key of the file stays as it
+    // is. Throws IniWriteError ("Unable to write to <path>") when the system refuses a write;
+    // the keys written before stay in the file. Returns true otherwise.
+    bool saveToFile(const QString &path) const;
+
+    // Takes the colours and styles of the source's attributes, each from the first source
+    // attribute of the same storage name (compared with case), and its default filter. Only
+    // attributes whose values change are announced.
+    void assign(const HighlighterAttributes &source);
+
+Q_SIGNALS:
+    // A colour or the style of the attribute at that index changed.
+    void attributeChanged(int index);
+
+private:
+    std::array<HighlighterAttribute, AttrCount> m_attributes;
+    QString m_defaultFilter;
+};
+
+} // namespace quillon
