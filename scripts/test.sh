@@ -19,11 +19,12 @@ cmake --build "$here/build/asan" -j "$jobs"
 echo "== tests (address, undefined)"
 # X11-only tests need a real display: run the whole suite inside one Xvfb server.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" --timeout 300
+    ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" --timeout 300 --no-tests=error
 
 echo "== build (thread)"
 cmake -S "$here" -B "$here/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DQUILLON_SANITIZE=thread -DQUILLON_BENCH=OFF -DQUILLON_FUZZ_REPLAY=OFF >/dev/null
 cmake --build "$here/build/tsan" -j "$jobs" --target quillon_tsan_tests
 echo "== tests (thread)"
-ctest --test-dir "$here/build/tsan" --output-on-failure -j "$jobs" -L tsan --timeout 300
+ctest --test-dir "$here/build/tsan" --output-on-failure -j "$jobs" -L tsan --timeout 300 \
+    --no-tests=error
