@@ -1,13 +1,77 @@
 #include "language/ScriptLexer.h"
 
+#include "language/UserCommands.h"
+#include "main/SystemColors.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QEvent>
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <cstring>
+
 namespace quillon {
 
-ScriptLexer::ScriptLexer(QObject *parent)
-    : QsciLexerCustom(parent)
+namespace {
+
+using Sci = QsciScintillaBase;
+
+long send(const QsciScintilla *editor, unsigned int message, unsigned long wParam = 0,
+          long lParam = 0)
 {
+    return editor->SendScintilla(message, wParam, lParam);
 }
 
-ScriptLexer::~ScriptLexer() = default;
+// Every lexer of the program, for restyleAll(). Main thread only.
+QList<ScriptLexer *> &liveLexers()
+{
+    static QList<ScriptLexer *> lexers;
+    return lexers;
+}
+
+const UserCommands *g_userCommands = nullptr;
+// Bumped by every restyleAll(): a document styled in an earlier round is out of date.
+quint64 g_round = 0;
+
+constexpr const char *StyleNames[ScriptLexer::StyleCount]
+    = {"CallRet",    "Commands", "Comment",   "CondJumps",  "Containers",  "DeclaredVars",
+       "Directives", "Flags",    "HexString", "Identifier", "InBraces",    "Key",
+       "Label",      "Null",     "Registers", "String",     "UnCondJumps", "Unknown"};
+
+constexpr auto WordCharacters = [] {
+    std::array<char, detail::IdentChars.size() + 1> chars {};
+    for (std::size_t i = 0; i < detail::IdentChars.size(); ++i)
+        chars[i] = char(detail::IdentChars[i]);
+    return chars;
+}();
+
+long bgr(const QColor &color)
+{
+    return long(color.red()) | long(color.green()) << 8 | long(color.blue()) << 16;
+}
+
+} // namespace
+
+ScriptLexer::ScriptLexer(QObject *parent)
+    : ScriptLexer(nullptr, parent)
+{ }
+
+ScriptLexer::ScriptLexer(HighlighterAttributes *attributes, QObject *parent)
+    : QsciLexerCustom(parent)
+    , m_own(std::make_unique<HighlighterAttributes>())
+    , m_baseFont(QFontDatabase::systemFont(QFontDatabase::FixedFont))
+{
+    liveLexers().append(this);
+    connect(m_own.get(), &HighlighterAttributes::attributeChanged, this,
+            [this] { refreshLooks(); });
+    setAttributes(attributes);
+}
+
+ScriptLexer::~ScriptLexer()
+{
+    liveLexers().removeOne(this);
+}
 
 const char *ScriptLexer::language() const
 {
@@ -16,13 +80,388 @@ const char *ScriptLexer::language() const
 
 QString ScriptLexer::description(int style) const
 {
-    return style >= 0 && style < 18 ? QStringLiteral("Style %1").arg(style) : QString();
+    return style >= 0 && style < StyleCount ? QString::fromLatin1(StyleNames[style]) : QString();
 }
 
-void ScriptLexer::styleText(int, int) { }
+const char *ScriptLexer::wordCharacters() const
+{
+    return WordCharacters.data();
+}
 
-void ScriptLexer::setBaseFont(const QFont &) { }
+QColor ScriptLexer::color(int style) const
+{
+    return style >= 0 && style < StyleCount ? m_looks[std::size_t(style)].color : m_editorText;
+}
 
-void ScriptLexer::setEditorColors(const QColor &, const QColor &) { }
+QColor ScriptLexer::paper(int style) const
+{
+    return style >= 0 && style < StyleCount ? m_looks[std::size_t(style)].paper : m_editorPaper;
+}
+
+QFont ScriptLexer::font(int style) const
+{
+    return style >= 0 && style < StyleCount ? m_looks[std::size_t(style)].font : m_baseFont;
+}
+
+bool ScriptLexer::eolFill(int) const
+{
+    return false;
+}
+
+QColor ScriptLexer::defaultColor(int style) const
+{
+    return color(style);
+}
+
+QColor ScriptLexer::defaultPaper(int style) const
+{
+    return paper(style);
+}
+
+QFont ScriptLexer::defaultFont(int style) const
+{
+    return font(style);
+}
+
+void ScriptLexer::setColor(const QColor &c, int style)
+{
+    if (style < 0 || style == DefaultStyle)
+        setEditorColors(m_editorPaper, c);
+}
+
+void ScriptLexer::setPaper(const QColor &c, int style)
+{
+    if (style < 0 || style == DefaultStyle)
+        setEditorColors(c, m_editorText);
+}
+
+void ScriptLexer::setFont(const QFont &f, int style)
+{
+    if (style < 0 || style == DefaultStyle)
+        setBaseFont(f);
+}
+
+void ScriptLexer::setEditor(QsciScintilla *editor)
+{
+    if (m_editor)
+        m_editor->viewport()->removeEventFilter(this);
+    QsciLexerCustom::setEditor(editor);
+    m_editor = editor;
+    if (!editor)
+        return;
+    send(editor, Sci::SCI_INDICSETSTYLE, StrikeOutIndicator, Sci::INDIC_STRIKE);
+    // Each run of strikeout carries its colour as the indicator's value.
+    send(editor, Sci::SCI_INDICSETFLAGS, StrikeOutIndicator, Sci::SC_INDICFLAG_VALUEBEFORE);
+    // Another document may be shown at any time; it is checked before each paint.
+    editor->viewport()->installEventFilter(this);
+}
+
+void ScriptLexer::setAttributes(HighlighterAttributes *attributes)
+{
+    if (m_shared)
+        disconnect(m_shared, nullptr, this, nullptr);
+    m_shared = attributes;
+    if (attributes) {
+        connect(attributes, &HighlighterAttributes::attributeChanged, this,
+                [this] { refreshLooks(); });
+        // A set that goes away leaves the lexer with its own.
+        connect(attributes, &QObject::destroyed, this, [this] { refreshLooks(); });
+    }
+    refreshLooks();
+}
+
+HighlighterAttributes *ScriptLexer::attributes() const
+{
+    return m_shared ? m_shared.data() : m_own.get();
+}
+
+const HighlighterAttributes &ScriptLexer::attrs() const
+{
+    return *attributes();
+}
+
+void ScriptLexer::setBaseFont(const QFont &font)
+{
+    m_baseFont = font;
+    refreshLooks();
+}
+
+void ScriptLexer::setEditorColors(const QColor &paper, const QColor &text)
+{
+    m_editorPaper = paper;
+    m_editorText = text;
+    refreshLooks();
+}
+
+ScriptLexer::Look ScriptLexer::lookOf(int style) const
+{
+    Look look {m_editorText, m_editorPaper, m_baseFont, QColor()};
+    const HighlighterAttribute *attribute = attrs().tokenAttribute(style);
+    if (!attribute)
+        return look;
+    look.color = colorFromValue(attribute->foreground).value_or(m_editorText);
+    look.paper = colorFromValue(attribute->background).value_or(m_editorPaper);
+    if (attribute->style & fsBold)
+        look.font.setBold(true);
+    if (attribute->style & fsItalic)
+        look.font.setItalic(true);
+    if (attribute->style & fsUnderline)
+        look.font.setUnderline(true);
+    if (attribute->style & fsStrikeOut)
+        look.strike = look.color;
+    return look;
+}
+
+void ScriptLexer::refreshLooks()
+{
+    const auto apply = [this](Look &old, const Look &look, int style) {
+        if (look.color != old.color)
+            Q_EMIT colorChanged(look.color, style);
+        if (look.paper != old.paper)
+            Q_EMIT paperChanged(look.paper, style);
+        if (look.font != old.font)
+            Q_EMIT fontChanged(look.font, style);
+        const bool strikeChanged = look.strike != old.strike;
+        old = look;
+        return strikeChanged;
+    };
+    apply(m_defaultLook, Look {m_editorText, m_editorPaper, m_baseFont, QColor()}, DefaultStyle);
+    bool strikeChanged = false;
+    m_anyStrikeOut = false;
+    for (int style = 0; style < StyleCount; ++style) {
+        strikeChanged |= apply(m_looks[std::size_t(style)], lookOf(style), style);
+        m_anyStrikeOut |= m_looks[std::size_t(style)].strike.isValid();
+    }
+    // Where strikeout is drawn, and in which colour, is part of the styling.
+    if (strikeChanged)
+        restyle();
+}
+
+void ScriptLexer::setUserCommands(const UserCommands *commands)
+{
+    g_userCommands = commands;
+}
+
+void ScriptLexer::restyleAll()
+{
+    ++g_round;
+    for (ScriptLexer *lexer : std::as_const(liveLexers()))
+        lexer->restyle();
+}
+
+void ScriptLexer::restyle()
+{
+    if (!m_editor)
+        return;
+    invalidate();
+    m_editor->viewport()->update();
+}
+
+void ScriptLexer::invalidate()
+{
+    // Everything from the start counts as unstyled; painting asks for what is shown.
+    send(m_editor, Sci::SCI_STARTSTYLING, 0, 0);
+    m_documentRound.insert(reinterpret_cast<const void *>(send(m_editor, Sci::SCI_GETDOCPOINTER)),
+                           g_round);
+}
+
+bool ScriptLexer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_editor && watched == m_editor->viewport()) {
+        // A document shown again after the user commands changed (or one this lexer has not
+        // styled yet): the paint that is about to happen styles what it shows anew.
+        const auto *document
+            = reinterpret_cast<const void *>(send(m_editor, Sci::SCI_GETDOCPOINTER));
+        const auto found = m_documentRound.constFind(document);
+        if (found == m_documentRound.cend() || *found != g_round)
+            invalidate();
+    }
+    return QsciLexerCustom::eventFilter(watched, event);
+}
+
+void ScriptLexer::styleText(int start, int end)
+{
+    QsciScintilla *editor = m_editor;
+    if (!editor || end <= start)
+        return;
+    const auto *document = reinterpret_cast<const void *>(send(editor, Sci::SCI_GETDOCPOINTER));
+    const auto found = m_documentRound.find(document);
+    if (found == m_documentRound.end() || *found != g_round) {
+        // Styled with other user commands, or never by this lexer: style again from the top.
+        start = 0;
+        m_documentRound.insert(document, g_round);
+    }
+    const UserCommandSnapshot commands = g_userCommands ? g_userCommands->snapshot() : nullptr;
+    if (commands != m_commands) {
+        m_commands = commands;
+        m_tokenizer.setUserCommands(commands);
+    }
+    const int firstLine = int(send(editor, Sci::SCI_LINEFROMPOSITION, start));
+    const int lastLine = int(send(editor, Sci::SCI_LINEFROMPOSITION, end - 1));
+    styleLines(firstLine, lastLine);
+}
+
+void ScriptLexer::styleLines(int firstLine, int lastLine)
+{
+    QsciScintilla *editor = m_editor;
+    const int startPos = int(send(editor, Sci::SCI_POSITIONFROMLINE, firstLine));
+    const int endPos = lastLine + 1 < send(editor, Sci::SCI_GETLINECOUNT)
+        ? int(send(editor, Sci::SCI_POSITIONFROMLINE, lastLine + 1))
+        : int(send(editor, Sci::SCI_GETLENGTH));
+    const int length = endPos - startPos;
+    if (length <= 0)
+        return;
+    const char *text
+        = reinterpret_cast<const char *>(send(editor, Sci::SCI_GETRANGEPOINTER, startPos, length));
+    const bool utf8 = send(editor, Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
+
+    if (firstLine == 0)
+        m_tokenizer.resetRange();
+    else
+        m_tokenizer.setRange(quintptr(send(editor, Sci::SCI_GETLINESTATE, firstLine - 1)));
+    if (m_styles.size() < std::size_t(length))
+        m_styles.resize(std::size_t(length));
+    char *styles = m_styles.data();
+    m_strikeRuns.clear();
+
+    // Line ends are found with memchr; the next CR and LF are remembered, so that a text with
+    // only one kind of line end is not searched again for the other at every line.
+    const char *const textEnd = text + length;
+    const char *nextLf = text - 1;
+    const char *nextCr = text - 1;
+    const auto find = [textEnd](const char *from, char c) {
+        const void *hit = std::memchr(from, c, std::size_t(textEnd - from));
+        return hit ? static_cast<const char *>(hit) : textEnd;
+    };
+
+    const char *lineStart = text;
+    for (int line = firstLine; line <= lastLine && lineStart < textEnd; ++line) {
+        if (nextLf < lineStart)
+            nextLf = find(lineStart, '\n');
+        if (nextCr < lineStart)
+            nextCr = find(lineStart, '\r');
+        const char *contentEnd = std::min(nextLf, nextCr);
+        const char *lineEnd = contentEnd;
+        if (lineEnd < textEnd && *lineEnd == '\r')
+            ++lineEnd;
+        if (lineEnd < textEnd && *lineEnd == '\n')
+            ++lineEnd;
+
+        const int lineOffset = int(lineStart - text);
+        const int lineBytes = int(contentEnd - lineStart);
+        bool identity = true;
+        const int units = decodeLine(lineStart, lineBytes, utf8, identity);
+        const int *offsets = m_offsets.data();
+        m_tokenizer.setLine(QStringView(m_units.data(), units), line);
+        char *lineStyles = styles + lineOffset;
+        while (!m_tokenizer.getEol()) {
+            const int first = m_tokenizer.getTokenPos();
+            const int last = first + int(m_tokenizer.getToken().size());
+            const int from = identity ? first : offsets[first];
+            const int to = identity ? last : offsets[last];
+            const int kind = m_tokenizer.getTokenKind();
+            std::memset(lineStyles + from, kind, std::size_t(to - from));
+            if (m_anyStrikeOut && m_looks[std::size_t(kind)].strike.isValid() && to > from) {
+                const int at = startPos + lineOffset + from;
+                if (!m_strikeRuns.empty() && m_strikeRuns.back().style == kind
+                    && m_strikeRuns.back().start + m_strikeRuns.back().length == at)
+                    m_strikeRuns.back().length += to - from;
+                else
+                    m_strikeRuns.push_back({at, to - from, kind});
+            }
+            m_tokenizer.next();
+        }
+        std::memset(lineStyles + lineBytes, tkNull, std::size_t(lineEnd - contentEnd));
+        send(editor, Sci::SCI_SETLINESTATE, line, long(m_tokenizer.getRange()));
+        lineStart = lineEnd;
+    }
+
+    send(editor, Sci::SCI_STARTSTYLING, startPos, 0);
+    editor->SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(length), styles);
+    drawStrikeOut(startPos, length);
+}
+
+int ScriptLexer::decodeLine(const char *bytes, int length, bool utf8, bool &identity)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
+    if (m_units.size() <= std::size_t(length)) {
+        m_units.resize(std::size_t(length) + 1);
+        m_offsets.resize(std::size_t(length) + 1);
+    }
+    char16_t *units = m_units.data();
+    unsigned char all = 0;
+    for (int i = 0; i < length; ++i) {
+        units[i] = s[i];
+        all |= s[i];
+    }
+    identity = !utf8 || all < 0x80;
+    if (identity)
+        return length;
+
+    // UTF-8 with each unit's byte offset. A byte that starts no valid sequence is one unit
+    // (U+FFFD) of one byte; a character outside the BMP is two units, the first of which takes
+    // its four bytes.
+    int *offsets = m_offsets.data();
+    int n = 0;
+    int b = 0;
+    while (b < length) {
+        const unsigned lead = s[b];
+        offsets[n] = b;
+        if (lead < 0x80) {
+            units[n++] = char16_t(lead);
+            ++b;
+            continue;
+        }
+        int more = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1, code = lead & 0x1F, least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2, code = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3, code = lead & 0x07, least = 0x10000;
+        }
+        bool valid = more > 0 && b + more < length;
+        for (int k = 1; valid && k <= more; ++k) {
+            valid = (s[b + k] & 0xC0) == 0x80;
+            code = code << 6 | (s[b + k] & 0x3F);
+        }
+        valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (!valid) {
+            units[n++] = u'\uFFFD';
+            ++b;
+        } else if (code < 0x10000) {
+            units[n++] = char16_t(code);
+            b += more + 1;
+        } else {
+            units[n++] = char16_t(0xD800 + ((code - 0x10000) >> 10));
+            b += 4;
+            offsets[n] = b;
+            units[n++] = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+    }
+    offsets[n] = length;
+    return n;
+}
+
+void ScriptLexer::drawStrikeOut(int start, int length)
+{
+    if (!m_anyStrikeOut && !m_strikeOutDrawn)
+        return;
+    QsciScintilla *editor = m_editor;
+    const long current = send(editor, Sci::SCI_GETINDICATORCURRENT);
+    const long value = send(editor, Sci::SCI_GETINDICATORVALUE);
+    send(editor, Sci::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
+    send(editor, Sci::SCI_INDICATORCLEARRANGE, start, length);
+    for (const Run &run : m_strikeRuns) {
+        send(editor, Sci::SCI_SETINDICATORVALUE,
+             Sci::SC_INDICVALUEBIT | bgr(m_looks[std::size_t(run.style)].strike));
+        send(editor, Sci::SCI_INDICATORFILLRANGE, run.start, run.length);
+    }
+    send(editor, Sci::SCI_SETINDICATORCURRENT, current);
+    send(editor, Sci::SCI_SETINDICATORVALUE, value);
+    m_strikeOutDrawn = true;
+}
 
 } // namespace quillon

@@ -1,31 +1,154 @@
 #pragma once
 
+#include "language/HighlighterAttributes.h"
+#include "language/ScriptTokenizer.h"
+#include "language/TokenKinds.h"
+
 #include <Qsci/qscilexercustom.h>
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QsciScintilla;
 
 namespace quillon {
 
-// Colours one editor's text with the script tokenizer: one style per token kind, taken from the
-// shared highlighter attributes. A QScintilla lexer serves one editor only, so every editor has
-// its own adapter over the one attribute set.
+class UserCommands;
+
+// Colours one editor's text with the script tokenizer: one style per token kind (the style
+// number is the kind's ordinal), taken from the shared highlighter attributes. A QScintilla
+// lexer serves one editor only, so every editor has its own adapter over the one attribute set.
+//
+// Styling is incremental and lazy: each line's range (what it leaves open for the next line) is
+// kept as the line's state, so styling can start at any changed line; and only what the editor
+// asks for (what it shows) is styled. Strikeout, which Scintilla styles cannot draw, is drawn with
+// an indicator in the token's colour.
+//
+// Main thread only.
 class ScriptLexer : public QsciLexerCustom
 {
     Q_OBJECT
 
 public:
+    // Uses a set of attributes of its own, with the default values, until setAttributes().
     explicit ScriptLexer(QObject *parent = nullptr);
+    ScriptLexer(HighlighterAttributes *attributes, QObject *parent = nullptr);
     ~ScriptLexer() override;
 
     const char *language() const override;
     QString description(int style) const override;
     void styleText(int start, int end) override;
+    // The tokenizer's identifier characters.
+    const char *wordCharacters() const override;
 
-    // The editor's font; every style's font is this font plus the attribute's style flags.
+    QColor color(int style) const override;
+    QColor paper(int style) const override;
+    QFont font(int style) const override;
+    bool eolFill(int style) const override;
+    QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
+    QFont defaultFont(int style) const override;
+
+    void setEditor(QsciScintilla *editor) override;
+
+    // The set whose colours and styles this lexer paints with (not owned; shared by every editor
+    // that shows script text). Null goes back to the lexer's own default set. The editor is
+    // repainted at each change of the set.
+    void setAttributes(HighlighterAttributes *attributes);
+    HighlighterAttributes *attributes() const;
+
+    // The editor's font; every style's font is this font plus the attribute's bold, italic and
+    // underline.
     void setBaseFont(const QFont &font);
     // What "no colour" means for this editor: its background and text colours.
     void setEditorColors(const QColor &paper, const QColor &text);
+
+    // Marks the editor's whole text as unstyled and repaints: what is shown is styled again at
+    // once, the rest when it is shown.
+    void restyle();
+
+    // The program's list of user command names, which every lexer classifies words by (null:
+    // none). Not owned; it must outlive the lexers or be set back to null.
+    static void setUserCommands(const UserCommands *commands);
+    // Restyles the text of every editor that uses a ScriptLexer, including documents not shown
+    // right now (when they are shown next). Call it after the user command list changed: a word
+    // that became or stopped being a command changes its style.
+    static void restyleAll();
+
+    // The indicator that draws strikeout (one of those Scintilla leaves to lexers).
+    static constexpr int StrikeOutIndicator = 7;
+
+    // Style numbers in use; the ordinal of tkNull (the line ends) takes the editor's colours.
+    static constexpr int StyleCount = TokenKindCount;
+
+    // Overrides of the base class's per-style settings: the attributes decide every style, so a
+    // font or colour given for all styles (style -1, or the default style) is taken as the
+    // editor's base font or colour, and one given for a single token style is ignored.
+    void setColor(const QColor &c, int style = -1) override;
+    void setPaper(const QColor &c, int style = -1) override;
+    void setFont(const QFont &f, int style = -1) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Look
+    {
+        QColor color;
+        QColor paper;
+        QFont font;
+        QColor strike; // invalid: no strikeout
+    };
+    static constexpr int DefaultStyle = 32; // Scintilla's STYLE_DEFAULT
+
+    const HighlighterAttributes &attrs() const;
+    Look lookOf(int style) const;
+    // Recomputes every style and tells the editor about those that changed.
+    void refreshLooks();
+    // Marks the shown document as unstyled from its start.
+    void invalidate();
+    // Styles whole lines; the range of the line above firstLine must be stored.
+    void styleLines(int firstLine, int lastLine);
+    // Decodes one line's bytes into m_units (and m_offsets unless every byte is ASCII or the text
+    // is not UTF-8); returns the number of code units.
+    int decodeLine(const char *bytes, int length, bool utf8, bool &identity);
+    void drawStrikeOut(int start, int length);
+
+    QPointer<HighlighterAttributes> m_shared;
+    std::unique_ptr<HighlighterAttributes> m_own;
+    QPointer<QsciScintilla> m_editor;
+    QFont m_baseFont;
+    QColor m_editorPaper = Qt::white;
+    QColor m_editorText = Qt::black;
+    std::array<Look, StyleCount> m_looks;
+    Look m_defaultLook; // the editor's own font and colours
+    bool m_anyStrikeOut = false;
+    bool m_strikeOutDrawn = false; // the indicator may be on some text
+
+    ScriptTokenizer m_tokenizer;
+    UserCommandSnapshot m_commands; // what m_tokenizer classifies by
+    // Which restyleAll() round each document was last styled in, so that a document shown again
+    // after the user commands changed is restyled.
+    QHash<const void *, quint64> m_documentRound;
+
+    // Reused buffers: one line's code units, each unit's byte offset, the styles of a range, the
+    // strikeout runs (start, length, style).
+    std::vector<char16_t> m_units;
+    std::vector<int> m_offsets;
+    std::vector<char> m_styles;
+    struct Run
+    {
+        int start;
+        int length;
+        int style;
+    };
+    std::vector<Run> m_strikeRuns;
 };
 
 } // namespace quillon

@@ -1,0 +1,326 @@
+#include "language/HighlighterAttributes.h"
+#include "language/ScriptLexer.h"
+#include "language/ScriptTokenizer.h"
+#include "language/UserCommands.h"
+
+#include "support/QtPrinters.h"
+
+#include <Qsci/qscidocument.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+using namespace quillon;
+using Sci = QsciScintillaBase;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+// QScintilla never frees a document that an editor shows a second time (a reference it takes on
+// the second display is not given back). Allocations made while this lives are not reported.
+struct IgnoreQScintillaLeaks
+{
+    IgnoreQScintillaLeaks() { __lsan_disable(); }
+    ~IgnoreQScintillaLeaks() { __lsan_enable(); }
+    IgnoreQScintillaLeaks(const IgnoreQScintillaLeaks &) = delete;
+    IgnoreQScintillaLeaks &operator=(const IgnoreQScintillaLeaks &) = delete;
+};
+#else
+struct IgnoreQScintillaLeaks
+{
+};
+#endif
+
+long send(const QsciScintilla &editor, unsigned int message, unsigned long wParam = 0,
+          long lParam = 0)
+{
+    return editor.SendScintilla(message, wParam, lParam);
+}
+
+// An editor showing text through its own lexer, painted offscreen like a real window.
+struct Editor
+{
+    explicit Editor(HighlighterAttributes *attributes = nullptr)
+    {
+        widget.setUtf8(true);
+        widget.resize(600, 400);
+        lexer = new ScriptLexer(attributes, &widget);
+        widget.setLexer(lexer);
+        widget.show();
+    }
+
+    void setText(const QString &text)
+    {
+        widget.setText(text);
+        paint();
+    }
+    // Paints what is shown, which styles what is shown and nothing more.
+    void paint()
+    {
+        QCoreApplication::processEvents();
+        widget.viewport()->repaint();
+    }
+    void showLine(int line)
+    {
+        send(widget, Sci::SCI_SETFIRSTVISIBLELINE, line);
+        paint();
+    }
+    int styleAt(int position) const { return int(send(widget, Sci::SCI_GETSTYLEAT, position)); }
+    int styleOfLine(int line) const
+    {
+        return styleAt(int(send(widget, Sci::SCI_POSITIONFROMLINE, line)));
+    }
+    int endStyled() const { return int(send(widget, Sci::SCI_GETENDSTYLED)); }
+    int length() const { return int(send(widget, Sci::SCI_GETLENGTH)); }
+    void insert(int position, const char *text)
+    {
+        widget.SendScintilla(Sci::SCI_INSERTTEXT, uintptr_t(position), text);
+    }
+    void remove(int position, int length) { send(widget, Sci::SCI_DELETERANGE, position, length); }
+
+    QsciScintilla widget;
+    ScriptLexer *lexer = nullptr;
+};
+
+// The style every byte of the text should have: the tokenizer's kind for each code unit, the
+// bytes of a character outside the BMP on its first unit, tkNull on the line breaks.
+std::vector<int> expectedStyles(const QStringList &lines, const UserCommandSnapshot &commands = {})
+{
+    std::vector<int> styles;
+    ScriptTokenizer tokenizer;
+    tokenizer.setUserCommands(commands);
+    for (int l = 0; l < lines.size(); ++l) {
+        const QString &line = lines[l];
+        std::vector<int> kinds(std::size_t(line.size()), -1);
+        tokenizer.setLine(line);
+        while (!tokenizer.getEol()) {
+            for (qsizetype i = 0; i < tokenizer.getToken().size(); ++i)
+                kinds[std::size_t(tokenizer.getTokenPos() + i)] = tokenizer.getTokenKind();
+            tokenizer.next();
+        }
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            qsizetype bytes = 0;
+            if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+                bytes = 4;
+            else if (!line[i].isLowSurrogate() || i == 0 || !line[i - 1].isHighSurrogate())
+                bytes = QString(line[i]).toUtf8().size();
+            styles.insert(styles.end(), std::size_t(bytes), kinds[std::size_t(i)]);
+        }
+        if (l + 1 < lines.size())
+            styles.insert(styles.end(), 2, tkNull);
+    }
+    return styles;
+}
+
+std::vector<int> actualStyles(const Editor &editor)
+{
+    std::vector<int> styles;
+    for (int pos = 0; pos < editor.length(); ++pos)
+        styles.push_back(editor.styleAt(pos));
+    return styles;
+}
+
+QString manyLines(int count, const QString &line)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(line);
+    return lines.join(u"\r\n");
+}
+
+} // namespace
+
+TEST(ScriptLexer, StylesFollowTheTokenizer)
+{
+    const QStringList lines = {
+        u"/* header"_qs,
+        u"still comment */ start:"_qs,
+        u"  MOV eax, \"Gr\u00FC\u00DFe {$RESULT} \u00E9t\u00E9\" // caf\u00E9"_qs,
+        u"FIND eip, #6A00E8#, \u4E2D\u6587 x"_qs,
+        u"\tEVAL \"\U0001F600{x}\U0001F600\" \U0001F600 label2: ; \u00E9"_qs,
+        u""_qs,
+        u"JE End // open"_qs,
+        u"  CALL GetTickCount"_qs,
+        u"#LOG \U00010348 \u20AC"_qs,
+    };
+    Editor editor;
+    editor.setText(lines.join(u"\r\n"));
+    send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
+    EXPECT_EQ(actualStyles(editor), expectedStyles(lines));
+
+    // Each line keeps what it leaves open for the next: the comment of line 0 is still open.
+    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 0), rsBlockComment);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 1), rsUnKnown);
+
+    // Editing in the middle restyles from that line on, with the range carried in.
+    editor.insert(int(send(editor.widget, Sci::SCI_POSITIONFROMLINE, 5)), "/*");
+    send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
+    QStringList changed = lines;
+    changed[5] = u"/*"_qs;
+    EXPECT_EQ(actualStyles(editor), expectedStyles(changed));
+}
+
+TEST(ScriptLexer, TextThatIsNotUtf8IsStyledByteForByte)
+{
+    Editor editor;
+    // Lone continuation bytes, a truncated sequence, an encoded surrogate, then a CR-only break.
+    const QByteArray bytes = "MOV \x80\xBF x \xE2\x82 \xED\xA0\x80 eax\rJMP x";
+    editor.widget.SendScintilla(Sci::SCI_SETTEXT, uintptr_t(0), bytes.constData());
+    send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
+    const std::vector<int> expected
+        = {tkCommands,    tkCommands,    tkCommands,    tkUnknown,   tkUnknown,
+           tkUnknown,     tkUnknown,     tkIdentifier,  tkUnknown,   tkUnknown,
+           tkUnknown,     tkUnknown,     tkUnknown,     tkUnknown,   tkUnknown,
+           tkUnknown,     tkRegisters,   tkRegisters,   tkRegisters, tkNull,
+           tkUnCondJumps, tkUnCondJumps, tkUnCondJumps, tkUnknown,   tkIdentifier};
+    EXPECT_EQ(actualStyles(editor), expected);
+}
+
+TEST(ScriptLexer, ABlockCommentReachesFarLinesButStylesOnlyWhatIsShown)
+{
+    Editor editor;
+    editor.setText(manyLines(2000, u"MOV eax, 1"_qs));
+    send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
+    ASSERT_EQ(editor.styleOfLine(999), tkCommands);
+
+    editor.insert(0, "/*");
+    editor.paint();
+    EXPECT_EQ(editor.styleOfLine(1), tkComment);
+    EXPECT_LT(editor.endStyled(), editor.length() / 10) << "styled beyond what is shown";
+    editor.showLine(995);
+    EXPECT_EQ(editor.styleOfLine(999), tkComment);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 999), rsBlockComment);
+
+    // Closing the comment on line 2 gives the far lines their own styles back.
+    editor.showLine(0);
+    editor.insert(int(send(editor.widget, Sci::SCI_POSITIONFROMLINE, 1)), "*/");
+    editor.paint();
+    EXPECT_EQ(editor.styleOfLine(2), tkCommands);
+    editor.showLine(995);
+    EXPECT_EQ(editor.styleOfLine(999), tkCommands);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 999), rsUnKnown);
+}
+
+TEST(ScriptLexer, ChangedUserCommandsRestyleEveryEditorAndDocument)
+{
+    UserCommands commands;
+    ScriptLexer::setUserCommands(&commands);
+    const QString text = u"  MyCmd eax"_qs;
+
+    Editor first;
+    first.setText(text);
+    Editor second;
+    const IgnoreQScintillaLeaks ignoreLeaks;
+    QsciDocument hidden;
+    QsciDocument other;
+    second.widget.setDocument(hidden);
+    second.setText(text);
+    // The second editor does not show that document at the moment of the change.
+    second.widget.setDocument(other);
+    second.setText(u"other"_qs);
+    EXPECT_EQ(first.styleAt(2), tkIdentifier);
+
+    commands.add(u"MYCMD"_qs);
+    ScriptLexer::restyleAll();
+    first.paint();
+    EXPECT_EQ(first.styleAt(2), tkCommands);
+    EXPECT_EQ(first.styleAt(7), tkUnknown);
+    second.widget.setDocument(hidden);
+    second.paint();
+    EXPECT_EQ(second.styleAt(2), tkCommands);
+
+    commands.remove(u"mycmd");
+    ScriptLexer::restyleAll();
+    first.paint();
+    EXPECT_EQ(first.styleAt(2), tkIdentifier);
+    ScriptLexer::setUserCommands(nullptr);
+}
+
+TEST(ScriptLexer, StylesTakeTheSharedAttributes)
+{
+    HighlighterAttributes attributes;
+    Editor editor(&attributes);
+    Editor other(&attributes);
+    editor.lexer->setEditorColors(QColor(0x10, 0x20, 0x30), QColor(0xE0, 0xD0, 0xC0));
+    const auto fore
+        = [](const Editor &e, int style) { return send(e.widget, Sci::SCI_STYLEGETFORE, style); };
+    const auto back
+        = [](const Editor &e, int style) { return send(e.widget, Sci::SCI_STYLEGETBACK, style); };
+    // QScintilla passes the font weight negated.
+    const auto bold = [](const Editor &e, int style) {
+        return std::abs(send(e.widget, Sci::SCI_STYLEGETWEIGHT, style)) >= Sci::SC_WEIGHT_BOLD;
+    };
+    // $00BBGGRR throughout; no colour is the editor's own colour.
+    EXPECT_EQ(back(editor, tkCallRet), 0xFFFF00);
+    EXPECT_EQ(fore(editor, tkCommands), 0x8000FF);
+    EXPECT_EQ(back(editor, tkCommands), 0x302010);
+    EXPECT_EQ(fore(editor, tkNull), 0xC0D0E0);
+    EXPECT_EQ(back(editor, tkNull), 0x302010);
+    EXPECT_EQ(fore(editor, tkUnknown), fore(editor, tkIdentifier));
+    EXPECT_TRUE(send(editor.widget, Sci::SCI_STYLEGETITALIC, tkComment));
+    EXPECT_TRUE(bold(editor, tkLabel));
+    EXPECT_FALSE(bold(editor, tkString));
+
+    // A change of the set reaches every editor that uses it.
+    attributes.setValues(HighlighterAttributes::StringAttri, 0x0000FF, 0xFF000005,
+                         fsBold | fsUnderline);
+    for (const Editor *e : {&editor, &other}) {
+        EXPECT_EQ(fore(*e, tkString), 0x0000FF);
+        EXPECT_TRUE(bold(*e, tkString));
+        EXPECT_TRUE(send(e->widget, Sci::SCI_STYLEGETUNDERLINE, tkString));
+    }
+    attributes.setForeground(HighlighterAttributes::StringAttri, clNone);
+    EXPECT_EQ(fore(editor, tkString), 0xC0D0E0);
+    EXPECT_EQ(fore(other, tkString), 0x000000);
+
+    // A new base font keeps each style's own weight and slant.
+    QFont font(QStringLiteral("Monospace"));
+    font.setPointSize(17);
+    editor.lexer->setBaseFont(font);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, tkLabel), 17);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, tkNull), 17);
+    EXPECT_TRUE(bold(editor, tkLabel));
+    EXPECT_FALSE(bold(editor, tkIdentifier));
+}
+
+TEST(ScriptLexer, StrikeOutIsDrawnInTheTokensColour)
+{
+    HighlighterAttributes attributes;
+    Editor editor(&attributes);
+    editor.setText(u"MOV eax // note\r\nRET"_qs);
+    const auto struck = [&editor](int position) {
+        return send(editor.widget, Sci::SCI_INDICATORVALUEAT, ScriptLexer::StrikeOutIndicator,
+                    position);
+    };
+    EXPECT_EQ(struck(9), 0);
+
+    attributes.setValues(HighlighterAttributes::CommentAttri, 0x0000FF, clNone, fsStrikeOut);
+    editor.paint();
+    EXPECT_EQ(struck(8), Sci::SC_INDICVALUEBIT | 0x0000FF);
+    EXPECT_EQ(struck(14), Sci::SC_INDICVALUEBIT | 0x0000FF);
+    EXPECT_EQ(struck(7), 0);
+    EXPECT_EQ(struck(17), 0);
+
+    attributes.setStyle(HighlighterAttributes::CommentAttri, 0);
+    editor.paint();
+    EXPECT_EQ(struck(9), 0);
+}
+
+TEST(ScriptLexer, DescribesEveryStyleAndUsesTheIdentifierCharacters)
+{
+    ScriptLexer lexer;
+    for (int style = 0; style < 64; ++style)
+        EXPECT_EQ(lexer.description(style).isEmpty(), style >= TokenKindCount) << style;
+    const std::string word = lexer.wordCharacters();
+    for (char16_t c = 1; c < 0x80; ++c)
+        EXPECT_EQ(word.find(char(c)) != std::string::npos, isIdentChar(c)) << int(c);
+}
