@@ -165,7 +165,10 @@ void ScriptLexer::setAttributes(HighlighterAttributes *attributes)
         connect(attributes, &HighlighterAttributes::attributeChanged, this,
                 [this] { refreshLooks(); });
         // A set that goes away leaves the lexer with its own.
-        connect(attributes, &QObject::destroyed, this, [this] { refreshLooks(); });
+        connect(attributes, &QObject::destroyed, this, [this] {
+            m_shared = nullptr;
+            refreshLooks();
+        });
     }
     refreshLooks();
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
@@ -183,6 +184,46 @@ TEST(ScriptLexer, TextThatIsNotUtf8IsStyledByteForByte)
            tkUnknown,     tkRegisters,   tkRegisters,   tkRegisters, tkNull,
            tkUnCondJumps, tkUnCondJumps, tkUnCondJumps, tkUnknown,   tkIdentifier};
     EXPECT_EQ(actualStyles(editor), expected);
+}
+
+TEST(ScriptLexer, IncrementalStylingAgreesWithStylingFromScratch)
+{
+    // Random edits, each followed by styling up to a random point only (as painting a part of
+    // the text does) or up to the end; after the latter every style and line state must be what
+    // styling the same bytes from scratch gives. Pieces include broken UTF-8 and line breaks of
+    // all three kinds; deletions may cut characters in half.
+    const char *const pieces[] = {"/*",   "*/", "//",       "\"",       "{",
+                                  "}",    "#",  "MOV ",     "eax",      "lbl:",
+                                  "\r\n", "\n", "\r",       "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                  " ",    "x",  "\xE2\x82", "\x80"};
+    std::mt19937 rng(7);
+    const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    Editor editor;
+    editor.setText(manyLines(40, u"CALL x // a"_qs));
+    Editor fresh;
+    for (int step = 0; step < 400; ++step) {
+        const int length = editor.length();
+        if (length > 0 && pick(3) == 0) {
+            const int at = pick(length);
+            editor.remove(at, std::min(length - at, 1 + pick(6)));
+        } else {
+            editor.insert(pick(length + 1), pieces[pick(int(std::size(pieces)))]);
+        }
+        if (pick(2) == 0) {
+            send(editor.widget, Sci::SCI_COLOURISE, editor.endStyled(), pick(editor.length() + 1));
+            continue;
+        }
+        send(editor.widget, Sci::SCI_COLOURISE, editor.endStyled(), -1);
+        const QByteArray bytes = editor.widget.bytes(0, editor.length());
+        fresh.widget.SendScintilla(Sci::SCI_SETTEXT, uintptr_t(0), bytes.constData());
+        send(fresh.widget, Sci::SCI_COLOURISE, 0, -1);
+        ASSERT_EQ(actualStyles(editor), actualStyles(fresh)) << "step " << step;
+        const int lines = int(send(editor.widget, Sci::SCI_GETLINECOUNT));
+        for (int line = 0; line < lines; ++line)
+            ASSERT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, line),
+                      send(fresh.widget, Sci::SCI_GETLINESTATE, line))
+                << "step " << step << " line " << line;
+    }
 }
 
 TEST(ScriptLexer, ABlockCommentReachesFarLinesButStylesOnlyWhatIsShown)
