@@ -16,8 +16,17 @@
 #include <memory>
 #include <random>
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+// Built with AddressSanitizer (GCC says so with a macro, Clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLON_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLON_TEST_ASAN 1
+#endif
+#endif
+#if defined(QUILLON_TEST_ASAN) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
+#define QUILLON_TEST_LSAN 1
 #endif
 
 using namespace quillon;
@@ -25,7 +34,7 @@ using Sci = QsciScintillaBase;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#if defined(QUILLON_TEST_LSAN)
 // QScintilla never frees a document that an editor shows a second time (a reference it takes on
 // the second display is not given back). Allocations made while this lives are not reported.
 struct IgnoreQScintillaLeaks
@@ -260,7 +269,7 @@ TEST(ScriptLexer, ChangedUserCommandsRestyleEveryEditorAndDocument)
     Editor first;
     first.setText(text);
     Editor second;
-    const IgnoreQScintillaLeaks ignoreLeaks;
+    [[maybe_unused]] const IgnoreQScintillaLeaks ignoreLeaks;
     QsciDocument hidden;
     QsciDocument other;
     second.widget.setDocument(hidden);
