@@ -12,6 +12,8 @@ quillon_core_component(settings DEPENDS base SOURCES
     main/KeyStrokes.cpp
     main/EditorOptions.cpp
 )
+# Script files: encoding detection on reading, the 8-bit CR LF form on saving.
+quillon_core_component(files DEPENDS base SOURCES main/ScriptFile.cpp)
 list(APPEND QUILLON_UI_SOURCES
     main/MainWindow.cpp
     main/SystemColors.cpp
