@@ -1,0 +1,4 @@
+# Key codes, the key bindings and editor commands, the macro recorder.
+quillon_add_test(tst_main_keys GUI
+    SOURCES tst_KeyCodes.cpp
+    LIBS quillon_ui Qt6::Test)
