@@ -24,7 +24,20 @@ constexpr bool keywordBucketsAreDistinct()
     return filled == KeywordCount;
 }
 
+constexpr bool keywordsFitTheirSlots()
+{
+    int filled = 0;
+    for (const std::uint8_t index : detail::WordSlots)
+        filled += index < KeywordCount;
+    return filled == KeywordCount
+        && std::all_of(KeyWords.begin(), KeyWords.end(), [](const Keyword &k) {
+               return k.word.size() < std::size_t(detail::WordKeyBytes);
+           });
+}
+
 static_assert(keywordsAreOrdered(), "KeyWords must be sorted by code unit");
+static_assert(KeywordCount < 255, "slots hold keyword indices as bytes");
+static_assert(keywordsFitTheirSlots(), "two keywords share a word slot, or one is too long");
 static_assert(keywordBucketsAreDistinct(), "two keywords share a hash bucket");
 
 } // namespace

@@ -262,20 +262,84 @@ inline TtkTokenKind keywordKind(const char16_t *word, const WordHash &hash) noex
     return keyword.kind;
 }
 
+// A word that is no keyword is a command when userCommands (may be null) holds it, ignoring ASCII
+// case; a keyword keeps its own kind even when a user command has the same name.
+inline TtkTokenKind withUserCommands(TtkTokenKind kind, QStringView word,
+                                     const UserCommandSet *userCommands) noexcept
+{
+    if (kind == tkIdentifier && userCommands && !userCommands->isEmpty()
+        && userCommands->contains(word))
+        return tkCommands;
+    return kind;
+}
+
 // Classifies the word at the start of text, the run of identifier characters there; the text after
 // it is not read. The word is matched as given, so it should be in lower case already (the
-// tokenizer passes its lower-cased copy of the line; other callers fold the name first). A keyword
-// keeps its own kind even when a user command has the same name; any other word is a command when
-// userCommands (may be null) holds it, ignoring ASCII case, and otherwise an identifier.
+// tokenizer passes its lower-cased copy of the line; other callers fold the name first).
 inline WordClass identKind(QStringView text, const UserCommandSet *userCommands = nullptr) noexcept
 {
     const WordHash hash = hashKey(text);
-    TtkTokenKind kind = keywordKind(text.utf16(), hash);
-    if (kind == tkIdentifier && userCommands && !userCommands->isEmpty()
-        && userCommands->contains(text.first(hash.length)))
-        kind = tkCommands;
-    return {kind, hash.length};
+    const TtkTokenKind kind = keywordKind(text.utf16(), hash);
+    return {withUserCommands(kind, text.first(hash.length), userCommands), hash.length};
 }
+
+// A second index over the keywords, for the tokenizer, which reads words in blocks of 16 code
+// units: the word's code units as bytes, zero after its end, read as two little-endian 64-bit
+// numbers, pick one of 2048 table by multiplication. No two keywords share a slot, so a word is
+// still one look-up and one comparison; it only gets there without a loop over its characters.
+namespace detail {
+inline constexpr int WordKeyBytes = 16;
+inline constexpr int WordSlotBits = 11;
+inline constexpr std::uint64_t WordSlotMix = 0xaa98e6675ebe3fd1u;
+inline constexpr std::uint64_t WordSlotMultiplier = 0x5629792ef8e65095u;
+
+constexpr std::size_t wordSlot(std::uint64_t low, std::uint64_t high) noexcept
+{
+    return std::size_t(((low + high * WordSlotMix) * WordSlotMultiplier) >> (64 - WordSlotBits));
+}
+
+struct KeywordBytes
+{
+    alignas(16) std::array<std::uint8_t, WordKeyBytes> bytes; // zero after the keyword
+    TtkTokenKind kind;
+};
+
+// One entry per keyword and a last one, all zero, that no word matches.
+constexpr std::array<KeywordBytes, KeywordCount + 1> makeKeywordBytes() noexcept
+{
+    std::array<KeywordBytes, KeywordCount + 1> entries {};
+    for (std::size_t k = 0; k < KeyWords.size(); ++k) {
+        for (std::size_t i = 0; i < KeyWords[k].word.size(); ++i)
+            entries[k].bytes[i] = std::uint8_t(KeyWords[k].word[i]);
+        entries[k].kind = KeyWords[k].kind;
+    }
+    entries[KeywordCount].kind = tkIdentifier;
+    return entries;
+}
+inline constexpr std::array<KeywordBytes, KeywordCount + 1> KeywordEntries = makeKeywordBytes();
+
+constexpr std::uint64_t keyHalf(const KeywordBytes &entry, std::size_t from) noexcept
+{
+    std::uint64_t half = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        half |= std::uint64_t(entry.bytes[from + i]) << (8 * i);
+    return half;
+}
+
+// For each slot, the index of its keyword's entry, or of the last entry.
+constexpr std::array<std::uint8_t, std::size_t(1) << WordSlotBits> makeWordSlots() noexcept
+{
+    std::array<std::uint8_t, std::size_t(1) << WordSlotBits> table {};
+    table.fill(std::uint8_t(KeywordCount));
+    for (std::size_t k = 0; k < KeyWords.size(); ++k) {
+        const KeywordBytes &entry = KeywordEntries[k];
+        table[wordSlot(keyHalf(entry, 0), keyHalf(entry, 8))] = std::uint8_t(k);
+    }
+    return table;
+}
+inline constexpr std::array<std::uint8_t, std::size_t(1) << WordSlotBits> WordSlots
+    = makeWordSlots();
+} // namespace detail
 
 // All keywords in KeyWords order, in upper case, joined by "," without blanks.
 QString getKeyWords();

@@ -1,9 +1,20 @@
 #include "language/ScriptTokenizer.h"
 
+#include "main/AsciiText.h"
+
 #include <QChar>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
+
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(_M_X64))
+#include <emmintrin.h>
+#define QUILLON_TOKENIZER_SSE2 1
+#else
+#define QUILLON_TOKENIZER_SSE2 0
+#endif
 
 namespace quillon {
 
@@ -25,58 +36,165 @@ inline bool isLineBreak(char16_t c) noexcept
     return c == u'\n' || c == u'\r';
 }
 
+struct LineCopy
+{
+    int lastColon; // -1 when the line has no colon
+    bool nonAscii; // some code unit is U+0080 or above; the copy has not lowered those yet
+};
+
+#if QUILLON_TOKENIZER_SSE2
+
+// Copies eight code units to line and, with A-Z lowered, to copy; returns the bit mask of the
+// colons among them (two bits per code unit) and collects all bits of the units in seen.
+inline unsigned copyBlock(const char16_t *from, char16_t *line, char16_t *copy,
+                          __m128i &seen) noexcept
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(line), v);
+    // c - 'A' < 26 as unsigned numbers, done as a signed comparison after moving 'A' to the
+    // bottom of the signed range.
+    const __m128i fromA = _mm_add_epi16(v, _mm_set1_epi16(short(0x8000 - u'A')));
+    const __m128i upper = _mm_cmplt_epi16(fromA, _mm_set1_epi16(short(-0x8000 + 26)));
+    const __m128i lower = _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi16(0x20)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(copy), lower);
+    seen = _mm_or_si128(seen, v);
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16(short(u':')))));
+}
+
+inline int lastColonIn(unsigned colons, int at, int before) noexcept
+{
+    return colons ? at + (31 - std::countl_zero(colons)) / 2 : before;
+}
+
+// Copies the line in blocks of eight code units; the last block overlaps the one before it
+// rather than read past the caller's text. Both buffers have room for a whole block after length.
+LineCopy copyLine(const char16_t *src, int length, char16_t *line, char16_t *copy) noexcept
+{
+    __m128i seen = _mm_setzero_si128();
+    int lastColon = -1;
+    if (length >= 8) {
+        int at = 0;
+        for (; at + 8 <= length; at += 8)
+            lastColon = lastColonIn(copyBlock(src + at, line + at, copy + at, seen), at, lastColon);
+        if (at < length) {
+            at = length - 8;
+            lastColon = lastColonIn(copyBlock(src + at, line + at, copy + at, seen), at, lastColon);
+        }
+    } else if (length > 0) {
+        alignas(16) char16_t block[8] = {};
+        std::memcpy(block, src, std::size_t(length) * sizeof(char16_t));
+        lastColon = lastColonIn(copyBlock(block, line, copy, seen), 0, lastColon);
+    }
+    const __m128i ascii
+        = _mm_cmpeq_epi16(_mm_and_si128(seen, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+    return {lastColon, _mm_movemask_epi8(ascii) != 0xFFFF};
+}
+
+#else
+
+LineCopy copyLine(const char16_t *src, int length, char16_t *line, char16_t *copy) noexcept
+{
+    std::uint16_t seen = 0;
+    int lastColon = -1;
+    for (int i = 0; i < length; ++i) {
+        const std::uint16_t c = src[i];
+        line[i] = char16_t(c);
+        copy[i] = char16_t(c | (std::uint16_t(c - u'A') < 26 ? 0x20 : 0));
+        seen |= c;
+        if (c == u':')
+            lastColon = i;
+    }
+    return {lastColon, seen >= 0x80};
+}
+
+#endif
+
+#if QUILLON_TOKENIZER_SSE2
+
+// Bit i set when byte i is an identifier character. The bytes come from the scanning copy, which
+// holds no capital letters, and every code unit outside ASCII has become 0x00 or 0xFF.
+inline unsigned identCharBits(__m128i b) noexcept
+{
+    const auto range = [b](char from, char to) {
+        // b - from < to - from + 1 as unsigned bytes, as a signed comparison moved by 0x80
+        const __m128i moved = _mm_add_epi8(b, _mm_set1_epi8(char(0x80 - from)));
+        return _mm_cmplt_epi8(moved, _mm_set1_epi8(char(to - from + 1 - 0x80)));
+    };
+    const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+    const __m128i ranges = _mm_or_si128(_mm_or_si128(range('a', 'z'), range('0', '9')),
+                                        _mm_or_si128(range('#', '$'), range('\'', ')')));
+    const __m128i singles = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(is('!'), is('.')), _mm_or_si128(is('='), is('?'))),
+        _mm_or_si128(_mm_or_si128(is('\\'), is('_')), _mm_or_si128(is('`'), is('~'))));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(ranges, singles)));
+}
+
+// Bytes 0 .. n - 1 set, for n from 0 to 16.
+constexpr std::array<std::array<std::uint8_t, 16>, 17> makePrefixMasks() noexcept
+{
+    std::array<std::array<std::uint8_t, 16>, 17> masks {};
+    for (std::size_t n = 0; n < masks.size(); ++n) {
+        for (std::size_t i = 0; i < n; ++i)
+            masks[n][i] = 0xFF;
+    }
+    return masks;
+}
+alignas(16) constexpr std::array<std::array<std::uint8_t, 16>, 17> PrefixMasks = makePrefixMasks();
+
+#endif
+
 } // namespace
 
 ScriptTokenizer::ScriptTokenizer()
-    : m_line(1, u'\0')
-    , m_copy(1, u'\0')
+    : m_line(Slack, u'\0')
+    , m_copy(Slack, u'\0')
 { }
 
 void ScriptTokenizer::setUserCommands(UserCommandSnapshot userCommands)
 {
     m_userCommands = std::move(userCommands);
+#if QUILLON_TOKENIZER_SSE2
+    m_userCommandSlots.fill(0);
+    if (!m_userCommands)
+        return;
+    for (const QString &name : m_userCommands->names()) {
+        // A word is made of ASCII identifier characters, so a name with a code unit outside ASCII
+        // never equals one; the others take the slot that their word would take.
+        if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+            continue;
+        std::uint64_t halves[2] = {0, 0};
+        for (qsizetype i = 0; i < std::min<qsizetype>(name.size(), detail::WordKeyBytes); ++i)
+            halves[i / 8] |= std::uint64_t(asciiLower(name[i].unicode())) << (8 * (i % 8));
+        const std::size_t slot = detail::wordSlot(halves[0], halves[1]);
+        m_userCommandSlots[slot / 64] |= std::uint64_t(1) << (slot % 64);
+    }
+#endif
 }
 
 void ScriptTokenizer::setLine(QStringView text, int lineNumber)
 {
     Q_UNUSED(lineNumber);
     // Positions are 32-bit; a longer line is read up to that length.
-    m_length = int(std::min<qsizetype>(text.size(), INT_MAX - 1));
-    const std::size_t size = std::size_t(m_length) + 1;
+    m_length = int(std::min<qsizetype>(text.size(), INT_MAX - int(Slack)));
+    const std::size_t size = std::size_t(m_length) + Slack;
     if (m_copy.size() < size) {
         m_copy.resize(size);
         m_line.resize(size);
     }
-    const char16_t *__restrict src = text.utf16();
-    char16_t *__restrict copy = m_copy.data();
-    char16_t *__restrict line = m_line.data();
-    // ASCII first, in a loop the compiler can vectorise; the rare other code units after it.
-    std::uint16_t allBits = 0;
-    std::uint16_t colon = 0;
-    for (int i = 0; i < m_length; ++i) {
-        const std::uint16_t c = src[i];
-        line[i] = char16_t(c);
-        copy[i] = char16_t(c | (std::uint16_t(c - u'A') < 26 ? 0x20 : 0));
-        allBits |= c;
-        colon |= std::uint16_t(c == u':');
-    }
-    if (allBits >= 0x80) {
-        for (int i = 0; i < m_length; ++i) {
-            if (src[i] >= 0x80)
-                copy[i] = lowerNonAscii(src[i]);
-        }
-    }
+    const LineCopy result = copyLine(text.utf16(), m_length, m_line.data(), m_copy.data());
+    char16_t *copy = m_copy.data();
     copy[m_length] = u'\0';
-    m_lastColon = -1;
-    if (colon) {
-        for (int i = m_length - 1; m_lastColon < 0; --i) {
-            if (copy[i] == u':')
-                m_lastColon = i;
+    if (result.nonAscii) {
+        for (int i = 0; i < m_length; ++i) {
+            if (copy[i] >= 0x80)
+                copy[i] = lowerNonAscii(copy[i]);
         }
     }
+    m_lastColon = result.lastColon;
     m_pos = 0;
     m_kind = tkNull;
-    m_labelsBuilt = false;
+    m_labelSplit = -1;
+    m_labelTableBuilt = false;
     next();
 }
 
@@ -147,22 +265,40 @@ void ScriptTokenizer::dispatch()
     }
 }
 
-bool ScriptTokenizer::seekOnLine(char16_t a, char16_t b) noexcept
+int ScriptTokenizer::scanOnLine(int from, char16_t a, char16_t b) const noexcept
 {
     const char16_t *s = m_copy.data();
-    int p = m_pos;
-    for (;;) {
-        const char16_t c = s[p];
-        if (c == a || c == b) {
-            m_pos = p;
-            return true;
-        }
-        if (p >= m_length || isLineBreak(c))
-            break;
-        ++p;
+    int p = from;
+#if QUILLON_TOKENIZER_SSE2
+    // Whole blocks of eight, also past the line end (the buffer's slack keeps that readable); a
+    // hit there counts as the line end.
+    const __m128i wantA = _mm_set1_epi16(short(a));
+    const __m128i wantB = _mm_set1_epi16(short(b));
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    for (;; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + p));
+        const __m128i hits
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, wantA), _mm_cmpeq_epi16(v, wantB)),
+                           _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hits));
+        if (mask)
+            return std::min(p + std::countr_zero(mask) / 2, m_length);
+        if (p + 8 >= m_length)
+            return m_length;
     }
-    m_pos = p;
-    return false;
+#else
+    while (p < m_length && s[p] != a && s[p] != b && !isLineBreak(s[p]))
+        ++p;
+    return p;
+#endif
+}
+
+bool ScriptTokenizer::seekOnLine(char16_t a, char16_t b) noexcept
+{
+    m_pos = scanOnLine(m_pos, a, b);
+    const char16_t c = m_copy[std::size_t(m_pos)];
+    return m_pos < m_length && (c == a || c == b);
 }
 
 void ScriptTokenizer::blockCommentProc()
@@ -174,16 +310,14 @@ void ScriptTokenizer::blockCommentProc()
         return;
     }
     m_kind = tkComment;
-    int p = m_pos;
-    do {
-        if (s[p] == u'*' && s[p + 1] == u'/') { // the copy's closing NUL makes s[p + 1] safe
-            m_pos = p + 2;
+    while (seekOnLine(u'*', u'*')) {
+        ++m_pos;
+        if (s[m_pos] == u'/') { // the copy's closing NUL makes this safe after a final "*"
+            ++m_pos;
             m_range = rsUnKnown;
             return;
         }
-        ++p;
-    } while (!atLineEnd(p));
-    m_pos = p;
+    }
 }
 
 void ScriptTokenizer::slashProc()
@@ -191,10 +325,8 @@ void ScriptTokenizer::slashProc()
     ++m_pos;
     const char16_t c = m_copy[std::size_t(m_pos)];
     if (c == u'/') {
-        ++m_pos;
+        m_pos = scanOnLine(m_pos + 1, u'\n', u'\r'); // to the line end
         m_range = rsLineComment;
-        while (!atLineEnd(m_pos))
-            ++m_pos;
         m_kind = tkComment;
     } else if (c == u'*') {
         ++m_pos;
@@ -252,21 +384,71 @@ void ScriptTokenizer::braceOpenProc()
 
 void ScriptTokenizer::identProc()
 {
-    if (m_lastColon > m_pos) { // else no colon follows, and there is no label to look for
-        if (!m_labelsBuilt) {
-            m_labels.build(QStringView(m_copy.data(), m_length), m_lastColon);
-            m_labelsBuilt = true;
-        }
-        if (m_labels.labelAt(m_pos)) {
-            m_range = rsLabel;
-            labelProc();
-            return;
-        }
+    if (m_lastColon > m_pos && startsLabel()) {
+        labelProc();
+        return;
     }
-    const WordClass word
-        = identKind(QStringView(m_copy.data() + m_pos, m_length - m_pos), m_userCommands.get());
-    m_pos += word.length;
-    m_kind = word.kind;
+    const char16_t *word = m_copy.data() + m_pos;
+#if QUILLON_TOKENIZER_SSE2
+    // The word's first 16 code units as bytes, read past the line end where it is near (the
+    // buffer's slack keeps that readable; the NUL after the line ends every word).
+    const auto *units = reinterpret_cast<const __m128i *>(word);
+    const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(units), _mm_loadu_si128(units + 1));
+    int length = std::countr_zero(~identCharBits(bytes) | 0x10000u);
+    const __m128i key = _mm_and_si128(
+        bytes,
+        _mm_load_si128(reinterpret_cast<const __m128i *>(PrefixMasks[std::size_t(length)].data())));
+    if (length == detail::WordKeyBytes) { // longer than any keyword
+        while (isIdentChar(word[length]))
+            ++length;
+    }
+    const std::uint64_t low = std::uint64_t(_mm_cvtsi128_si64(key));
+    const std::uint64_t high = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
+    const std::size_t slot = detail::wordSlot(low, high);
+    const detail::KeywordBytes &entry = detail::KeywordEntries[detail::WordSlots[slot]];
+    const __m128i same = _mm_cmpeq_epi8(
+        key, _mm_load_si128(reinterpret_cast<const __m128i *>(entry.bytes.data())));
+    // Chosen without a branch: a branch on the end of this long chain of steps would be hard to
+    // predict, and nothing else waits for the kind.
+    const unsigned match = (unsigned(_mm_movemask_epi8(same)) + 1) >> 16; // 1 when all 16 agree
+    const TtkTokenKind kind
+        = TtkTokenKind((entry.kind & (0u - match)) | (unsigned(tkIdentifier) & (match - 1)));
+    m_pos += length;
+    m_kind = kind;
+    // Only a word in the slot of some user command can be one.
+    if (kind == tkIdentifier && (m_userCommandSlots[slot / 64] >> (slot % 64)) & 1u)
+        m_kind = withUserCommands(kind, QStringView(word, length), m_userCommands.get());
+#else
+    const WordHash hash = hashWord(word, std::size_t(m_length - m_pos));
+    m_pos += hash.length;
+    m_kind = withUserCommands(keywordKind(word, hash), QStringView(word, hash.length),
+                              m_userCommands.get());
+#endif
+}
+
+bool ScriptTokenizer::startsLabel()
+{
+    if (m_labelSplit < 0) {
+        // From the first word that asks up to the next double quote, slash or line break (the
+        // split), nothing can stop the test or set one of its flags. A word before the split
+        // starts a label when a colon lies between it and the split, or else when the test
+        // started at the split itself finds one.
+        const char16_t *s = m_copy.data();
+        const int split = scanOnLine(m_pos, u'"', u'/');
+        int colon = std::min(m_lastColon, split - 1);
+        while (colon >= m_pos && s[colon] != u':')
+            --colon;
+        m_labelSplit = split;
+        m_labelColonBeforeSplit = colon;
+        m_labelFromSplit = split < m_length && labelAheadDirect(QStringView(s, m_length), split);
+    }
+    if (m_pos < m_labelSplit)
+        return m_labelFromSplit || m_labelColonBeforeSplit > m_pos;
+    if (!m_labelTableBuilt) {
+        m_labelTable.build(QStringView(m_copy.data(), m_length), m_lastColon);
+        m_labelTableBuilt = true;
+    }
+    return m_labelTable.labelAt(m_pos);
 }
 
 void ScriptTokenizer::labelProc()

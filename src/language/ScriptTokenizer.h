@@ -112,8 +112,12 @@ private:
         return pos >= m_length || m_copy[std::size_t(pos)] == u'\n'
             || m_copy[std::size_t(pos)] == u'\r';
     }
+    // The first position from from on that holds a, b, LF or CR, or the line length.
+    int scanOnLine(int from, char16_t a, char16_t b) const noexcept;
     // Moves the scan position to the next a or b on this line (true), or to the line end.
     bool seekOnLine(char16_t a, char16_t b) noexcept;
+    // Whether the word at the scan position starts a label; only asked while a colon follows.
+    bool startsLabel();
 
     void nextToken();
     void dispatch();
@@ -124,6 +128,10 @@ private:
     void braceOpenProc();
     void identProc();
     void labelProc();
+
+    // Code units after the line's end that both buffers keep readable and writable: the copy is
+    // made in blocks of eight, and a word is compared with a keyword in blocks from its start.
+    static constexpr std::size_t Slack = 32;
 
     // The line as given; tokens are taken from it.
     std::vector<char16_t> m_line;
@@ -137,9 +145,16 @@ private:
     TRangeState m_range = rsUnKnown;
     // A brace group opened right after a string token: the string resumes after the group.
     bool m_stringBraceResume = false;
-    bool m_labelsBuilt = false;
-    LabelLookahead m_labels;
+    // The label test of this line, worked out when a word first asks (see startsLabel).
+    int m_labelSplit = -1; // -1 until then
+    int m_labelColonBeforeSplit = -1;
+    bool m_labelFromSplit = false;
+    bool m_labelTableBuilt = false; // for words at or after the split
+    LabelLookahead m_labelTable;
     UserCommandSnapshot m_userCommands;
+    // One bit per word slot (see KeywordTable.h) that holds a user command; no other word can be
+    // one, so most words are turned away without looking at the names.
+    std::array<std::uint64_t, (std::size_t(1) << detail::WordSlotBits) / 64> m_userCommandSlots {};
 };
 
 } // namespace quillon
