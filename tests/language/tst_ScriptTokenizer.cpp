@@ -1,13 +1,19 @@
 #include "Tokens.h"
 
+#include "language/KeywordTable.h"
 #include "language/LabelLookahead.h"
 #include "language/ScriptTokenizer.h"
+#include "language/UserCommands.h"
+#include "main/AsciiText.h"
 
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <random>
+#include <string>
 #include <string_view>
 
 using namespace quillon;
@@ -482,6 +488,268 @@ TEST(ScriptTokenizer, LineByLineAndOnePassAgree)
         EXPECT_EQ(editor, carried.tokens);
         if (HasFailure())
             return;
+    }
+}
+
+// --- Against a plain reading of the rules -------------------------------------------------------
+
+// The rules read literally, one code unit at a time, without any of the tokenizer's shortcuts:
+// a lowered copy of the line, the label test read forward from every word, the keywords looked up
+// by name.
+class ReferenceTokenizer
+{
+public:
+    explicit ReferenceTokenizer(const UserCommandSet *commands)
+        : m_commands(commands)
+    {
+        for (const Keyword &k : KeyWords)
+            m_keywords.emplace(k.word, k.kind);
+    }
+
+    TRangeState range = rsUnKnown;
+
+    void setLine(const QString &text)
+    {
+        m_line = text;
+        m_copy.clear();
+        for (const QChar c : text) {
+            const char32_t lower = QChar::toLower(char32_t(c.unicode()));
+            m_copy.push_back(lower <= 0xFFFF ? char16_t(lower) : c.unicode());
+        }
+        m_pos = 0;
+        m_kind = tkNull;
+        next();
+    }
+    bool eol() const { return m_pos == int(m_copy.size()) + 1; }
+    Tok token() const { return {m_start, m_line.mid(m_start, m_pos - m_start), m_kind}; }
+
+    void next()
+    {
+        m_start = m_pos;
+        if (range == rsBlockComment) {
+            const char16_t c = at(m_pos);
+            if (c == 0 || c == '\n' || c == '\r') {
+                single(c);
+                return;
+            }
+            m_kind = tkComment;
+            do {
+                if (at(m_pos) == '*' && at(m_pos + 1) == '/') {
+                    m_pos += 2;
+                    range = rsUnKnown;
+                    return;
+                }
+                advance();
+            } while (!atLineEnd(m_pos));
+            return;
+        }
+        if (!(m_pos > 0 && at(m_pos - 1) == '}'))
+            m_resume = false;
+        if (m_resume) {
+            m_resume = false;
+            range = rsString;
+            readTo('"', '{');
+            m_kind = tkString;
+            return;
+        }
+        const char16_t c = at(m_pos);
+        if (c == '"') {
+            ++m_pos;
+            range = rsString;
+            readTo('"', '{');
+            m_kind = tkString;
+        } else if (c == '#') {
+            if ((at(m_pos + 1) == 'i' && at(m_pos + 2) == 'n' && at(m_pos + 3) == 'c')
+                || (at(m_pos + 1) == 'l' && at(m_pos + 2) == 'o' && at(m_pos + 3) == 'g')) {
+                word();
+                return;
+            }
+            ++m_pos;
+            range = rsHexString;
+            readTo('#');
+            m_kind = tkHexString;
+        } else if (c == '/') {
+            ++m_pos;
+            m_kind = tkComment;
+            if (at(m_pos) == '/') {
+                ++m_pos;
+                range = rsLineComment;
+                while (!atLineEnd(m_pos))
+                    advance();
+            } else if (at(m_pos) == '*') {
+                ++m_pos;
+                range = rsBlockComment;
+            } else {
+                m_kind = tkIdentifier;
+            }
+        } else if (c == '{') {
+            if (m_kind == tkString)
+                m_resume = true;
+            ++m_pos;
+            range = rsInBraces;
+            readTo('}');
+            m_kind = tkInBraces;
+        } else if (c < 0x80 && (std::isalnum(int(c)) || c == '!' || c == '$' || c == '_')) {
+            word();
+        } else {
+            single(c);
+        }
+    }
+
+private:
+    char16_t at(int p) const { return p < int(m_copy.size()) ? m_copy[std::size_t(p)] : u'\0'; }
+    bool atLineEnd(int p) const
+    {
+        return p >= int(m_copy.size()) || at(p) == '\n' || at(p) == '\r';
+    }
+    void advance()
+    {
+        if (!atLineEnd(m_pos))
+            ++m_pos;
+    }
+    static bool identChar(char16_t c)
+    {
+        return c != 0
+            && std::u16string_view(u"!#$'().0123456789=?ABCDEFGHIJKLMNOPQRSTUVWXYZ\\_`"
+                                   u"abcdefghijklmnopqrstuvwxyz~")
+                   .find(c)
+            != std::u16string_view::npos;
+    }
+    // Repeats: consume the closing unit and stop with the range cleared; advance; until the line
+    // ends. stopBefore also stops, without consuming it.
+    void readTo(char16_t closing, char16_t stopBefore = 0)
+    {
+        do {
+            if (at(m_pos) == closing) {
+                ++m_pos;
+                range = rsUnKnown;
+                return;
+            }
+            if (stopBefore && at(m_pos) == stopBefore) {
+                range = rsUnKnown;
+                return;
+            }
+            advance();
+        } while (!atLineEnd(m_pos));
+    }
+
+    void single(char16_t c)
+    {
+        ++m_pos;
+        if (c == '\r' && at(m_pos) == '\n')
+            ++m_pos;
+        m_kind = c == 0 ? tkNull : tkUnknown;
+    }
+
+    void word()
+    {
+        bool inComment = false;
+        bool inString = false;
+        for (int i = m_pos; !atLineEnd(i); ++i) {
+            if (at(i) == '/' && at(i + 1) == '/')
+                break;
+            if (at(i) == '/' && at(i + 1) == '*')
+                inComment = true;
+            if (at(i) == '*' && at(i + 1) == '/')
+                inComment = false;
+            if (at(i) == '"')
+                inString = !inString;
+            if (at(i) == ':' && !inComment && !inString) {
+                while (at(m_pos) != ':') // the label ends at the first colon after its start
+                    ++m_pos;
+                ++m_pos;
+                range = rsUnKnown;
+                m_kind = tkLabel;
+                return;
+            }
+        }
+        int end = m_pos;
+        while (identChar(at(end)))
+            ++end;
+        const std::u16string word(m_copy.begin() + m_pos, m_copy.begin() + end);
+        const auto keyword = m_keywords.find(word);
+        m_kind = keyword != m_keywords.end() ? keyword->second : tkIdentifier;
+        if (m_kind == tkIdentifier && m_commands
+            && m_commands->contains(QStringView(word.data(), qsizetype(word.size()))))
+            m_kind = tkCommands;
+        m_pos = end;
+    }
+
+    const UserCommandSet *m_commands;
+    std::map<std::u16string, TtkTokenKind> m_keywords;
+    QString m_line;
+    std::u16string m_copy;
+    int m_pos = 0;
+    int m_start = 0;
+    TtkTokenKind m_kind = tkNull;
+    bool m_resume = false;
+};
+
+// Random lines made of every ASCII code unit, some outside ASCII (a letter that lowers to ASCII,
+// one that does not, surrogates, the largest units), keywords in any case, user command names and
+// words longer than any keyword; read by both with the range carried over, set to any byte now
+// and then (even in the middle of a line), and lines left early.
+TEST(ScriptTokenizer, AgreesWithAPlainReadingOfTheRules)
+{
+    const QStringList names
+        = {u"MyCmd"_s,  u"EAX"_s, u"k"_s, u"averyveryverylongcommandname"_s, u"sixteen_letters_"_s,
+           u"\u212Aa"_s};
+    const UserCommandSnapshot commands = std::make_shared<const UserCommandSet>(names);
+    QStringList pieces;
+    for (char16_t c = 0; c < 0x80; ++c)
+        pieces.append(QString(QChar(c)));
+    for (const char16_t c : u"\u00e9\u0130\u212A\u00c0\xD83D\xDE00\uFFFF\u8000")
+        pieces.append(QString(QChar(c)));
+    for (const Keyword &k : KeyWords) {
+        pieces.append(qs(k.word));
+        pieces.append(asciiUpper(qs(k.word)));
+    }
+    for (const QString &name : names)
+        pieces.append(name);
+    pieces.append({u"abcdefghijklmnopq"_s, u"$result_12345678901"_s, u"#Inc"_s, u"//"_s, u"/*"_s,
+                   u"*/"_s, u"{"_s, u"}"_s, u"\""_s, u"\":"_s, u"lbl:"_s, u"    "_s, u"\r\n"_s});
+
+    std::mt19937 rng(4242);
+    const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int round = 0; round < 1500; ++round) {
+        ScriptTokenizer tokenizer;
+        ReferenceTokenizer reference(round % 2 ? commands.get() : nullptr);
+        if (round % 2)
+            tokenizer.setUserCommands(commands);
+        std::vector<Tok> got;
+        std::vector<Tok> expected;
+        QStringList lines;
+        for (int n = 1 + below(8); n > 0; --n) {
+            QString line;
+            for (int k = below(5) == 0 ? below(120) : below(16); k > 0; --k)
+                line += pieces[below(int(pieces.size()))];
+            lines.append(line);
+            if (below(6) == 0) {
+                const int range = below(256);
+                tokenizer.setRange(quintptr(range));
+                reference.range = TRangeState(range);
+            }
+            const int stopAfter = below(5) == 0 ? below(6) : -1;
+            tokenizer.setLine(line);
+            reference.setLine(line);
+            for (int t = 0; !reference.eol() && t != stopAfter; ++t) {
+                got.push_back({tokenizer.getTokenPos(), tokenizer.getToken().toString(),
+                               tokenizer.getTokenID()});
+                expected.push_back(reference.token());
+                if (below(40) == 0) { // a range set between two tokens
+                    const int range = below(8);
+                    tokenizer.setRange(quintptr(range));
+                    reference.range = TRangeState(range);
+                }
+                tokenizer.next();
+                reference.next();
+            }
+            EXPECT_EQ(tokenizer.getEol(), reference.eol());
+            EXPECT_EQ(tokenizer.getRange(), quintptr(reference.range));
+            if (HasFailure())
+                break;
+        }
+        ASSERT_EQ(got, expected) << lines.join(u'|').toStdString();
     }
 }
 
