@@ -24,3 +24,8 @@ list(APPEND QUILLON_UI_SOURCES
     main/EditorCommandRunner.cpp
     main/MacroRecorder.cpp
 )
+# Start-up rules: the documents of the command line and where the settings files live.
+quillon_core_component(startup DEPENDS base SOURCES
+    main/CommandLine.cpp
+    main/SettingsPaths.cpp
+)

@@ -1,0 +1,272 @@
+#include "platform/SingleInstance.h"
+
+#include "main/CommandLine.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quillon {
+
+namespace {
+
+// How often a second start knocks while the first instance is still starting, and how often
+// waiting hand-offs look whether the modal dialog has gone.
+constexpr int RetryInterval = 100;
+constexpr int BusyPollInterval = 50;
+
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+QString cannotCreate(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+// The lock and the socket must not lie where another user can reach them.
+void ensurePrivateFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder)) {
+            const int error = errno;
+            throw SingleInstanceError(
+                QStringLiteral("Cannot create folder \"%1\". %2")
+                    .arg(QDir::toNativeSeparators(folder), qt_error_string(error)));
+        }
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    if (QFileInfo(folder).ownerId() != ::geteuid()) {
+        throw SingleInstanceError(QStringLiteral("The folder \"%1\" belongs to another user.")
+                                      .arg(QDir::toNativeSeparators(folder)));
+    }
+}
+
+// QLockFile does not say why it could not create its file; creating it ourselves does.
+QString lockFailureReason(const QString &lockPath)
+{
+    QFile probe(lockPath);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return probe.errorString();
+    probe.remove();
+    return QStringLiteral("The lock could not be taken.");
+}
+
+bool defaultBusyCheck()
+{
+    return QApplication::activeModalWidget() != nullptr
+        || QApplication::activePopupWidget() != nullptr;
+}
+
+} // namespace
+
+SingleInstanceNames SingleInstanceNames::forCurrentUser()
+{
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::temp().filePath(QStringLiteral("quillon-%1").arg(::geteuid()));
+    return inFolder(folder);
+}
+
+SingleInstanceNames SingleInstanceNames::inFolder(const QString &folder)
+{
+    const QString base
+        = QDir(folder).filePath(QStringLiteral("QuillonByMarvane-%1").arg(::geteuid()));
+    return {base + QStringLiteral(".lock"), base};
+}
+
+SingleInstance::SingleInstance(SingleInstanceNames names, QObject *parent)
+    : QObject(parent)
+    , m_names(std::move(names))
+    , m_isBusy(defaultBusyCheck)
+{
+    m_deliveryTimer.setSingleShot(true);
+    connect(&m_deliveryTimer, &QTimer::timeout, this, &SingleInstance::deliverPending);
+}
+
+SingleInstance::~SingleInstance()
+{
+    stopAccepting();
+}
+
+SingleInstance::Role SingleInstance::start(const QStringList &arguments)
+{
+    return start(arguments, QDir::currentPath());
+}
+
+SingleInstance::Role SingleInstance::start(const QStringList &arguments,
+                                           const QString &currentFolder)
+{
+    Q_ASSERT(!m_lock);
+    ensurePrivateFolder(QFileInfo(m_names.lockPath).absolutePath());
+    m_lock = std::make_unique<QLockFile>(m_names.lockPath);
+    // A running instance holds its lock for as long as it likes; only a dead owner makes it stale.
+    m_lock->setStaleLockTime(0);
+
+    QByteArray frames;
+    for (const QString &path : absoluteArguments(arguments, currentFolder))
+        frames += handoff::encodeOpen(path);
+    frames += handoff::encodeActivate();
+
+    const QDeadlineTimer deadline(m_handOffTimeout);
+    for (;;) {
+        if (m_lock->tryLock(0))
+            return Role::First;
+        if (m_lock->error() != QLockFile::LockFailedError)
+            throw SingleInstanceError(
+                cannotCreate(m_names.lockPath, lockFailureReason(m_names.lockPath)));
+        // The lock is held. The owner may still be building its windows and not listen yet; it
+        // may also have just ended, and then the next round takes the lock.
+        const Sent sent = sendHandOff(frames, deadline);
+        if (sent != Sent::NoServer || deadline.hasExpired()) {
+            m_delivered = sent == Sent::Delivered;
+            m_lock.reset();
+            return Role::Second;
+        }
+        QThread::msleep(qMin(RetryInterval, remainingMs(deadline)));
+    }
+}
+
+SingleInstance::Sent SingleInstance::sendHandOff(const QByteArray &frames,
+                                                 const QDeadlineTimer &deadline)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_names.serverName);
+    if (!socket.waitForConnected(qMin(RetryInterval * 5, remainingMs(deadline))))
+        return Sent::NoServer;
+    // From here on the instance may have taken some of the frames: never send them twice.
+    socket.write(frames);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remainingMs(deadline)))
+            return Sent::Failed;
+    }
+    while (socket.bytesAvailable() == 0) {
+        if (!socket.waitForReadyRead(remainingMs(deadline)))
+            return Sent::Failed;
+    }
+    char answer = 0;
+    const bool acknowledged = socket.getChar(&answer) && answer == handoff::Ack;
+    socket.disconnectFromServer();
+    return acknowledged ? Sent::Delivered : Sent::Failed;
+}
+
+void SingleInstance::listen()
+{
+    Q_ASSERT(m_lock && m_lock->isLocked() && !m_server);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left behind by a crashed instance would make listen() fail; the lock says that
+    // nobody else serves this name now.
+    QLocalServer::removeServer(m_names.serverName);
+    if (!m_server->listen(m_names.serverName)) {
+        // Qt names its own function before the reason ("QLocalServer::listen: ..."): not for users.
+        QString reason = m_server->errorString();
+        if (reason.startsWith(QStringLiteral("QLocalServer::")))
+            reason = reason.section(QStringLiteral(": "), 1);
+        delete m_server;
+        m_server = nullptr;
+        throw SingleInstanceError(cannotCreate(m_names.serverName, reason));
+    }
+    m_accepting = true;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
+}
+
+void SingleInstance::stopAccepting()
+{
+    m_accepting = false;
+    m_pending.clear();
+    m_deliveryTimer.stop();
+    const QList<QLocalSocket *> sockets = m_connections.keys();
+    for (QLocalSocket *socket : sockets)
+        dropConnection(socket);
+    if (m_server)
+        m_server->close();
+}
+
+void SingleInstance::takeConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!m_accepting) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_connections.insert(socket, {});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readConnection(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            // Whole frames that came with the end of the connection still count; a frame cut
+            // short goes with the connection.
+            readConnection(socket);
+            dropConnection(socket);
+        });
+        readConnection(socket);
+    }
+}
+
+void SingleInstance::readConnection(QLocalSocket *socket)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    it->feed(socket->readAll());
+    bool activated = false;
+    const QList<handoff::Message> messages = it->takeMessages();
+    for (const handoff::Message &message : messages) {
+        activated = activated || message.kind == handoff::Kind::Activate;
+        m_pending.append(message);
+    }
+    if (it->failed()) {
+        dropConnection(socket);
+    } else if (activated) {
+        socket->putChar(handoff::Ack);
+        socket->flush();
+    }
+    // Delivered from the event loop, never from inside the socket's own signal: a receiver that
+    // opens a message box runs a nested event loop, in which this socket could be deleted.
+    if (!m_pending.isEmpty() && !m_deliveryTimer.isActive())
+        m_deliveryTimer.start(0);
+}
+
+void SingleInstance::dropConnection(QLocalSocket *socket)
+{
+    if (!m_connections.remove(socket))
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void SingleInstance::deliverPending()
+{
+    // A receiver's nested event loop may come back here; the outer call goes on in order.
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    while (m_accepting && !m_pending.isEmpty()) {
+        if (m_isBusy && m_isBusy()) {
+            m_deliveryTimer.start(BusyPollInterval);
+            break;
+        }
+        const handoff::Message message = m_pending.takeFirst();
+        if (message.kind == handoff::Kind::Open)
+            emit openFileRequested(message.path);
+        else
+            emit activateRequested();
+    }
+    m_delivering = false;
+}
+
+} // namespace quillon

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "main/Error.h"
+#include "platform/HandOffFrames.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QDeadlineTimer;
+class QLockFile;
+
+namespace quillon {
+
+// The lock or the local server of the single-instance guard could not be created. The program
+// shows the message before any window and ends with a non-zero exit code.
+class SingleInstanceError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// Where the guard's lock file and local server live.
+struct SingleInstanceNames
+{
+    QString lockPath;
+    QString serverName; // a full path: the socket lies beside the lock
+
+    // "QuillonByMarvane" with the user id, in the user's runtime folder ($XDG_RUNTIME_DIR, else a
+    // folder with the user id in its name under the temporary folder, private to the user).
+    static SingleInstanceNames forCurrentUser();
+    // The same names under the given folder (tests).
+    static SingleInstanceNames inFolder(const QString &folder);
+};
+
+// Keeps one instance of the program per user. The first start holds a lock file for its whole
+// run and, once its windows exist, listens for hand-offs; a later start sends it its arguments as
+// files to open, then asks it to come to the front, and ends without a window.
+//
+// Use from main(), after the application object exists:
+//     SingleInstance guard;
+//     if (guard.start(arguments) == SingleInstance::Role::Second) return 0;
+//     ... create the main window and the tool windows, connect the two signals ...
+//     guard.listen();
+// and call stopAccepting() once the main window's close is accepted.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Role { First, Second };
+
+    explicit SingleInstance(SingleInstanceNames names = SingleInstanceNames::forCurrentUser(),
+                            QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // How long a second start keeps trying to reach a running instance that holds the lock but
+    // is not listening yet (it is still starting), and waits for its answer.
+    void setHandOffTimeout(int milliseconds) { m_handOffTimeout = milliseconds; }
+
+    // Decides whether this process is the first instance. A second start hands over `arguments`
+    // (the command line without the program path), each made absolute against `currentFolder`,
+    // then one activation, and returns Second. Throws SingleInstanceError when the lock cannot be
+    // created. Blocks for at most the hand-off timeout.
+    Role start(const QStringList &arguments, const QString &currentFolder);
+    Role start(const QStringList &arguments);
+    // After a Second start: whether the running instance confirmed the hand-off.
+    bool handOffDelivered() const { return m_delivered; }
+
+    // First instance: starts taking hand-offs. Throws SingleInstanceError when the server cannot
+    // be created.
+    void listen();
+    // Closes the server and drops hand-offs not yet delivered; nothing more is emitted.
+    void stopAccepting();
+
+    // Hand-offs wait while this returns true; by default while a modal dialog, a message box or
+    // a popup menu is open, so a file never opens under a running command.
+    void setBusyCheck(std::function<bool()> isBusy) { m_isBusy = std::move(isBusy); }
+
+signals:
+    void openFileRequested(const QString &path);
+    void activateRequested();
+
+private:
+    enum class Sent { NoServer, Delivered, Failed };
+
+    Sent sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline);
+    void takeConnections();
+    void readConnection(QLocalSocket *socket);
+    void dropConnection(QLocalSocket *socket);
+    void deliverPending();
+
+    SingleInstanceNames m_names;
+    int m_handOffTimeout = 5000;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_delivered = false;
+    QLocalServer *m_server = nullptr;
+    QHash<QLocalSocket *, handoff::Decoder> m_connections;
+    QList<handoff::Message> m_pending;
+    QTimer m_deliveryTimer;
+    bool m_delivering = false;
+    bool m_accepting = false;
+    std::function<bool()> m_isBusy;
+};
+
+} // namespace quillon

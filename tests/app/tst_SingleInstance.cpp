@@ -1,0 +1,469 @@
+#include "platform/SingleInstance.h"
+
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+using namespace quillon;
+using Role = SingleInstance::Role;
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int milliseconds = 10000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Lets the event loop run for a while, for the checks that something did NOT happen.
+void settle(int milliseconds = 200)
+{
+    waitFor([] { return false; }, milliseconds);
+}
+
+struct Recorder
+{
+    explicit Recorder(SingleInstance &instance)
+    {
+        QObject::connect(
+            &instance, &SingleInstance::openFileRequested, &context,
+            [this](const QString &path) { events.append(QStringLiteral("open ") + path); });
+        QObject::connect(&instance, &SingleInstance::activateRequested, &context,
+                         [this] { events.append(QStringLiteral("activate")); });
+    }
+    QObject context;
+    QStringList events;
+};
+
+struct SecondStart
+{
+    Role role = Role::First;
+    bool delivered = false;
+    QString error;
+};
+
+// A later start of the program, on a thread of its own as another process would be, while this
+// thread serves the first instance.
+std::unique_ptr<QThread> startInThread(const SingleInstanceNames &names,
+                                       const QStringList &arguments, int timeout,
+                                       SecondStart &result)
+{
+    std::unique_ptr<QThread> thread(QThread::create([=, &result] {
+        SingleInstance instance(names);
+        instance.setHandOffTimeout(timeout);
+        try {
+            result.role = instance.start(arguments, QStringLiteral("/w"));
+            result.delivered = instance.handOffDelivered();
+        } catch (const Error &e) {
+            result.error = e.message();
+        }
+    }));
+    thread->start();
+    return thread;
+}
+
+SecondStart runSecondStart(const SingleInstanceNames &names, const QStringList &arguments,
+                           int timeout = 5000)
+{
+    SecondStart result;
+    const std::unique_ptr<QThread> thread = startInThread(names, arguments, timeout, result);
+    EXPECT_TRUE(waitFor([&] { return thread->isFinished(); }, timeout + 10000));
+    thread->wait();
+    return result;
+}
+
+// A frame whose length field says `length`, its payload cut to that length when shorter.
+QByteArray withLength(QByteArray frame, quint32 length)
+{
+    qToLittleEndian<quint32>(length, frame.data() + 1);
+    frame.truncate(handoff::HeaderSize + qsizetype(length));
+    return frame;
+}
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        names = SingleInstanceNames::inFolder(dir.path());
+    }
+
+    // The first instance, listening.
+    std::unique_ptr<SingleInstance> firstInstance()
+    {
+        auto first = std::make_unique<SingleInstance>(names);
+        EXPECT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
+        first->listen();
+        return first;
+    }
+
+    void writeLockOwnedBy(const QByteArray &ownLockContent, qint64 pid)
+    {
+        QList<QByteArray> lines = ownLockContent.split('\n');
+        lines[0] = QByteArray::number(pid);
+        QFile lock(names.lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(lines.join('\n'));
+    }
+
+    // What a live instance of this program writes into its lock.
+    QByteArray genuineLockContent()
+    {
+        SingleInstance instance(names);
+        EXPECT_EQ(instance.start({}, QStringLiteral("/w")), Role::First);
+        QFile lock(names.lockPath);
+        EXPECT_TRUE(lock.open(QIODevice::ReadOnly));
+        return lock.readAll();
+    }
+
+    QTemporaryDir dir;
+    SingleInstanceNames names;
+};
+
+} // namespace
+
+TEST_F(SingleInstanceTest, SecondStartHandsOverFilesInOrderThenActivates)
+{
+    const auto first = firstInstance();
+    Recorder recorder(*first);
+
+    const SecondStart second = runSecondStart(names, {"x.txt", "/abs/y z.vsc", "sub/../w.txt"});
+    EXPECT_EQ(second.role, Role::Second);
+    EXPECT_TRUE(second.delivered);
+    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 4; }));
+    EXPECT_EQ(recorder.events,
+              (QStringList {"open /w/x.txt", "open /abs/y z.vsc", "open /w/w.txt", "activate"}));
+
+    recorder.events.clear();
+    EXPECT_TRUE(runSecondStart(names, {}).delivered);
+    ASSERT_TRUE(waitFor([&] { return !recorder.events.isEmpty(); }));
+    settle();
+    EXPECT_EQ(recorder.events, QStringList {"activate"});
+}
+
+// A foreign or broken client of the server. Good frames around bad ones still arrive; a header
+// that announces an oversize frame costs the client its connection.
+TEST_F(SingleInstanceTest, ServerCopesWithBrokenClients)
+{
+    struct RawCase
+    {
+        const char *name;
+        QByteArray bytes;
+        qsizetype piece; // write in pieces of this size, 0 for all at once
+        QStringList expected;
+        bool dropped;
+    };
+    const QByteArray activate = handoff::encodeActivate();
+    const QList<RawCase> cases {
+        {"one byte at a time",
+         handoff::encodeOpen(u"/a") + handoff::encodeOpen(u"/b") + activate,
+         1,
+         {"open /a", "open /b", "activate"},
+         false},
+        {"bad frames skipped",
+         handoff::encodeOpen(QStringView(u"\0", 1)) + handoff::encodeOpen(QStringView(u"/p\0q", 4))
+             + withLength(handoff::encodeOpen(u"/odd"), 5) + handoff::encodeOpen(u"/ok") + activate,
+         0,
+         {"open /p", "open /ok", "activate"},
+         false},
+        {"oversize refused",
+         withLength(handoff::encodeOpen(u"/x"), handoff::MaxPayload + 1)
+             + handoff::encodeOpen(u"/never") + activate,
+         0,
+         {},
+         true},
+    };
+    const auto first = firstInstance();
+    for (const RawCase &c : cases) {
+        Recorder recorder(*first);
+        QLocalSocket client;
+        client.connectToServer(names.serverName);
+        ASSERT_TRUE(waitFor([&] { return client.state() == QLocalSocket::ConnectedState; }))
+            << c.name;
+        const qsizetype piece = c.piece > 0 ? c.piece : c.bytes.size();
+        for (qsizetype i = 0; i < c.bytes.size(); i += piece) {
+            client.write(c.bytes.mid(i, piece));
+            client.flush();
+            settle(2);
+        }
+        if (c.dropped) {
+            EXPECT_TRUE(waitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }))
+                << c.name;
+            settle();
+        } else {
+            EXPECT_TRUE(waitFor([&] { return client.bytesAvailable() > 0; })) << c.name; // the ack
+            EXPECT_TRUE(waitFor([&] { return recorder.events.size() >= c.expected.size(); }))
+                << c.name;
+        }
+        EXPECT_EQ(recorder.events, c.expected) << c.name;
+    }
+}
+
+TEST_F(SingleInstanceTest, ClientGoneMidFrameLosesOnlyThatFrame)
+{
+    const auto first = firstInstance();
+    Recorder recorder(*first);
+    {
+        QLocalSocket client;
+        client.connectToServer(names.serverName);
+        ASSERT_TRUE(waitFor([&] { return client.state() == QLocalSocket::ConnectedState; }));
+        const QByteArray cut = handoff::encodeOpen(u"/second");
+        client.write(handoff::encodeOpen(u"/first") + cut.first(cut.size() / 2));
+        client.flush();
+        ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 1; }));
+        client.abort();
+    }
+    settle();
+    EXPECT_TRUE(runSecondStart(names, {}).delivered);
+    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 2; }));
+    EXPECT_EQ(recorder.events, (QStringList {"open /first", "activate"}));
+}
+
+TEST_F(SingleInstanceTest, LockOfACrashedInstanceIsTakenOver)
+{
+    const QByteArray content = genuineLockContent();
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    writeLockOwnedBy(content, deadPid);
+
+    SingleInstance instance(names);
+    instance.setHandOffTimeout(300);
+    EXPECT_EQ(instance.start({}, QStringLiteral("/w")), Role::First);
+    instance.listen();
+}
+
+TEST_F(SingleInstanceTest, LockWhosePidNowBelongsToAnotherProgramIsTakenOver)
+{
+    const QByteArray content = genuineLockContent();
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(other.waitForStarted());
+    writeLockOwnedBy(content, other.processId());
+
+    SingleInstance instance(names);
+    instance.setHandOffTimeout(300);
+    EXPECT_EQ(instance.start({}, QStringLiteral("/w")), Role::First);
+    other.kill();
+    other.waitForFinished();
+}
+
+TEST_F(SingleInstanceTest, LongRunningInstanceKeepsItsLock)
+{
+    SingleInstance first(names);
+    ASSERT_EQ(first.start({}, QStringLiteral("/w")), Role::First);
+    QFile lock(names.lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                                 QFileDevice::FileModificationTime));
+
+    // Not listening, so the hand-off cannot be delivered; but the lock is not taken away.
+    SingleInstance second(names);
+    second.setHandOffTimeout(300);
+    EXPECT_EQ(second.start({"a.txt"}, QStringLiteral("/w")), Role::Second);
+    EXPECT_FALSE(second.handOffDelivered());
+}
+
+TEST_F(SingleInstanceTest, SecondStartWaitsForAFirstInstanceStillStarting)
+{
+    SingleInstance first(names);
+    ASSERT_EQ(first.start({}, QStringLiteral("/w")), Role::First);
+    Recorder recorder(first);
+    QTimer::singleShot(400, &first, [&] { first.listen(); });
+
+    const SecondStart second = runSecondStart(names, {"a.txt"});
+    EXPECT_EQ(second.role, Role::Second);
+    EXPECT_TRUE(second.delivered);
+    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 2; }));
+    EXPECT_EQ(recorder.events, (QStringList {"open /w/a.txt", "activate"}));
+}
+
+TEST_F(SingleInstanceTest, SecondStartBecomesFirstWhenTheOwnerEndsMeanwhile)
+{
+    auto first = std::make_unique<SingleInstance>(names);
+    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
+    QTimer::singleShot(400, [&] { first.reset(); });
+
+    const SecondStart second = runSecondStart(names, {"a.txt"});
+    EXPECT_EQ(second.role, Role::First);
+    EXPECT_TRUE(second.error.isEmpty()) << second.error.toStdString();
+}
+
+// Runs a nested event loop (a modal dialog, or a plain loop such as a native dialog's, which no
+// modal check can see); from inside it a second start hands over `arguments`. The loop goes on
+// for a while after the hand-off was confirmed; returns what the receiver had seen by then.
+static QStringList handOffInsideNestedLoop(bool modalDialog, const SingleInstanceNames &names,
+                                           const QStringList &arguments, const Recorder &recorder,
+                                           SecondStart &result)
+{
+    QDialog dialog;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread;
+    QStringList seen;
+    int ticksAfterHandOff = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (!thread) {
+            thread = startInThread(names, arguments, 5000, result);
+        } else if (thread->isFinished() && ++ticksAfterHandOff == 20) {
+            seen = recorder.events;
+            modalDialog ? dialog.accept() : loop.quit();
+        }
+    });
+    watch.start(10);
+    if (modalDialog)
+        dialog.exec();
+    else
+        loop.exec();
+    thread->wait();
+    return seen;
+}
+
+// A file must never open under a running command: while a modal dialog is up, hand-offs wait
+// and then arrive in order.
+TEST_F(SingleInstanceTest, HandOffWaitsWhileAModalDialogIsOpen)
+{
+    const auto first = firstInstance();
+    Recorder recorder(*first);
+    SecondStart second;
+    EXPECT_EQ(handOffInsideNestedLoop(true, names, {"/a.txt", "/b.txt"}, recorder, second),
+              QStringList());
+    EXPECT_TRUE(second.delivered);
+    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 3; }));
+    EXPECT_EQ(recorder.events, (QStringList {"open /a.txt", "open /b.txt", "activate"}));
+}
+
+// The receiver runs an event loop of its own while it opens a file; a hand-off that comes
+// meanwhile is not delivered inside it but waits behind the rest of the first one.
+TEST_F(SingleInstanceTest, HandOffNeverNestsInsideTheReceiver)
+{
+    const auto first = firstInstance();
+    Recorder recorder(*first);
+    SecondStart later;
+    QStringList seenInside;
+    QObject::connect(first.get(), &SingleInstance::openFileRequested, &recorder.context,
+                     [&](const QString &path) {
+                         if (path == QStringLiteral("/a"))
+                             seenInside
+                                 = handOffInsideNestedLoop(false, names, {"/b"}, recorder, later);
+                     });
+
+    EXPECT_TRUE(runSecondStart(names, {"/a"}).delivered);
+    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 4; }));
+    EXPECT_TRUE(later.delivered);
+    EXPECT_EQ(seenInside, QStringList {"open /a"});
+    EXPECT_EQ(recorder.events, (QStringList {"open /a", "activate", "open /b", "activate"}));
+}
+
+TEST_F(SingleInstanceTest, NothingArrivesAfterStopAccepting)
+{
+    const auto first = firstInstance();
+    Recorder recorder(*first);
+    bool busy = true;
+    first->setBusyCheck([&] { return busy; });
+
+    EXPECT_TRUE(runSecondStart(names, {"/queued.txt"}).delivered);
+    first->stopAccepting();
+    busy = false;
+    settle();
+    EXPECT_TRUE(recorder.events.isEmpty());
+
+    const SecondStart late = runSecondStart(names, {"/late.txt"}, 300);
+    EXPECT_EQ(late.role, Role::Second);
+    EXPECT_FALSE(late.delivered);
+    settle();
+    EXPECT_TRUE(recorder.events.isEmpty());
+}
+
+TEST_F(SingleInstanceTest, FailuresToCreateLockOrServerAreReported)
+{
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    const auto startError = [](const SingleInstanceNames &names) -> QString {
+        SingleInstance instance(names);
+        try {
+            instance.start({}, QStringLiteral("/w"));
+        } catch (const SingleInstanceError &e) {
+            return e.message();
+        }
+        return {};
+    };
+    // The folder cannot be made: a file is in the way.
+    const QString underFile = dir.filePath(QStringLiteral("plain/sub"));
+    const QString folderError = startError(SingleInstanceNames::inFolder(underFile));
+    EXPECT_TRUE(folderError.contains(underFile)) << folderError.toStdString();
+    // The folder is fine but the lock file cannot be created.
+    const QString tooLong = dir.filePath(QString(300, u'n'));
+    const QString lockError = startError({tooLong, dir.filePath(QStringLiteral("s"))});
+    EXPECT_TRUE(lockError.startsWith(QStringLiteral("Cannot create file \"") + tooLong))
+        << lockError.toStdString();
+
+    SingleInstance instance({names.lockPath, underFile + QStringLiteral("/server")});
+    ASSERT_EQ(instance.start({}, QStringLiteral("/w")), Role::First);
+    try {
+        instance.listen();
+        ADD_FAILURE() << "listen() succeeded";
+    } catch (const SingleInstanceError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"") + underFile))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("QLocalServer")))
+            << e.message().toStdString();
+    }
+}
+
+// Without a runtime folder the lock and the socket go into a folder of the user's own under the
+// temporary folder, which nobody else may enter.
+TEST_F(SingleInstanceTest, DefaultNamesWithoutRuntimeFolder)
+{
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const SingleInstanceNames defaults = SingleInstanceNames::forCurrentUser();
+    qputenv("TMPDIR", oldTemp);
+    if (!oldRuntime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
+    const QString folder = dir.filePath(QStringLiteral("quillon-%1").arg(::geteuid()));
+    EXPECT_EQ(QFileInfo(defaults.lockPath).path(), folder);
+    EXPECT_EQ(QFileInfo(defaults.serverName).path(), folder);
+    SingleInstance first(defaults);
+    ASSERT_EQ(first.start({}, QStringLiteral("/w")), Role::First);
+    first.listen();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFileInfo(folder).permissions() & others);
+
+    Recorder recorder(first);
+    EXPECT_TRUE(runSecondStart(defaults, {"/a"}).delivered);
+    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 2; }));
+}
