@@ -85,6 +85,8 @@ public:
     void setBusyCheck(std::function<bool()> isBusy) { m_isBusy = std::move(isBusy); }
 
 signals:
+    // Emitted from the event loop of the thread that owns this object (the main thread), one
+    // hand-off after the other in the order they came, never inside a receiver's nested loop.
     void openFileRequested(const QString &path);
     void activateRequested();
 
