@@ -35,9 +35,18 @@ QString typedText(const QKeyEvent &event)
 KeyDispatcher::KeyDispatcher(ScriptEditor &editor)
     : m_editor(editor)
     , m_keyStrokes(defaultKeyStrokes())
-{ }
+{
+    m_editor.installEventFilter(this);
+}
 
 KeyDispatcher::~KeyDispatcher() = default;
+
+bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        m_pending.reset();
+    return QObject::eventFilter(watched, event);
+}
 
 MacroRecorder *KeyDispatcher::recorder() const
 {

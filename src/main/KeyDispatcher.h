@@ -60,7 +60,8 @@ public:
     // shortcuts.
     void keyDown(quint16 vk, quint8 shift);
 
-    // Whether the last key was the first key of a two-key binding.
+    // Whether the last key was the first key of a two-key binding. Losing the focus ends the
+    // wait (the first key is then dropped).
     bool waitsForSecondKey() const { return m_pending.has_value(); }
 
     // Runs one editor command; ch is the character for ecChar. Commands that edit the text
@@ -74,6 +75,9 @@ public:
 
     MacroRecorder *recorder() const;
     void setRecorder(MacroRecorder *recorder);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct PendingKey

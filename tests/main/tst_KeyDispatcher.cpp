@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -182,6 +183,14 @@ TEST_F(KeyDispatcherTest, TwoKeyBindings)
     EXPECT_EQ(editor->selText(), QStringLiteral("yqaq\u00E9z"));
     key(Qt::Key_B, Ctrl);
     EXPECT_EQ(triggered.count(), 1);
+
+    // Leaving the editor drops a waiting first key.
+    key(Qt::Key_K, Ctrl);
+    EXPECT_TRUE(editor->keys().waitsForSecondKey());
+    QLineEdit elsewhere(&window);
+    elsewhere.show();
+    elsewhere.setFocus();
+    EXPECT_FALSE(editor->keys().waitsForSecondKey());
 }
 
 TEST_F(KeyDispatcherTest, EmptyTableLeavesOnlyTyping)
