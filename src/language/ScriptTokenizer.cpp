@@ -229,7 +229,7 @@ void ScriptTokenizer::nextToken()
 void ScriptTokenizer::dispatch()
 {
     const char16_t c = m_copy[std::size_t(m_pos)];
-    switch (c < 0x80 ? detail::StartOf[c] : detail::Start::Single) {
+    switch (detail::startOf(c)) {
     case detail::Start::Single:
         // A code unit of its own: blanks, punctuation, a lone LF, anything outside ASCII, and the
         // identifier characters that continue a word but start none.
@@ -415,9 +415,12 @@ void ScriptTokenizer::identProc()
         = TtkTokenKind((entry.kind & (0u - match)) | (unsigned(tkIdentifier) & (match - 1)));
     m_pos += length;
     m_kind = kind;
-    // Only a word in the slot of some user command can be one.
-    if (kind == tkIdentifier && (m_userCommandSlots[slot / 64] >> (slot % 64)) & 1u)
-        m_kind = withUserCommands(kind, QStringView(word, length), m_userCommands.get());
+    // Only a word in the slot of some user command can be one. That is asked first: it hardly
+    // ever holds, while the kind comes late and is hard to predict.
+    if ((m_userCommandSlots[slot / 64] >> (slot % 64)) & 1u) [[unlikely]] {
+        if (kind == tkIdentifier)
+            m_kind = withUserCommands(kind, QStringView(word, length), m_userCommands.get());
+    }
 #else
     const WordHash hash = hashWord(word, std::size_t(m_length - m_pos));
     m_pos += hash.length;

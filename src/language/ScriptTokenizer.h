@@ -15,12 +15,13 @@
 namespace quillon {
 
 namespace detail {
-// What a token that begins with an ASCII code unit is.
+// What a token that begins with a given code unit is.
 enum class Start : std::uint8_t { Single, Word, Null, CarriageReturn, Quote, Hash, Slash, Brace };
 
-constexpr std::array<Start, 0x80> makeStartTable()
+// Indexed by the code unit; every unit from U+0080 on reads the last entry.
+constexpr std::array<Start, 0x81> makeStartTable()
 {
-    std::array<Start, 0x80> table {};
+    std::array<Start, 0x81> table {};
     table.fill(Start::Single);
     for (char16_t c = u'0'; c <= u'9'; ++c)
         table[c] = Start::Word;
@@ -37,13 +38,18 @@ constexpr std::array<Start, 0x80> makeStartTable()
     table[u'{'] = Start::Brace;
     return table;
 }
-inline constexpr std::array<Start, 0x80> StartOf = makeStartTable();
+inline constexpr std::array<Start, 0x81> StartOf = makeStartTable();
+
+constexpr Start startOf(char16_t c) noexcept
+{
+    return StartOf[c < 0x80 ? c : 0x80];
+}
 
 // Code units that always make a token of their own when one starts there: blanks, punctuation, a
 // lone LF, everything outside ASCII.
 constexpr bool isSingleUnitToken(char16_t c) noexcept
 {
-    return c >= 0x80 || StartOf[c] == Start::Single;
+    return startOf(c) == Start::Single;
 }
 } // namespace detail
 
