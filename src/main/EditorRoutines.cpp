@@ -2,7 +2,6 @@
 
 #include "main/AsciiText.h"
 #include "main/KeyDispatcher.h"
-#include "main/MacroRecorder.h"
 #include "main/ScriptEditor.h"
 #include "platform/KeyCodes.h"
 
@@ -24,7 +23,12 @@ void toggleOneLine(ScriptEditor &editor, int line)
     const QStringView t = trimLeftCtl(QStringView(s));
     if (t.startsWith(kMarker)) {
         const int blanks = int(s.size() - t.size());
-        editor.replaceText({1, line}, {blanks + 3, line}, QString(blanks, u' '));
+        const QString spaces(blanks, u' ');
+        // Each edit costs the editor time, so leave blanks that are spaces already.
+        if (QStringView(s).left(blanks) == spaces)
+            editor.replaceText({blanks + 1, line}, {blanks + 3, line}, QString());
+        else
+            editor.replaceText({1, line}, {blanks + 3, line}, spaces);
     } else {
         editor.replaceText({1, line}, {1, line}, kMarker);
     }

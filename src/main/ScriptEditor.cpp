@@ -3,7 +3,6 @@
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 #include "main/KeyDispatcher.h"
-#include "main/MacroRecorder.h"
 #include "main/SystemColors.h"
 
 #include <Qsci/qscicommandset.h>
@@ -519,6 +518,8 @@ QString ScriptEditor::selText() const
 
 void ScriptEditor::replaceSelText(const QString &text)
 {
+    if (text.isEmpty() && selLength() == 0)
+        return; // nothing to replace, and no blanks to add for nothing
     beginUndoBlock();
     if (sci(SCI_SELECTIONISRECTANGLE))
         sci(SCI_CLEAR);

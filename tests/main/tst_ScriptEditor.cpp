@@ -1,7 +1,8 @@
 #include "main/ScriptEditor.h"
 
+#include "language/ScriptLexer.h"
+#include "language/TokenKinds.h"
 #include "main/KeyDispatcher.h"
-#include "main/MacroRecorder.h"
 #include "support/QtPrinters.h"
 
 #include <Qsci/qscicommand.h>
@@ -9,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -488,6 +491,27 @@ TEST(ScriptEditor, OptionsRoundTrip)
     EXPECT_TRUE(editor.isUtf8());
 }
 
+// The editor's font and colours reach its script lexer, also when the lexer comes later.
+TEST(ScriptEditor, OptionsReachTheScriptLexer)
+{
+    ScriptEditor editor;
+    EditorOptions o = editor.options();
+    o.font = {QStringLiteral("Monospace"), 1, 0x0000FF, 13, 0};
+    o.color = 0x00FFEE;
+    editor.applyOptions(o);
+    auto *lexer = new ScriptLexer(&editor);
+    editor.setLexer(lexer);
+    EXPECT_EQ(lexer->font(tkNull).pointSize(), 13);
+    EXPECT_EQ(lexer->paper(tkNull), QColor(0xEE, 0xFF, 0x00));
+    EXPECT_EQ(lexer->color(tkNull), QColor(0xFF, 0x00, 0x00));
+
+    o.font.size = 9;
+    o.color = clNone; // the palette's base colour
+    editor.applyOptions(o);
+    EXPECT_EQ(lexer->font(tkComment).pointSize(), 9);
+    EXPECT_EQ(lexer->paper(tkNull), editor.palette().color(QPalette::Base));
+}
+
 TEST(ScriptEditor, CaretShapeFollowsMode)
 {
     using Sci = QsciScintillaBase;
@@ -526,4 +550,29 @@ TEST(ScriptEditor, DroppedFilesNeedDropFiles)
     EXPECT_FALSE(drop());
     EXPECT_EQ(dropped.size(), 1);
     EXPECT_EQ(editor.allText(), "");
+}
+
+// Tab stays in the editor while it wants tabs; otherwise it moves the focus on.
+TEST(ScriptEditor, WantTabs)
+{
+    struct Editor : ScriptEditor
+    {
+        using ScriptEditor::focusNextPrevChild;
+    };
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *editor = new Editor;
+    auto *next = new QLineEdit;
+    layout->addWidget(editor);
+    layout->addWidget(next);
+    window.show();
+    editor->setFocus();
+    EXPECT_FALSE(editor->focusNextPrevChild(true));
+    EXPECT_EQ(window.focusWidget(), editor);
+
+    EditorOptions o = editor->options();
+    o.wantTabs = false;
+    editor->applyOptions(o);
+    EXPECT_TRUE(editor->focusNextPrevChild(true));
+    EXPECT_EQ(window.focusWidget(), next);
 }
