@@ -285,17 +285,19 @@ inline WordClass identKind(QStringView text, const UserCommandSet *userCommands 
 
 // A second index over the keywords, for the tokenizer, which reads words in blocks of 16 code
 // units: the word's code units as bytes, zero after its end, read as two little-endian 64-bit
-// numbers, pick one of 2048 table by multiplication. No two keywords share a slot, so a word is
+// numbers, pick one of 2048 slots by multiplication. No two keywords share a slot, so a word is
 // still one look-up and one comparison; it only gets there without a loop over its characters.
 namespace detail {
 inline constexpr int WordKeyBytes = 16;
 inline constexpr int WordSlotBits = 11;
-inline constexpr std::uint64_t WordSlotMix = 0xaa98e6675ebe3fd1u;
-inline constexpr std::uint64_t WordSlotMultiplier = 0x5629792ef8e65095u;
+inline constexpr std::uint64_t WordSlotLowMultiplier = 0x8e4dc3a3578a60d9u;
+inline constexpr std::uint64_t WordSlotHighMultiplier = 0x51bcd77a1751f579u;
 
 constexpr std::size_t wordSlot(std::uint64_t low, std::uint64_t high) noexcept
 {
-    return std::size_t(((low + high * WordSlotMix) * WordSlotMultiplier) >> (64 - WordSlotBits));
+    // The two products are independent, so the slot is ready soon after the word's bytes.
+    return std::size_t((low * WordSlotLowMultiplier + high * WordSlotHighMultiplier)
+                       >> (64 - WordSlotBits));
 }
 
 struct KeywordBytes

@@ -223,7 +223,11 @@ void ScriptTokenizer::nextToken()
             return;
         }
     }
-    dispatch();
+    // Words are the commonest tokens that come here.
+    if (detail::startOf(m_copy[std::size_t(m_pos)]) == detail::Start::Word)
+        identProc();
+    else
+        dispatch();
 }
 
 void ScriptTokenizer::dispatch()
