@@ -1,7 +1,8 @@
 // The tokenizer over a generated 100,000-line script, read the way the scan threads read it (one
 // instance, the range carried from line to line), beside a trivial pass over the same lines that
 // only counts the code units up to U+0020. "units/s" is code units per second; "x trivial" is the
-// tokenizer's time per pass divided by the trivial pass's best time, measured in the same run.
+// tokenizer's best time per pass divided by the trivial pass's best time, the two passes taking
+// turns in the same run.
 #include "ScriptGenerator.h"
 
 #include "language/ScriptTokenizer.h"
@@ -96,16 +97,20 @@ void BM_TrivialPass(benchmark::State &state)
 void tokenizerBenchmark(benchmark::State &state, UserCommandSnapshot userCommands)
 {
     const QStringList &lines = script();
-    const double trivial = bestTrivialSeconds(lines);
+    double trivial = bestTrivialSeconds(lines);
     ScriptTokenizer tokenizer;
     tokenizer.setUserCommands(std::move(userCommands));
     double best = 1e9;
     PassResult pass;
     for (auto _ : state) {
+        // A trivial pass before every timed pass, so that both bests come from the same stretch
+        // of time on a machine whose speed varies; only the tokenizer's pass is reported.
+        trivial = std::min(trivial, secondsOf([&] { return trivialPass(lines); }));
         const double seconds = secondsOf([&] {
             pass = tokenizePass(tokenizer, lines);
             return pass.kindSum;
         });
+        state.SetIterationTime(seconds);
         best = std::min(best, seconds);
     }
     reportUnits(state, codeUnits(lines));
@@ -130,7 +135,7 @@ void BM_TokenizerWithUserCommands(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_TrivialPass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tokenizer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TokenizerWithUserCommands)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenizer)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_TokenizerWithUserCommands)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();
