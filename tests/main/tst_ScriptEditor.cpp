@@ -8,11 +8,13 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -575,4 +577,52 @@ TEST(ScriptEditor, WantTabs)
     editor->applyOptions(o);
     EXPECT_TRUE(editor->focusNextPrevChild(true));
     EXPECT_EQ(window.focusWidget(), next);
+}
+
+// Ctrl+/ and Ctrl with the keypad's divide key type nothing in the editor and reach the window's
+// action that has them as its shortcut.
+TEST(ScriptEditor, CtrlSlashGoesToTheWindow)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *editor = new ScriptEditor;
+    layout->addWidget(editor);
+    QAction toggle(&window);
+    toggle.setShortcuts(QList<QKeySequence> {
+        QKeySequence(Qt::CTRL | Qt::Key_Slash),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash))});
+    window.addAction(&toggle);
+    QSignalSpy triggered(&toggle, &QAction::triggered);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    editor->setFocus();
+    editor->setAllText(QStringLiteral("mov"));
+
+    QTest::keyClick(editor, Qt::Key_Slash, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor->allText(), "mov");
+    EXPECT_EQ(triggered.size(), 2);
+}
+
+TEST(ScriptEditor, RightClickMovesTheCaretOnlyWithTheOption)
+{
+    using Sci = QsciScintillaBase;
+    ScriptEditor editor;
+    editor.resize(400, 200);
+    editor.show();
+    editor.setAllText(QStringLiteral("abc\r\ndef"));
+    const long pos = editor.rowColToCharIndex({2, 2}); // ASCII and CR LF: bytes = indexes
+    const QPoint at(int(editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
+                    int(editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, pos)) + 2);
+
+    QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(editor.caretXY(), QPoint(2, 2));
+
+    EditorOptions o = editor.options();
+    o.options &= ~eoRightMouseMovesCursor;
+    editor.applyOptions(o);
+    editor.setCaretXY({1, 1});
+    QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(editor.caretXY(), QPoint(1, 1));
 }
