@@ -2,6 +2,7 @@
 
 #include "language/TokenKinds.h"
 #include "language/UserCommands.h"
+#include "main/AsciiText.h"
 
 #include <QString>
 #include <QStringView>
@@ -293,50 +294,53 @@ inline constexpr int WordSlotBits = 11;
 inline constexpr std::uint64_t WordSlotLowMultiplier = 0x8e4dc3a3578a60d9u;
 inline constexpr std::uint64_t WordSlotHighMultiplier = 0x51bcd77a1751f579u;
 
-constexpr std::size_t wordSlot(std::uint64_t low, std::uint64_t high) noexcept
+struct WordKey
+{
+    std::uint64_t low = 0; // code units 0 to 7
+    std::uint64_t high = 0; // code units 8 to 15
+};
+
+// The key of a word of ASCII identifier characters: its first WordKeyBytes code units, capitals
+// lowered, as bytes (zero after the word's end) in two little-endian numbers.
+constexpr WordKey wordKey(std::u16string_view word) noexcept
+{
+    WordKey key;
+    for (std::size_t i = 0; i < word.size() && i < std::size_t(WordKeyBytes); ++i)
+        (i < 8 ? key.low : key.high) |= std::uint64_t(asciiLower(word[i]) & 0xFF) << (8 * (i % 8));
+    return key;
+}
+
+constexpr std::size_t wordSlot(const WordKey &key) noexcept
 {
     // The two products are independent, so the slot is ready soon after the word's bytes.
-    return std::size_t((low * WordSlotLowMultiplier + high * WordSlotHighMultiplier)
+    return std::size_t((key.low * WordSlotLowMultiplier + key.high * WordSlotHighMultiplier)
                        >> (64 - WordSlotBits));
 }
 
-struct KeywordBytes
+struct KeywordKey
 {
-    alignas(16) std::array<std::uint8_t, WordKeyBytes> bytes; // zero after the keyword
+    WordKey key;
     TtkTokenKind kind;
 };
 
-// One entry per keyword and a last one, all zero, that no word matches.
-constexpr std::array<KeywordBytes, KeywordCount + 1> makeKeywordBytes() noexcept
+// One entry per keyword and a last one, with a key that no word has (a word is never empty).
+constexpr std::array<KeywordKey, KeywordCount + 1> makeKeywordKeys() noexcept
 {
-    std::array<KeywordBytes, KeywordCount + 1> entries {};
-    for (std::size_t k = 0; k < KeyWords.size(); ++k) {
-        for (std::size_t i = 0; i < KeyWords[k].word.size(); ++i)
-            entries[k].bytes[i] = std::uint8_t(KeyWords[k].word[i]);
-        entries[k].kind = KeyWords[k].kind;
-    }
-    entries[KeywordCount].kind = tkIdentifier;
+    std::array<KeywordKey, KeywordCount + 1> entries {};
+    for (std::size_t k = 0; k < KeyWords.size(); ++k)
+        entries[k] = {wordKey(KeyWords[k].word), KeyWords[k].kind};
+    entries[KeywordCount] = {WordKey {}, tkIdentifier};
     return entries;
 }
-inline constexpr std::array<KeywordBytes, KeywordCount + 1> KeywordEntries = makeKeywordBytes();
-
-constexpr std::uint64_t keyHalf(const KeywordBytes &entry, std::size_t from) noexcept
-{
-    std::uint64_t half = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        half |= std::uint64_t(entry.bytes[from + i]) << (8 * i);
-    return half;
-}
+inline constexpr std::array<KeywordKey, KeywordCount + 1> KeywordKeys = makeKeywordKeys();
 
 // For each slot, the index of its keyword's entry, or of the last entry.
 constexpr std::array<std::uint8_t, std::size_t(1) << WordSlotBits> makeWordSlots() noexcept
 {
     std::array<std::uint8_t, std::size_t(1) << WordSlotBits> table {};
     table.fill(std::uint8_t(KeywordCount));
-    for (std::size_t k = 0; k < KeyWords.size(); ++k) {
-        const KeywordBytes &entry = KeywordEntries[k];
-        table[wordSlot(keyHalf(entry, 0), keyHalf(entry, 8))] = std::uint8_t(k);
-    }
+    for (std::size_t k = 0; k < KeyWords.size(); ++k)
+        table[wordSlot(KeywordKeys[k].key)] = std::uint8_t(k);
     return table;
 }
 inline constexpr std::array<std::uint8_t, std::size_t(1) << WordSlotBits> WordSlots

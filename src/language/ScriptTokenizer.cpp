@@ -162,10 +162,8 @@ void ScriptTokenizer::setUserCommands(UserCommandSnapshot userCommands)
         // never equals one; the others take the slot that their word would take.
         if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
             continue;
-        std::uint64_t halves[2] = {0, 0};
-        for (qsizetype i = 0; i < std::min<qsizetype>(name.size(), detail::WordKeyBytes); ++i)
-            halves[i / 8] |= std::uint64_t(asciiLower(name[i].unicode())) << (8 * (i % 8));
-        const std::size_t slot = detail::wordSlot(halves[0], halves[1]);
+        const std::size_t slot = detail::wordSlot(
+            detail::wordKey({QStringView(name).utf16(), std::size_t(name.size())}));
         m_userCommandSlots[slot / 64] |= std::uint64_t(1) << (slot % 64);
     }
 #endif
@@ -397,24 +395,22 @@ void ScriptTokenizer::identProc()
     // The word's first 16 code units as bytes, read past the line end where it is near (the
     // buffer's slack keeps that readable; the NUL after the line ends every word).
     const auto *units = reinterpret_cast<const __m128i *>(word);
-    const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(units), _mm_loadu_si128(units + 1));
-    int length = std::countr_zero(~identCharBits(bytes) | 0x10000u);
-    const __m128i key = _mm_and_si128(
-        bytes,
+    const __m128i head = _mm_packus_epi16(_mm_loadu_si128(units), _mm_loadu_si128(units + 1));
+    int length = std::countr_zero(~identCharBits(head) | 0x10000u);
+    const __m128i bytes = _mm_and_si128(
+        head,
         _mm_load_si128(reinterpret_cast<const __m128i *>(PrefixMasks[std::size_t(length)].data())));
     if (length == detail::WordKeyBytes) { // longer than any keyword
         while (isIdentChar(word[length]))
             ++length;
     }
-    const std::uint64_t low = std::uint64_t(_mm_cvtsi128_si64(key));
-    const std::uint64_t high = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
-    const std::size_t slot = detail::wordSlot(low, high);
-    const detail::KeywordBytes &entry = detail::KeywordEntries[detail::WordSlots[slot]];
-    const __m128i same = _mm_cmpeq_epi8(
-        key, _mm_load_si128(reinterpret_cast<const __m128i *>(entry.bytes.data())));
+    const detail::WordKey key {std::uint64_t(_mm_cvtsi128_si64(bytes)),
+                               std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bytes, bytes)))};
+    const std::size_t slot = detail::wordSlot(key);
+    const detail::KeywordKey &entry = detail::KeywordKeys[detail::WordSlots[slot]];
     // Chosen without a branch: a branch on the end of this long chain of steps would be hard to
     // predict, and nothing else waits for the kind.
-    const unsigned match = (unsigned(_mm_movemask_epi8(same)) + 1) >> 16; // 1 when all 16 agree
+    const unsigned match = ((entry.key.low ^ key.low) | (entry.key.high ^ key.high)) == 0;
     const TtkTokenKind kind
         = TtkTokenKind((entry.kind & (0u - match)) | (unsigned(tkIdentifier) & (match - 1)));
     m_pos += length;
