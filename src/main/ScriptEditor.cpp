@@ -609,16 +609,44 @@ void ScriptEditor::setTopLine(int line)
     sci(SCI_SETFIRSTVISIBLELINE, sci(SCI_VISIBLEFROMDOCLINE, std::max(1, line) - 1));
 }
 
+// Width of a column in pixels (the editor font is fixed-pitch).
+long ScriptEditor::spaceWidth() const
+{
+    return std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
+}
+
 int ScriptEditor::leftChar() const
 {
-    const long width = std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
-    return int(sci(SCI_GETXOFFSET) / width) + 1;
+    return int(sci(SCI_GETXOFFSET) / spaceWidth()) + 1;
 }
 
 void ScriptEditor::setLeftChar(int column)
 {
-    const long width = std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
-    sci(SCI_SETXOFFSET, (std::max(1, column) - 1) * width);
+    sci(SCI_SETXOFFSET, (std::max(1, column) - 1) * spaceWidth());
+}
+
+QPoint ScriptEditor::rowColAtPoint(QPoint point) const
+{
+    const long pos = sci(SCI_POSITIONFROMPOINT, point.x(), point.y());
+    QPoint rowCol = fromSci(pos, 0);
+    const long lineEnd = lineEndPos(rowCol.y() - 1);
+    if (pos == lineEnd && m_options.has(eoScrollPastEol)) {
+        const long beyond = point.x() - sci(SCI_POINTXFROMPOSITION, 0, lineEnd);
+        if (beyond > 0)
+            rowCol.rx() += int((beyond + spaceWidth() / 2) / spaceWidth());
+    }
+    return rowCol;
+}
+
+int ScriptEditor::displayColumn(QPoint rowCol) const
+{
+    const QString line = lineAt(rowCol.y() - 1);
+    const int tab = std::max(1, m_options.tabWidth);
+    const int col = std::max(1, rowCol.x()) - 1;
+    int shown = 0;
+    for (int i = 0; i < col; ++i)
+        shown = i < line.size() && line[i] == u'\t' ? (shown / tab + 1) * tab : shown + 1;
+    return shown + 1;
 }
 
 bool ScriptEditor::insertMode() const
@@ -846,9 +874,7 @@ void ScriptEditor::applyOptions(const EditorOptions &options)
     applyCaretStyle();
 
     sci(SCI_SETSCROLLWIDTHTRACKING, options.has(eoAutoSizeMaxScrollWidth) ? 1 : 0);
-    const long charWidth
-        = std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
-    sci(SCI_SETSCROLLWIDTH, std::max(1L, long(options.maxScrollWidth) * charWidth));
+    sci(SCI_SETSCROLLWIDTH, std::max(1L, long(options.maxScrollWidth) * spaceWidth()));
 }
 
 void ScriptEditor::setStyle(int style, const QFont &font, const QColor &fore, const QColor &back)

@@ -101,6 +101,12 @@ public:
     void setCaretXY(QPoint xy); // collapses the selection
     void gotoLineAndCenter(int line); // column 1 of that line (clamped), scrolled into view
 
+    // The buffer position nearest to a point of the viewport; past the end of a line it lies in
+    // virtual space when eoScrollPastEol is set.
+    QPoint rowColAtPoint(QPoint point) const;
+    // The 1-based column at which a buffer position is shown, tabs expanded.
+    int displayColumn(QPoint rowCol) const;
+
     int topLine() const; // 1-based first visible line
     void setTopLine(int line);
     int leftChar() const; // 1-based first visible column
@@ -202,6 +208,7 @@ private:
     void applyStyles();
     void applyGutter();
     int numberDigits() const;
+    long spaceWidth() const;
     void applyCaretStyle();
     void prepareDocument();
     void releaseDocument(EditorDocument &document);

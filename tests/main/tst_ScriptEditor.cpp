@@ -241,6 +241,16 @@ TEST(ScriptEditor, WordAtCursor)
     }
 }
 
+TEST(ScriptEditor, DisplayColumnExpandsTabs)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("\tab\t\tc"));
+    ASSERT_EQ(editor.options().tabWidth, 2);
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 7}, {6, 9}, {8, 11}};
+    for (const auto &[column, shown] : cases)
+        EXPECT_EQ(editor.displayColumn({column, 1}), shown) << column;
+}
+
 TEST(ScriptEditor, GotoLineAndCenterClamps)
 {
     ScriptEditor editor;
@@ -616,8 +626,16 @@ TEST(ScriptEditor, RightClickMovesTheCaretOnlyWithTheOption)
     const QPoint at(int(editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
                     int(editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, pos)) + 2);
 
+    EXPECT_EQ(editor.rowColAtPoint(at), QPoint(2, 2));
     QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, at);
     EXPECT_EQ(editor.caretXY(), QPoint(2, 2));
+    // Past the end of a line: virtual space, one column per character width.
+    const long end = editor.rowColToCharIndex({4, 1});
+    const int columnWidth = int(editor.SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " "));
+    const QPoint beyond(int(editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, end))
+                            + 3 * columnWidth + 1,
+                        int(editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, end)) + 2);
+    EXPECT_EQ(editor.rowColAtPoint(beyond), QPoint(7, 1));
 
     EditorOptions o = editor.options();
     o.options &= ~eoRightMouseMovesCursor;
