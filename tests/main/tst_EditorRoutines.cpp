@@ -136,6 +136,33 @@ TEST(InsertTextAtCaret, LineBreaksFollowTheDocument)
     EXPECT_EQ(editor.allText(), "ab");
 }
 
+// The text is edited in place: the view stays, earlier edits can still be undone one by one and
+// nothing is left to redo.
+TEST(InsertTextAtCaret, KeepsViewAndHistory)
+{
+    ScriptEditor editor;
+    editor.resize(300, 200);
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QString::number(i);
+    editor.setAllText(lines.join(QStringLiteral("\r\n")));
+    editor.replaceLine(0, QStringLiteral("first"));
+    editor.replaceLine(1, QStringLiteral("second"));
+    editor.undo();
+    ASSERT_TRUE(editor.isRedoAvailable());
+    editor.setTopLine(50);
+    editor.setCaretXY({3, 60});
+    insertTextAtCaret(editor, QStringLiteral("x"));
+    EXPECT_EQ(editor.lineAt(59), "60x");
+    EXPECT_EQ(editor.topLine(), 50);
+    EXPECT_FALSE(editor.isRedoAvailable());
+    editor.undo();
+    EXPECT_EQ(editor.lineAt(59), "60");
+    EXPECT_EQ(editor.lineAt(0), "first");
+    editor.undo();
+    EXPECT_EQ(editor.lineAt(0), "1");
+}
+
 TEST(InsertTextAtCaret, EmptyTextChangesNothing)
 {
     ScriptEditor editor;
