@@ -31,11 +31,6 @@ char16_t lowerNonAscii(char16_t c) noexcept
     return lower <= 0xFFFF ? char16_t(lower) : c;
 }
 
-inline bool isLineBreak(char16_t c) noexcept
-{
-    return c == u'\n' || c == u'\r';
-}
-
 struct LineCopy
 {
     int lastColon; // -1 when the line has no colon
@@ -153,7 +148,6 @@ ScriptTokenizer::ScriptTokenizer()
 void ScriptTokenizer::setUserCommands(UserCommandSnapshot userCommands)
 {
     m_userCommands = std::move(userCommands);
-#if QUILLON_TOKENIZER_SSE2
     m_userCommandSlots.fill(0);
     if (!m_userCommands)
         return;
@@ -166,7 +160,6 @@ void ScriptTokenizer::setUserCommands(UserCommandSnapshot userCommands)
             detail::wordKey({QStringView(name).utf16(), std::size_t(name.size())}));
         m_userCommandSlots[slot / 64] |= std::uint64_t(1) << (slot % 64);
     }
-#endif
 }
 
 void ScriptTokenizer::setLine(QStringView text, int lineNumber)
@@ -290,7 +283,7 @@ int ScriptTokenizer::scanOnLine(int from, char16_t a, char16_t b) const noexcept
             return m_length;
     }
 #else
-    while (p < m_length && s[p] != a && s[p] != b && !isLineBreak(s[p]))
+    while (p < m_length && s[p] != a && s[p] != b && s[p] != u'\n' && s[p] != u'\r')
         ++p;
     return p;
 #endif
@@ -406,6 +399,13 @@ void ScriptTokenizer::identProc()
     }
     const detail::WordKey key {std::uint64_t(_mm_cvtsi128_si64(bytes)),
                                std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bytes, bytes)))};
+#else
+    int length = 0;
+    while (isIdentChar(word[length])) // the NUL after the line ends every word
+        ++length;
+    const detail::WordKey key
+        = detail::wordKey({word, std::size_t(std::min(length, detail::WordKeyBytes))});
+#endif
     const std::size_t slot = detail::wordSlot(key);
     const detail::KeywordKey &entry = detail::KeywordKeys[detail::WordSlots[slot]];
     // Chosen without a branch: a branch on the end of this long chain of steps would be hard to
@@ -421,12 +421,6 @@ void ScriptTokenizer::identProc()
         if (kind == tkIdentifier)
             m_kind = withUserCommands(kind, QStringView(word, length), m_userCommands.get());
     }
-#else
-    const WordHash hash = hashWord(word, std::size_t(m_length - m_pos));
-    m_pos += hash.length;
-    m_kind = withUserCommands(keywordKind(word, hash), QStringView(word, hash.length),
-                              m_userCommands.get());
-#endif
 }
 
 bool ScriptTokenizer::startsLabel()
