@@ -107,7 +107,8 @@ LineCopy copyLine(const char16_t *src, int length, char16_t *line, char16_t *cop
 #if QUILLON_TOKENIZER_SSE2
 
 // Bit i set when byte i is an identifier character. The bytes come from the scanning copy, which
-// holds no capital letters, and every code unit outside ASCII has become 0x00 or 0xFF.
+// holds no capital letters; packed into bytes, a code unit outside ASCII becomes 0 or a byte of
+// 0x80 or above, and none of those passes.
 inline unsigned identCharBits(__m128i b) noexcept
 {
     const auto range = [b](char from, char to) {
