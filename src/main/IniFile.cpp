@@ -3,6 +3,7 @@
 #include "main/AsciiText.h"
 #include "main/AtomicFile.h"
 #include "main/SettingsValues.h"
+#include "main/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,14 +11,6 @@
 namespace quillon {
 
 namespace {
-
-// Windows-1252 for 0x80..0x9F; the five codes it leaves undefined map to the same code point,
-// as Windows itself converts them. 0xA0..0xFF equal Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 bool isContinuation(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF)
 {
@@ -67,7 +60,7 @@ QString decodeUtf8OrCp1252(QByteArrayView bytes)
                 code = (code << 6) | (p[i + k] & 0x3F);
             text += QChar::fromUcs4(code);
         } else {
-            text += QChar(p[i] >= 0xA0 ? char16_t(p[i]) : kCp1252High[p[i] - 0x80]);
+            text += QChar(windows1252ToUnicode(p[i]));
             i += 1;
             continue;
         }

@@ -3,6 +3,7 @@
 #include "main/AsciiText.h"
 #include "main/AtomicFile.h"
 #include "main/Error.h"
+#include "main/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,27 +15,6 @@
 namespace quillon {
 
 namespace {
-
-// Windows-1252 for 0x80..0x9F; the five codes it leaves undefined keep their own value, as
-// Windows converts them. 0xA0..0xFF equal Latin-1.
-constexpr char16_t kWindows1252C1[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80..87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88..8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90..97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98..9F
-};
-
-// The Windows-1252 byte of a character from U+0080 up, or -1 when the code page has none.
-int windows1252Byte(char16_t c) noexcept
-{
-    if (c >= 0xA0 && c <= 0xFF)
-        return c;
-    for (int k = 0; k < 32; ++k) {
-        if (kWindows1252C1[k] == c)
-            return 0x80 + k;
-    }
-    return -1;
-}
 
 enum class Utf8Check { Ascii, Utf8, Invalid };
 
@@ -117,7 +97,7 @@ QString decodeWindows1252(QByteArrayView bytes)
     auto *units = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype i = 0; i < text.size(); ++i) {
         if ((units[i] & 0xFFE0) == 0x80)
-            units[i] = kWindows1252C1[units[i] - 0x80];
+            units[i] = windows1252ToUnicode(uchar(units[i]));
     }
     return text;
 }
@@ -144,7 +124,7 @@ QString decodeScriptBytes(QByteArrayView bytes)
 bool fitsWindows1252(QStringView text) noexcept
 {
     for (const QChar ch : text) {
-        if (ch.unicode() >= 0x80 && windows1252Byte(ch.unicode()) < 0)
+        if (ch.unicode() >= 0x80 && unicodeToWindows1252(ch.unicode()) < 0)
             return false;
     }
     return true;
@@ -175,7 +155,7 @@ QByteArray encodeScriptText(QStringView text)
             *out++ = '?'; // one character, one '?'
             ++i;
         } else {
-            const int byte = windows1252Byte(c);
+            const int byte = unicodeToWindows1252(c);
             *out++ = byte < 0 ? '?' : char(byte);
         }
     }

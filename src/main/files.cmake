@@ -3,6 +3,7 @@ quillon_core_component(base SOURCES
     main/AsciiText.cpp
     main/AtomicFile.cpp
     main/Error.cpp
+    main/Windows1252.cpp
 )
 # INI files, the settings value forms, the editor's command numbers and key bindings.
 quillon_core_component(settings DEPENDS base SOURCES
