@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace quillon {
+
+// Every modal interaction of the program (questions, error and information boxes, file dialogs,
+// input boxes) goes through this interface, so that the flows can run headless in tests with
+// scripted answers. WidgetPrompts shows the real boxes and dialogs.
+class Prompts
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Prompts() = default;
+
+    // A question with Yes, No and Cancel (Esc = Cancel), question icon.
+    virtual Answer askYesNoCancel(QWidget *parent, const QString &text) = 0;
+    // A question with Yes and No, with the warning icon when warning is set.
+    virtual bool askYesNo(QWidget *parent, const QString &text, bool warning = false) = 0;
+    // The program's refusals and errors: error icon, one OK button.
+    virtual void showError(QWidget *parent, const QString &text) = 0;
+    // "Not found" and similar notices: information icon, one OK button.
+    virtual void showInfo(QWidget *parent, const QString &text) = 0;
+    // File dialogs; an empty result means cancelled. Filters use Qt's ";;" form.
+    virtual QString openFileName(QWidget *parent, const QString &filter, const QString &path) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &filter,
+        const QString &defaultSuffix, const QString &path)
+        = 0;
+    // An input box; nullopt means cancelled.
+    virtual std::optional<QString> inputText(QWidget *parent, const QString &caption,
+        const QString &prompt, const QString &value)
+        = 0;
+};
+
+class WidgetPrompts : public Prompts
+{
+public:
+    Answer askYesNoCancel(QWidget *parent, const QString &text) override;
+    bool askYesNo(QWidget *parent, const QString &text, bool warning) override;
+    void showError(QWidget *parent, const QString &text) override;
+    void showInfo(QWidget *parent, const QString &text) override;
+    QString openFileName(QWidget *parent, const QString &filter, const QString &path) override;
+    QString saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,
+        const QString &path) override;
+    std::optional<QString> inputText(QWidget *parent, const QString &caption,
+        const QString &prompt, const QString &value) override;
+};
+
+} // namespace quillon

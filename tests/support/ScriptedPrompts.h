@@ -1,0 +1,65 @@
+#pragma once
+
+#include "main/Prompts.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <variant>
+
+namespace quillon {
+
+// Answers the program's questions and dialogs from a script, and records what was asked.
+// An unscripted prompt answers Cancel / an empty file name / nullopt and is recorded too.
+class ScriptedPrompts : public Prompts
+{
+public:
+    using Reply = std::variant<Answer, bool, QString, std::optional<QString>>;
+
+    std::deque<Reply> replies;
+    QStringList asked; // the texts (or kinds of dialog) in the order they came
+
+    Answer askYesNoCancel(QWidget *, const QString &text) override
+    {
+        asked << text;
+        return take<Answer>(Answer::Cancel);
+    }
+    bool askYesNo(QWidget *, const QString &text, bool) override
+    {
+        asked << text;
+        return take<bool>(false);
+    }
+    void showError(QWidget *, const QString &text) override { asked << QStringLiteral("error: ") + text; }
+    void showInfo(QWidget *, const QString &text) override { asked << QStringLiteral("info: ") + text; }
+    QString openFileName(QWidget *, const QString &, const QString &) override
+    {
+        asked << QStringLiteral("open dialog");
+        return take<QString>(QString());
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        asked << QStringLiteral("save dialog");
+        return take<QString>(QString());
+    }
+    std::optional<QString> inputText(QWidget *, const QString &caption, const QString &,
+        const QString &) override
+    {
+        asked << QStringLiteral("input: ") + caption;
+        return take<std::optional<QString>>(std::nullopt);
+    }
+
+private:
+    template<typename T>
+    T take(T fallback)
+    {
+        if (replies.empty())
+            return fallback;
+        Reply r = replies.front();
+        replies.pop_front();
+        if (const T *v = std::get_if<T>(&r))
+            return *v;
+        return fallback;
+    }
+};
+
+} // namespace quillon
