@@ -433,7 +433,12 @@ constexpr bool editsText(quint16 command)
 
 void KeyDispatcher::execute(quint16 command, QChar ch)
 {
+    // Every command, typing included, is one bulk change: the editor then reports the change once
+    // instead of paying for each edit by its distance from the start of the document (an undo of
+    // a large program edit replays thousands of edits).
+    m_editor.beginBulkChange();
     runCommand(command, ch);
+    m_editor.endBulkChange();
     if (m_recorder)
         m_recorder->commandRun(m_editor, command, ch);
 }

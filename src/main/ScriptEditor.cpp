@@ -586,6 +586,7 @@ void ScriptEditor::setAllText(const QString &text)
 void ScriptEditor::beginUndoBlock()
 {
     ++m_undoDepth;
+    beginBulkChange();
     sci(SCI_BEGINUNDOACTION);
 }
 
@@ -595,6 +596,38 @@ void ScriptEditor::endUndoBlock()
         return;
     --m_undoDepth;
     sci(SCI_ENDUNDOACTION);
+    endBulkChange();
+}
+
+// The notifications of inserted and deleted text make QScintilla count the characters from the
+// start of the document up to the edit, for every edit. During a bulk change only the "before"
+// notifications are asked for (they carry no such cost), and the state that the others keep is
+// brought up to date once at the end.
+void ScriptEditor::beginBulkChange()
+{
+    if (m_bulkDepth++ == 0) {
+        m_bulkChanged = false;
+        // A notification passes the mask when any of its bits is in it, and the text ones carry
+        // the SC_PERFORMED_* bits as well: ask for the "before" kinds and marker changes only.
+        sci(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEMARKER);
+    }
+}
+
+void ScriptEditor::endBulkChange()
+{
+    if (m_bulkDepth == 0 || --m_bulkDepth > 0)
+        return;
+    sci(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    if (!std::exchange(m_bulkChanged, false))
+        return;
+    m_eols = EolState::Unknown;
+    const QList<int> handles = std::exchange(m_markersToDelete, {});
+    for (int handle : handles)
+        sci(SCI_MARKERDELETEHANDLE, handle);
+    if (m_options.gutter.autoSize && numberDigits() != m_numberDigits)
+        applyGutter();
+    emit textChanged();
+    emit linesChanged();
 }
 
 // --- View ---------------------------------------------------------------------------------------
@@ -788,6 +821,8 @@ void ScriptEditor::bookmarksBeforeDelete(long position, long length)
 
 void ScriptEditor::onModified(int position, int type, int length, int linesAdded)
 {
+    if (m_bulkDepth > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        m_bulkChanged = true;
     if ((type & SC_MOD_BEFOREDELETE) && m_trackBookmarks)
         bookmarksBeforeDelete(position, length);
     if (type & SC_MOD_INSERTTEXT)

@@ -119,6 +119,12 @@ public:
     // Undo groups: every edit between begin and end is taken back by one Undo. Nests.
     void beginUndoBlock();
     void endUndoBlock();
+    // A run of edits made by the program (or undo and redo) without the per-edit change
+    // notifications of the text: those cost time proportional to the edit's position in the
+    // document, so many edits near the end of a large script would be slow. textChanged() and
+    // linesChanged() fire once at the end of the outermost run. Undo blocks are such runs. Nests.
+    void beginBulkChange();
+    void endBulkChange();
 
     QString wordAtCursor() const; // word characters are the tokenizer's identifier characters
     // isModified()/setModified() are QsciScintilla's own (the document's save point).
@@ -221,6 +227,8 @@ private:
     QList<EditorDocument *> m_documents; // created by this editor
     Color32 m_activeLineColor = clNone;
     int m_undoDepth = 0;
+    int m_bulkDepth = 0;
+    bool m_bulkChanged = false;
     bool m_trackBookmarks = true;
     bool m_overwriteShown = false;
     int m_numberDigits = 0;

@@ -644,3 +644,37 @@ TEST(ScriptEditor, RightClickMovesTheCaretOnlyWithTheOption)
     QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, at);
     EXPECT_EQ(editor.caretXY(), QPoint(1, 1));
 }
+
+// Program edits and key commands report the text change once, when they are over; the state kept
+// from the per-edit notifications (line ends, bookmarks on deleted lines) is still right after.
+TEST(ScriptEditor, BulkChangesReportOnceAndKeepTheirState)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+    editor.setBookmark(4, 1, 3);
+    QSignalSpy changed(&editor, &QsciScintilla::textChanged);
+
+    editor.beginUndoBlock();
+    for (int line = 0; line < 4; ++line)
+        editor.replaceLine(line, QStringLiteral("//") + editor.lineAt(line));
+    editor.beginUndoBlock(); // nested: still one report
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x\n"); // a lone LF
+    editor.endUndoBlock();
+    EXPECT_EQ(changed.count(), 0);
+    editor.endUndoBlock();
+    EXPECT_EQ(changed.count(), 1);
+    // The lone LF is seen: indexes still count every line break as 2.
+    EXPECT_EQ(editor.charIndexToRowCol(3), QPoint(1, 2));
+    EXPECT_EQ(editor.rowColToCharIndex(QPoint(1, 3)), 8);
+
+    // A key command is one report too, and deleting the bookmark's line clears the bookmark.
+    changed.clear();
+    editor.setCaretXY(QPoint(1, 4));
+    editor.keys().keyDown(0x59, 4); // Ctrl+Y deletes the line
+    EXPECT_EQ(changed.count(), 1);
+    int column = 0, line = 0;
+    EXPECT_FALSE(editor.getBookmark(4, column, line));
+    editor.keys().keyDown(0x5A, 4); // Ctrl+Z
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(editor.lineAt(3), QStringLiteral("//c"));
+}
