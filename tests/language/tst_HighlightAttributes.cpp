@@ -4,6 +4,7 @@
 #include "main/IniFile.h"
 
 #include "support/QtPrinters.h"
+#include "support/TempFile.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -18,25 +19,12 @@ using A = HighlighterAttributes;
 
 namespace {
 
-class HighlightAttributesTest : public ::testing::Test
+class HighlightAttributesTest : public ::testing::Test, protected TempFile
 {
 protected:
-    QString path() const { return m_dir.filePath(QStringLiteral("CustomHL.ini")); }
-
-    void writeRaw(const QByteArray &bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QByteArray readRaw() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir m_dir;
+    HighlightAttributesTest()
+        : TempFile(QStringLiteral("CustomHL.ini"))
+    { }
 };
 
 // The 16 sections as a fresh set writes them, in list order.

@@ -1,6 +1,7 @@
 #include "main/IniFile.h"
 
 #include "support/QtPrinters.h"
+#include "support/TempFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,25 +13,12 @@ using namespace quillon;
 
 namespace {
 
-class IniFileTest : public ::testing::Test
+class IniFileTest : public ::testing::Test, protected TempFile
 {
 protected:
-    QString path() const { return m_dir.filePath(QStringLiteral("Editor.ini")); }
-
-    void writeRaw(const QByteArray &bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QByteArray readRaw() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir m_dir;
+    IniFileTest()
+        : TempFile(QStringLiteral("Editor.ini"))
+    { }
 };
 
 const QString kDefault = QStringLiteral("<default>");
@@ -248,12 +236,12 @@ TEST_F(IniFileTest, RefusedWriteThrowsAndKeepsTheFile)
 
     // A relative name is reported with its full path.
     const QString oldCurrent = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    ASSERT_TRUE(QDir::setCurrent(folder()));
     try {
         IniFile(QStringLiteral("Editor.ini/x.ini")).writeBool(u"S", u"K", true);
         ADD_FAILURE() << "no error";
     } catch (const Error &e) {
-        EXPECT_EQ(e.message(), u"Unable to write to " + m_dir.path() + u"/Editor.ini/x.ini");
+        EXPECT_EQ(e.message(), u"Unable to write to " + folder() + u"/Editor.ini/x.ini");
     }
     QDir::setCurrent(oldCurrent);
     EXPECT_EQ(readRaw(), QByteArray("[S]\nK=1\n"));
