@@ -1,7 +1,13 @@
 #pragma once
 
+#include "main/DocumentList.h"
+
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+
+#include <exception>
+#include <optional>
 
 class QTabBar;
 
@@ -14,6 +20,10 @@ class ScriptEditor;
 // with the file commands (new, open, save, save as, save all, close, close all), the close
 // question of the window, dropped files and hand-offs. The window owns the actions and the
 // menus; it calls these slots and follows the signals.
+//
+// It starts with one empty document "Untitled1". Only the selected document lives in the editor;
+// the widget keeps track of which record the editor shows, so that the editor's state is never
+// stored into another document's record, whatever order the tab bar's signals come in.
 class DocumentTabs : public QWidget
 {
     Q_OBJECT
@@ -29,10 +39,25 @@ public:
     int currentIndex() const;
     QString currentCaption() const;
     QString currentFileName() const; // full path, empty when untitled
+    bool hasDocuments() const { return count() > 0; }
+    bool saveEnabled() const { return m_saveEnabled; }
+
+    // The records in tab order. A record's snapshot of the visible document is stale until
+    // storeEditorState(currentIndex()) has run.
+    const TEditors &documents() const { return m_docs; }
+    // Copies the editor's text, modified flag, top line and caret into record index when the
+    // editor shows that record; does nothing otherwise (also for -1).
+    void storeEditorState(int index);
+    // Selects a document by program and loads it into the editor.
+    void selectDocument(int index);
 
     // The question of the window's close: asks about every modified document in turn.
     // Returns false when the user cancelled (the window stays open).
     bool closeQuery();
+
+    // Start-up: loads a file into the selected document instead of a new tab. False (with the
+    // error shown) when it cannot be read; the document stays as it was.
+    bool openFileInCurrentTab(const QString &path);
 
 public Q_SLOTS:
     void newFile();
@@ -46,13 +71,48 @@ public Q_SLOTS:
     void openDroppedFiles(const QStringList &paths);
 
 Q_SIGNALS:
-    void titleChanged(const QString &caption); // the window title is caption + " - Quillon by Marvane"
+    void titleChanged(const QString &caption); // the window title is documentWindowTitle(caption)
     void saveEnabledChanged(bool enabled);
     void documentStateChanged(bool hasDocuments); // the no-document state and back
     void fileOpened(const QString &path); // recent files: remove an equal entry, then add
     void fileSavedAs(const QString &path); // recent files as well
     void scanRequested(); // wake the background scanners
     void currentDocumentChanged(); // e.g. to update the command info
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TEditor *current() const;
+    void storeShown();
+    void load(TEditor *record);
+    void selectTab(int index);
+    int appendTab(TEditor *record);
+    void enterDocumentState();
+    void enterNoDocumentState();
+    void removeDocument(int index);
+    bool closeOrKeep(int index, bool closeAfterSave);
+    std::optional<QString> readFile(const QString &path); // the error shown when unreadable
+    void showFile(const QString &path, const QString &text);
+    bool saveShown();
+    bool saveShownAs();
+    bool writeShown(const QString &path);
+    void setSaveEnabled(bool enabled);
+    void editorChanged();
+    void tabChangedByUser(int index);
+    void middleClick(int index);
+    void showError(const std::exception &error);
+    template<typename F>
+    void guarded(F &&action);
+
+    Prompts &m_prompts;
+    QTabBar *m_tabBar = nullptr;
+    ScriptEditor *m_editor = nullptr;
+    TEditors m_docs;
+    EditorDocument m_blank; // shown while no document is open
+    TEditor *m_shown = nullptr; // the record whose document the editor shows
+    QTimer m_editTimer;
+    bool m_saveEnabled = false;
 };
 
 } // namespace quillon

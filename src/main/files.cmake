@@ -31,3 +31,9 @@ quillon_core_component(startup DEPENDS base SOURCES
     main/CommandLine.cpp
     main/SettingsPaths.cpp
 )
+# Documents of the main window: untitled names, tab and title texts, the edit timer.
+quillon_core_component(documents DEPENDS base SOURCES main/DocumentNames.cpp)
+list(APPEND QUILLON_UI_SOURCES
+    main/DocumentList.cpp
+    main/DocumentTabs.cpp
+)

@@ -1,0 +1,500 @@
+#include "main/DocumentTabs.h"
+
+#include "main/DocumentNames.h"
+#include "main/Prompts.h"
+#include "main/ScriptEditor.h"
+#include "main/ScriptFile.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace quillon {
+
+namespace {
+
+const QString kLossyQuestion = QStringLiteral(
+    "The file contains characters that cannot be saved in this format. Save anyway and "
+    "replace them with '?'?");
+
+// QsciScintilla keeps its own modified flag, which a document swap leaves behind; the document's
+// save point is Scintilla's.
+bool documentModified(ScriptEditor &editor)
+{
+    return editor.SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
+}
+
+QString saveChangesQuestion(const QString &caption)
+{
+    return QStringLiteral("Save changes to ") + caption + QStringLiteral("?");
+}
+
+} // namespace
+
+// Handlers of the widget's own events: an error ends the handler and is shown; the program
+// carries on.
+template<typename F>
+void DocumentTabs::guarded(F &&action)
+{
+    try {
+        action();
+    } catch (const std::exception &error) {
+        showError(error);
+    }
+}
+
+DocumentTabs::DocumentTabs(Prompts &prompts, QWidget *parent)
+    : QWidget(parent)
+    , m_prompts(prompts)
+    , m_tabBar(new QTabBar(this))
+    , m_editor(new ScriptEditor(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabBar);
+    layout->addWidget(m_editor, 1);
+
+    m_tabBar->setMovable(true);
+    m_tabBar->setExpanding(false);
+    m_tabBar->setUsesScrollButtons(true);
+    m_tabBar->installEventFilter(this);
+    m_editTimer.setSingleShot(true);
+
+    connect(m_tabBar, &QTabBar::currentChanged, this,
+            [this](int index) { guarded([&] { tabChangedByUser(index); }); });
+    // Dragging a tab: the record follows; the visible document stays the same.
+    connect(m_tabBar, &QTabBar::tabMoved, this,
+            [this](int from, int to) { m_docs.move(from, to); });
+    connect(m_editor, &QsciScintilla::textChanged, this, &DocumentTabs::editorChanged);
+    connect(m_editor, &QsciScintilla::modificationChanged, this, [this](bool) {
+        if (m_shown)
+            setSaveEnabled(documentModified(*m_editor));
+    });
+    connect(m_editor, &ScriptEditor::filesDropped, this,
+            [this](const QStringList &paths) { guarded([&] { openDroppedFiles(paths); }); });
+    connect(&m_editTimer, &QTimer::timeout, this, &DocumentTabs::scanRequested);
+
+    TEditor *first = m_docs.add();
+    first->caption = untitledCaption({});
+    appendTab(first);
+    m_shown = first;
+    m_editor->showDocument(first->document);
+}
+
+DocumentTabs::~DocumentTabs()
+{
+    // The documents go before the editor that created them.
+    m_shown = nullptr;
+    m_docs.clear();
+}
+
+ScriptEditor *DocumentTabs::editor() const
+{
+    return m_editor;
+}
+
+QTabBar *DocumentTabs::tabBar() const
+{
+    return m_tabBar;
+}
+
+int DocumentTabs::count() const
+{
+    return m_docs.count();
+}
+
+int DocumentTabs::currentIndex() const
+{
+    return m_tabBar->currentIndex();
+}
+
+TEditor *DocumentTabs::current() const
+{
+    const int index = currentIndex();
+    return index >= 0 && index < m_docs.count() ? m_docs.at(index) : nullptr;
+}
+
+QString DocumentTabs::currentCaption() const
+{
+    const TEditor *record = current();
+    return record ? record->caption : QString();
+}
+
+QString DocumentTabs::currentFileName() const
+{
+    const TEditor *record = current();
+    return record ? record->fileName : QString();
+}
+
+// --- Editor state -------------------------------------------------------------------------------
+
+void DocumentTabs::storeEditorState(int index)
+{
+    if (index >= 0 && index < m_docs.count() && m_docs.at(index) == m_shown)
+        storeShown();
+}
+
+void DocumentTabs::storeShown()
+{
+    if (!m_shown)
+        return;
+    const QString text = m_editor->allText();
+    m_shown->lines = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+    m_shown->modified = documentModified(*m_editor);
+    m_shown->topLine = m_editor->topLine();
+    m_shown->caretX = m_editor->caretX();
+    m_shown->caretY = m_editor->caretY();
+}
+
+// Shows a record's document with its view and tells the window.
+void DocumentTabs::load(TEditor *record)
+{
+    m_shown = record;
+    m_editor->showDocument(record->document);
+    setSaveEnabled(documentModified(*m_editor));
+    m_editor->setTopLine(record->topLine);
+    m_editor->setCaretXY(QPoint(record->caretX, record->caretY));
+    emit titleChanged(record->caption);
+    emit scanRequested();
+    emit currentDocumentChanged();
+}
+
+void DocumentTabs::selectDocument(int index)
+{
+    if (index < 0 || index >= m_docs.count())
+        return;
+    storeShown();
+    selectTab(index);
+    load(m_docs.at(index));
+}
+
+// Tab changes made by the program never reach tabChangedByUser.
+void DocumentTabs::selectTab(int index)
+{
+    const QSignalBlocker blocker(m_tabBar);
+    m_tabBar->setCurrentIndex(index);
+}
+
+int DocumentTabs::appendTab(TEditor *record)
+{
+    const QSignalBlocker blocker(m_tabBar);
+    return m_tabBar->addTab(tabTextFor(record->caption));
+}
+
+// The user selected a tab (or the tab bar moved its selection). The state goes into the record
+// the editor shows, which is no longer the record at the selected index.
+void DocumentTabs::tabChangedByUser(int index)
+{
+    if (index < 0 || index >= m_docs.count() || m_docs.at(index) == m_shown)
+        return;
+    storeShown();
+    load(m_docs.at(index));
+}
+
+void DocumentTabs::setSaveEnabled(bool enabled)
+{
+    if (enabled == m_saveEnabled)
+        return;
+    m_saveEnabled = enabled;
+    emit saveEnabledChanged(enabled);
+}
+
+// Every edit, undo and redo: Save follows the modified flag, and the scanners are woken once a
+// run of edits has paused.
+void DocumentTabs::editorChanged()
+{
+    if (!m_shown)
+        return;
+    setSaveEnabled(documentModified(*m_editor));
+    m_editTimer.start(editTimerInterval(m_editor->lineCount()));
+}
+
+// --- Document state -----------------------------------------------------------------------------
+
+void DocumentTabs::enterDocumentState()
+{
+    m_tabBar->show();
+    m_editor->show();
+    emit documentStateChanged(true);
+}
+
+void DocumentTabs::enterNoDocumentState()
+{
+    m_shown = nullptr;
+    m_editor->showDocument(m_blank);
+    m_editor->setAllText(QString());
+    m_editor->clearAllBookmarks();
+    m_tabBar->hide();
+    m_editor->hide();
+    setSaveEnabled(false);
+    emit documentStateChanged(false);
+}
+
+// --- New and open -------------------------------------------------------------------------------
+
+void DocumentTabs::newFile()
+{
+    const bool wasEmpty = m_docs.count() == 0;
+    const QString caption = untitledCaption(m_docs.captions());
+    TEditor *record = m_docs.add();
+    record->caption = caption;
+    storeShown();
+    const int index = appendTab(record);
+    if (wasEmpty)
+        enterDocumentState();
+    m_editor->showDocument(record->document);
+    m_editor->clearAllBookmarks();
+    selectTab(index);
+    m_shown = record;
+    setSaveEnabled(false);
+    emit titleChanged(record->caption);
+    emit currentDocumentChanged();
+    // The scanners are not woken at once, but the edit timer makes them see the empty text.
+    m_editTimer.start(editTimerInterval(1));
+}
+
+void DocumentTabs::openFile()
+{
+    const QString path = m_prompts.openFileName(this, scriptOpenFilter(), QString());
+    if (!path.isEmpty())
+        openFileInNewTab(path);
+}
+
+std::optional<QString> DocumentTabs::readFile(const QString &path)
+{
+    try {
+        return readScriptFile(path);
+    } catch (const std::exception &error) {
+        showError(error);
+        return std::nullopt;
+    }
+}
+
+// The file is read before anything changes, so a file that cannot be read leaves no tab behind.
+bool DocumentTabs::openFileInNewTab(const QString &path)
+{
+    const std::optional<QString> text = readFile(path);
+    if (!text)
+        return false;
+    storeShown();
+    const bool wasEmpty = m_docs.count() == 0;
+    TEditor *record = m_docs.add();
+    record->caption = captionFromPath(path);
+    selectTab(appendTab(record));
+    if (wasEmpty)
+        enterDocumentState();
+    m_shown = record;
+    m_editor->showDocument(record->document);
+    showFile(path, *text);
+    return true;
+}
+
+bool DocumentTabs::openFileInCurrentTab(const QString &path)
+{
+    if (!m_shown)
+        return openFileInNewTab(path);
+    const std::optional<QString> text = readFile(path);
+    if (text)
+        showFile(path, *text);
+    return text.has_value();
+}
+
+// A file's text becomes the shown document, unmodified and named after the file.
+void DocumentTabs::showFile(const QString &path, const QString &text)
+{
+    m_editor->setAllText(text);
+    m_shown->fileName = path;
+    m_shown->caption = captionFromPath(path);
+    m_tabBar->setTabText(m_docs.indexOf(m_shown), tabTextFor(m_shown->caption));
+    setSaveEnabled(false);
+    emit titleChanged(m_shown->caption);
+    emit scanRequested();
+    emit currentDocumentChanged();
+    emit fileOpened(path);
+}
+
+void DocumentTabs::openDroppedFiles(const QStringList &paths)
+{
+    // One file that cannot be read does not keep the others from opening.
+    for (const QString &path : paths) {
+        openFileInNewTab(path);
+        m_editor->setFocus();
+    }
+}
+
+// --- Saving -------------------------------------------------------------------------------------
+
+void DocumentTabs::save()
+{
+    saveShown();
+}
+
+void DocumentTabs::saveAs()
+{
+    saveShownAs();
+}
+
+bool DocumentTabs::saveShown()
+{
+    if (!m_shown)
+        return false;
+    if (QFileInfo(m_shown->fileName).isFile())
+        return writeShown(m_shown->fileName);
+    return saveShownAs();
+}
+
+bool DocumentTabs::saveShownAs()
+{
+    if (!m_shown)
+        return false;
+    const QString path = m_prompts.saveFileName(
+        this, scriptSaveFilter(), QString::fromLatin1(kScriptDefaultSuffix), m_shown->fileName);
+    if (path.isEmpty() || !writeShown(path))
+        return false;
+    m_shown->fileName = path;
+    m_shown->caption = captionFromPath(path);
+    m_tabBar->setTabText(m_docs.indexOf(m_shown), tabTextFor(m_shown->caption));
+    emit titleChanged(m_shown->caption);
+    emit fileSavedAs(path);
+    return true;
+}
+
+// Writes the visible document. Characters the file cannot hold are asked about first; a refusal
+// or a failed write leaves the document modified (and the old file as it was).
+bool DocumentTabs::writeShown(const QString &path)
+{
+    const QString text = m_editor->allText();
+    if (!fitsWindows1252(text) && !m_prompts.askYesNo(this, kLossyQuestion, true))
+        return false;
+    try {
+        writeScriptFile(path, text);
+    } catch (const std::exception &error) {
+        showError(error);
+        return false;
+    }
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    m_shown->modified = false;
+    setSaveEnabled(false);
+    return true;
+}
+
+void DocumentTabs::saveAll()
+{
+    TEditor *remembered = m_shown;
+    if (!remembered)
+        return;
+    for (int i = 0; i < m_docs.count(); ++i) {
+        selectDocument(i);
+        saveShown();
+    }
+    selectDocument(m_docs.indexOf(remembered));
+}
+
+// --- Closing ------------------------------------------------------------------------------------
+
+// Asks about record index before it is closed, when it is modified, showing it first. Returns
+// whether the caller goes on. Yes saves; closeAfterSave says whether a successful save lets the
+// caller go on (Close All, the window's close) or stops it (Close, middle click).
+bool DocumentTabs::closeOrKeep(int index, bool closeAfterSave)
+{
+    TEditor *record = m_docs.at(index);
+    if (!record->modified)
+        return true;
+    if (record != m_shown) {
+        selectTab(index);
+        load(record);
+    }
+    switch (m_prompts.askYesNoCancel(this, saveChangesQuestion(record->caption))) {
+    case Prompts::Answer::Cancel:
+        return false;
+    case Prompts::Answer::No:
+        return true;
+    case Prompts::Answer::Yes:
+        break;
+    }
+    return saveShown() && closeAfterSave;
+}
+
+// Removes a document and its tab. Closing the selected tab shows its neighbour; closing another
+// keeps the visible document.
+void DocumentTabs::removeDocument(int index)
+{
+    const int next = selectedAfterClose(index, currentIndex(), m_docs.count());
+    if (m_docs.at(index) == m_shown)
+        m_shown = nullptr;
+    {
+        const QSignalBlocker blocker(m_tabBar);
+        m_tabBar->removeTab(index);
+        if (next >= 0)
+            m_tabBar->setCurrentIndex(next);
+    }
+    m_docs.remove(index);
+    if (next >= 0)
+        load(m_docs.at(next));
+    else
+        enterNoDocumentState();
+}
+
+void DocumentTabs::closeCurrent()
+{
+    const int index = currentIndex();
+    if (index < 0)
+        return;
+    storeShown();
+    if (closeOrKeep(index, false))
+        removeDocument(index);
+}
+
+void DocumentTabs::middleClick(int index)
+{
+    storeShown();
+    if (index < 0 || index >= m_docs.count())
+        return;
+    if (closeOrKeep(index, false))
+        removeDocument(index);
+}
+
+void DocumentTabs::closeAll()
+{
+    while (m_docs.count() > 0) {
+        selectDocument(0);
+        if (!closeOrKeep(0, true))
+            return;
+        removeDocument(0);
+    }
+}
+
+bool DocumentTabs::closeQuery()
+{
+    for (int i = 0; i < m_docs.count(); ++i) {
+        storeShown();
+        if (!closeOrKeep(i, true))
+            return false;
+    }
+    return true;
+}
+
+// --- Events -------------------------------------------------------------------------------------
+
+bool DocumentTabs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tabBar && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::MiddleButton) {
+            const int index = m_tabBar->tabAt(mouse->position().toPoint());
+            guarded([&] { middleClick(index); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DocumentTabs::showError(const std::exception &error)
+{
+    m_prompts.showError(this, QString::fromUtf8(error.what()));
+}
+
+} // namespace quillon

@@ -1,0 +1,553 @@
+#include "main/DocumentTabs.h"
+
+#include "main/DocumentNames.h"
+#include "main/ScriptEditor.h"
+#include "main/ScriptFile.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quillon;
+using Answer = Prompts::Answer;
+
+namespace {
+
+class DocumentTabsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        tabs = std::make_unique<DocumentTabs>(prompts);
+        tabs->resize(640, 480);
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path(name);
+    }
+
+    static QByteArray readFile(const QString &fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // Opens a file holding text in a new tab.
+    void open(const QString &name, const QByteArray &text)
+    {
+        ASSERT_TRUE(tabs->openFileInNewTab(writeFile(name, text)));
+    }
+
+    // An edit the way the user makes one: undoable, marks the document modified.
+    void type(const QString &text) { tabs->editor()->replaceSelText(text); }
+
+    // What the user does when clicking a tab.
+    void clickTab(int index) { tabs->tabBar()->setCurrentIndex(index); }
+
+    ScriptEditor &editor() const { return *tabs->editor(); }
+
+    // The save point of the document the editor shows.
+    bool modified() const { return editor().SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0; }
+
+    QStringList captions() const { return tabs->documents().captions(); }
+
+    // Each record's own text, read by showing every document in turn.
+    QStringList textsByVisiting()
+    {
+        QStringList texts;
+        for (int i = 0; i < tabs->count(); ++i) {
+            clickTab(i);
+            texts << editor().allText();
+        }
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<DocumentTabs> tabs;
+};
+
+} // namespace
+
+TEST_F(DocumentTabsTest, StartsWithOneUntitledDocument)
+{
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->currentCaption(), "Untitled1");
+    EXPECT_EQ(tabs->currentFileName(), "");
+    EXPECT_FALSE(tabs->saveEnabled());
+    EXPECT_TRUE(tabs->tabBar()->isMovable());
+}
+
+TEST_F(DocumentTabsTest, NewTakesTheFirstFreeUntitledNumber)
+{
+    QSignalSpy titles(tabs.get(), &DocumentTabs::titleChanged);
+    tabs->newFile();
+    tabs->newFile();
+    EXPECT_EQ(captions(), (QStringList {"Untitled1", "Untitled2", "Untitled3"}));
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles.at(1).at(0).toString(), "Untitled3");
+
+    clickTab(1);
+    tabs->closeCurrent();
+    tabs->newFile();
+    EXPECT_EQ(captions(), (QStringList {"Untitled1", "Untitled3", "Untitled2"}));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(DocumentTabsTest, NewClearsTheBookmarksWhichTabChangesKeep)
+{
+    type("a\r\nb\r\nc");
+    editor().setBookmark(3, 1, 2);
+    tabs->newFile();
+    int column = 0;
+    int line = 0;
+    EXPECT_FALSE(editor().getBookmark(3, column, line));
+
+    open("a.txt", "1\r\n2\r\n3\r\n");
+    editor().setBookmark(4, 1, 3);
+    clickTab(0);
+    ASSERT_TRUE(editor().getBookmark(4, column, line));
+    EXPECT_EQ(line, 3);
+}
+
+TEST_F(DocumentTabsTest, TabTextsEscapeMnemonics)
+{
+    open("R&D.txt", "x");
+    EXPECT_EQ(tabs->currentCaption(), "R&D.txt");
+    EXPECT_EQ(tabs->tabBar()->tabText(1), "R&&D.txt");
+}
+
+TEST_F(DocumentTabsTest, OpenShowsTheFileAndReportsIt)
+{
+    QSignalSpy opened(tabs.get(), &DocumentTabs::fileOpened);
+    QSignalSpy scans(tabs.get(), &DocumentTabs::scanRequested);
+    const QString file = writeFile("s.vsc", "msg \"\xe9\"\r\nret\r\n");
+    prompts.replies.push_back(file);
+    tabs->openFile();
+    EXPECT_EQ(prompts.asked, QStringList {"open dialog"});
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentCaption(), "s.vsc");
+    EXPECT_EQ(tabs->currentFileName(), file);
+    EXPECT_EQ(editor().allText(), QStringLiteral("msg \"\u00e9\"\r\nret\r\n"));
+    EXPECT_FALSE(modified());
+    EXPECT_FALSE(tabs->saveEnabled());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_GE(scans.size(), 1);
+
+    // The same file again: a second tab, no check.
+    ASSERT_TRUE(tabs->openFileInNewTab(file));
+    EXPECT_EQ(captions(), (QStringList {"Untitled1", "s.vsc", "s.vsc"}));
+}
+
+TEST_F(DocumentTabsTest, FailedOpenChangesNothing)
+{
+    type("first");
+    QSignalSpy opened(tabs.get(), &DocumentTabs::fileOpened);
+    QSignalSpy titles(tabs.get(), &DocumentTabs::titleChanged);
+    EXPECT_FALSE(tabs->openFileInNewTab(path("gone.txt")));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked.at(0).startsWith("error: Cannot open file"));
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabBar()->count(), 1);
+    EXPECT_EQ(editor().allText(), "first");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(titles.isEmpty());
+
+    // Switching away and back still finds the text where it belongs.
+    tabs->newFile();
+    EXPECT_EQ(textsByVisiting(), (QStringList {"first", ""}));
+}
+
+TEST_F(DocumentTabsTest, SwitchingKeepsEachDocumentsUndoModifiedAndCaret)
+{
+    open("a.txt", "alpha\r\n");
+    type("X");
+    open("b.txt", "beta\r\n");
+    QSignalSpy save(tabs.get(), &DocumentTabs::saveEnabledChanged);
+    editor().setCaretXY(QPoint(3, 2));
+
+    clickTab(1); // modified a.txt
+    EXPECT_TRUE(tabs->saveEnabled());
+    EXPECT_EQ(editor().allText(), "Xalpha\r\n");
+    clickTab(2); // unmodified b.txt, caret where it was
+    EXPECT_FALSE(tabs->saveEnabled());
+    EXPECT_EQ(editor().caretXY(), QPoint(3, 2));
+    EXPECT_EQ(save.size(), 2);
+
+    clickTab(1);
+    editor().undo();
+    EXPECT_EQ(editor().allText(), "alpha\r\n");
+    EXPECT_FALSE(tabs->saveEnabled()); // back at the save point
+    clickTab(2);
+    editor().undo(); // nothing to undo in b.txt: its file load is not undoable
+    EXPECT_EQ(editor().allText(), "beta\r\n");
+
+    // The records' snapshots hold each document's own text.
+    tabs->storeEditorState(tabs->currentIndex());
+    const TEditors &docs = tabs->documents();
+    EXPECT_EQ(docs.at(1)->lines, (QStringList {"alpha", ""}));
+    EXPECT_EQ(docs.at(2)->lines, (QStringList {"beta", ""}));
+    EXPECT_EQ(docs.at(0)->lines, QStringList());
+}
+
+TEST_F(DocumentTabsTest, MiddleClickLeftOfTheSelectedTabStoresNothingIntoTheWrongRecord)
+{
+    tabs->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tabs.get()));
+    type("zero");
+    tabs->storeEditorState(0);
+    tabs->editor()->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    tabs->newFile();
+    type("one");
+    tabs->newFile();
+    type("two");
+    ASSERT_EQ(tabs->currentIndex(), 2);
+    const quint64 shownId = tabs->documents().at(2)->id;
+
+    // Tab 0 is not modified: closed without a question, the visible document stays.
+    QTest::mouseClick(tabs->tabBar(), Qt::MiddleButton, {}, tabs->tabBar()->tabRect(0).center());
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_EQ(captions(), (QStringList {"Untitled2", "Untitled3"}));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabs->documents().indexOfId(shownId), 1);
+    EXPECT_EQ(editor().allText(), "two");
+    EXPECT_EQ(textsByVisiting(), (QStringList {"one", "two"}));
+
+    // A modified tab that is not selected is shown before the question; Cancel keeps it.
+    clickTab(1);
+    QTest::mouseClick(tabs->tabBar(), Qt::MiddleButton, {}, tabs->tabBar()->tabRect(0).center());
+    EXPECT_EQ(prompts.asked, QStringList {"Save changes to Untitled2?"});
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(editor().allText(), "one");
+    EXPECT_EQ(textsByVisiting(), (QStringList {"one", "two"}));
+
+    // Past the last tab: nothing.
+    QTest::mouseClick(tabs->tabBar(), Qt::MiddleButton, {}, QPoint(630, 5));
+    EXPECT_EQ(tabs->count(), 2);
+}
+
+TEST_F(DocumentTabsTest, CloseChoosesTheNeighbourAndEndsInTheNoDocumentState)
+{
+    QSignalSpy state(tabs.get(), &DocumentTabs::documentStateChanged);
+    tabs->newFile();
+    tabs->newFile(); // Untitled1..3, the third selected
+    tabs->closeCurrent();
+    EXPECT_EQ(tabs->currentCaption(), "Untitled2");
+    clickTab(0);
+    tabs->closeCurrent();
+    EXPECT_EQ(tabs->currentCaption(), "Untitled2");
+    EXPECT_TRUE(state.isEmpty());
+
+    editor().setBookmark(1, 1, 1);
+    tabs->closeCurrent();
+    EXPECT_EQ(tabs->count(), 0);
+    EXPECT_EQ(tabs->currentIndex(), -1);
+    ASSERT_EQ(state.size(), 1);
+    EXPECT_FALSE(state.at(0).at(0).toBool());
+    EXPECT_TRUE(tabs->tabBar()->isHidden());
+    EXPECT_TRUE(editor().isHidden());
+    int column = 0;
+    int line = 0;
+    EXPECT_FALSE(editor().getBookmark(1, column, line));
+    EXPECT_EQ(editor().allText(), "");
+    tabs->closeCurrent(); // nothing to close
+    tabs->save();
+    EXPECT_TRUE(prompts.asked.isEmpty());
+
+    // Typing into the hidden editor changes no document and enables nothing.
+    type("stray");
+    EXPECT_FALSE(tabs->saveEnabled());
+
+    tabs->newFile();
+    ASSERT_EQ(state.size(), 2);
+    EXPECT_TRUE(state.at(1).at(0).toBool());
+    EXPECT_FALSE(tabs->tabBar()->isHidden());
+    EXPECT_EQ(tabs->currentCaption(), "Untitled1");
+    EXPECT_EQ(editor().allText(), "");
+}
+
+TEST_F(DocumentTabsTest, CloseYesSavesAndKeepsTheTabCloseAllYesSavesAndCloses)
+{
+    open("a.txt", "a\r\n");
+    type("1");
+    prompts.replies.push_back(Answer::Yes);
+    tabs->closeCurrent();
+    EXPECT_EQ(prompts.asked, QStringList {"Save changes to a.txt?"});
+    EXPECT_EQ(readFile(path("a.txt")), "1a\r\n");
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentCaption(), "a.txt");
+    EXPECT_FALSE(tabs->saveEnabled());
+    tabs->closeCurrent(); // saved: closes without a question
+    EXPECT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(captions(), QStringList {"Untitled1"});
+
+    open("b.txt", "b\r\n");
+    type("2");
+    open("c.txt", "c\r\n");
+    type("3");
+    prompts.asked.clear();
+    prompts.replies = {Answer::Yes, Answer::Yes};
+    tabs->closeAll();
+    EXPECT_EQ(prompts.asked, (QStringList {"Save changes to b.txt?", "Save changes to c.txt?"}));
+    EXPECT_EQ(readFile(path("b.txt")), "2b\r\n");
+    EXPECT_EQ(readFile(path("c.txt")), "3c\r\n");
+    EXPECT_EQ(tabs->count(), 0);
+}
+
+TEST_F(DocumentTabsTest, CloseAllStopsWhereTheUserStops)
+{
+    open("a.txt", "a\r\n");
+    type("1");
+    tabs->newFile();
+    type("untitled");
+    clickTab(0);
+
+    // Cancel on the first modified document (a.txt): the unmodified first tab is already gone.
+    prompts.replies = {Answer::Cancel};
+    tabs->closeAll();
+    EXPECT_EQ(captions(), (QStringList {"a.txt", "Untitled2"}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    // No closes a.txt unsaved; Yes on the untitled one opens Save As, whose cancel stops.
+    prompts.replies = {Answer::No, Answer::Yes};
+    prompts.asked.clear();
+    tabs->closeAll();
+    EXPECT_EQ(
+        prompts.asked,
+        (QStringList {"Save changes to a.txt?", "Save changes to Untitled2?", "save dialog"}));
+    EXPECT_EQ(readFile(path("a.txt")), "a\r\n");
+    EXPECT_EQ(captions(), QStringList {"Untitled2"});
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(editor().allText(), "untitled");
+}
+
+TEST_F(DocumentTabsTest, CloseQuestionOfTheWindow)
+{
+    open("a.txt", "a\r\n");
+    type("1");
+    open("b.txt", "b\r\n");
+    type("2");
+    tabs->newFile();
+
+    // No to the first, Cancel to the second: the window stays open on the second.
+    prompts.replies = {Answer::No, Answer::Cancel};
+    EXPECT_FALSE(tabs->closeQuery());
+    EXPECT_EQ(prompts.asked, (QStringList {"Save changes to a.txt?", "Save changes to b.txt?"}));
+    EXPECT_EQ(tabs->currentCaption(), "b.txt");
+    EXPECT_EQ(tabs->count(), 4);
+    EXPECT_EQ(readFile(path("a.txt")), "a\r\n");
+
+    // Yes saves and goes on; No to the rest lets the window close.
+    prompts.replies = {Answer::Yes, Answer::No};
+    prompts.asked.clear();
+    EXPECT_TRUE(tabs->closeQuery());
+    EXPECT_EQ(readFile(path("a.txt")), "1a\r\n");
+    EXPECT_EQ(prompts.asked.size(), 2);
+
+    // An untitled document: Yes with Save As cancelled cancels the close.
+    tabs->newFile();
+    type("new");
+    prompts.replies = {Answer::No, Answer::Yes};
+    prompts.asked.clear();
+    EXPECT_FALSE(tabs->closeQuery());
+    EXPECT_EQ(
+        prompts.asked,
+        (QStringList {"Save changes to b.txt?", "Save changes to Untitled3?", "save dialog"}));
+    EXPECT_EQ(tabs->currentCaption(), "Untitled3");
+}
+
+TEST_F(DocumentTabsTest, ReorderMovesTheRecordAndKeepsTheVisibleDocument)
+{
+    open("a.txt", "a");
+    open("b.txt", "b");
+    QSignalSpy scans(tabs.get(), &DocumentTabs::scanRequested);
+    QSignalSpy titles(tabs.get(), &DocumentTabs::titleChanged);
+    type("edited ");
+
+    tabs->tabBar()->moveTab(2, 0); // what dragging the third tab onto the first does
+    EXPECT_EQ(captions(), (QStringList {"b.txt", "Untitled1", "a.txt"}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->currentCaption(), "b.txt");
+    EXPECT_EQ(editor().allText(), "edited b");
+    EXPECT_TRUE(scans.isEmpty());
+    EXPECT_TRUE(titles.isEmpty());
+
+    tabs->tabBar()->moveTab(1, 2); // another tab moved: still nothing loaded
+    EXPECT_EQ(captions(), (QStringList {"b.txt", "a.txt", "Untitled1"}));
+    EXPECT_EQ(editor().allText(), "edited b");
+    EXPECT_EQ(textsByVisiting(), (QStringList {"edited b", "a", ""}));
+}
+
+TEST_F(DocumentTabsTest, DroppedFilesOpenInOrderPastOneThatCannotBeRead)
+{
+    const QString a = writeFile("a.txt", "a");
+    const QString c = writeFile("c.txt", "c");
+    QSignalSpy opened(tabs.get(), &DocumentTabs::fileOpened);
+    // What the editor reports for files dropped on it (its own tests cover the drop itself).
+    emit editor().filesDropped({a, path("missing.txt"), c});
+
+    EXPECT_EQ(captions(), (QStringList {"Untitled1", "a.txt", "c.txt"}));
+    EXPECT_EQ(tabs->currentCaption(), "c.txt");
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(1).at(0).toString(), c);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked.at(0).contains("missing.txt"));
+
+    // A drop in the no-document state brings the document state back.
+    tabs->closeAll();
+    ASSERT_EQ(tabs->count(), 0);
+    QSignalSpy state(tabs.get(), &DocumentTabs::documentStateChanged);
+    tabs->openDroppedFiles({a});
+    ASSERT_EQ(state.size(), 1);
+    EXPECT_TRUE(state.at(0).at(0).toBool());
+    EXPECT_EQ(editor().allText(), "a");
+    EXPECT_FALSE(editor().isHidden());
+}
+
+TEST_F(DocumentTabsTest, SaveWritesTheScriptFileFormAndSaveAsRenames)
+{
+    open("a.txt", "x\r\n");
+    editor().selectAll();
+    type(QStringLiteral("\u20ac caf\u00e9  \nline\r\n\r\n  \t"));
+    ASSERT_TRUE(tabs->saveEnabled());
+    tabs->save();
+    EXPECT_EQ(readFile(path("a.txt")), encodeScriptText(editor().allText()));
+    EXPECT_EQ(readFile(path("a.txt")), "\x80 caf\xe9  \r\nline\r\n");
+    EXPECT_FALSE(tabs->saveEnabled());
+    EXPECT_FALSE(modified());
+    EXPECT_TRUE(prompts.asked.isEmpty());
+
+    // Untitled: Save goes to Save As; the tab, the title and the recent files follow.
+    tabs->newFile();
+    type("new");
+    QSignalSpy savedAs(tabs.get(), &DocumentTabs::fileSavedAs);
+    QSignalSpy titles(tabs.get(), &DocumentTabs::titleChanged);
+    prompts.replies.push_back(path("R&D.vsc"));
+    tabs->save();
+    EXPECT_EQ(prompts.asked, QStringList {"save dialog"});
+    EXPECT_EQ(readFile(path("R&D.vsc")), "new\r\n");
+    EXPECT_EQ(tabs->currentFileName(), path("R&D.vsc"));
+    EXPECT_EQ(tabs->tabBar()->tabText(2), "R&&D.vsc");
+    ASSERT_EQ(savedAs.size(), 1);
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles.at(0).at(0).toString(), "R&D.vsc");
+
+    // Save As cancelled changes nothing.
+    type("more ");
+    tabs->saveAs();
+    EXPECT_TRUE(tabs->saveEnabled());
+    EXPECT_EQ(tabs->currentCaption(), "R&D.vsc");
+    EXPECT_EQ(readFile(path("R&D.vsc")), "new\r\n");
+}
+
+TEST_F(DocumentTabsTest, CharactersTheFileCannotHoldAreAskedAbout)
+{
+    const QString kQuestion = "The file contains characters that cannot be saved in this format. "
+                              "Save anyway and replace them with '?'?";
+    open("a.txt", "old\r\n");
+    type(QStringLiteral("\u6f22"));
+
+    prompts.replies.push_back(false);
+    tabs->save();
+    EXPECT_EQ(prompts.asked, QStringList {kQuestion});
+    EXPECT_EQ(readFile(path("a.txt")), "old\r\n");
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(tabs->saveEnabled());
+
+    prompts.replies.push_back(true);
+    tabs->save();
+    EXPECT_EQ(readFile(path("a.txt")), "?old\r\n");
+    EXPECT_FALSE(modified());
+
+    // Save All asks as well, even for an unmodified document.
+    prompts.asked.clear();
+    prompts.replies.push_back(false);
+    tabs->saveAll(); // Untitled1 opens Save As (unscripted: cancelled), a.txt asks
+    EXPECT_EQ(prompts.asked, (QStringList {"save dialog", kQuestion}));
+    EXPECT_EQ(readFile(path("a.txt")), "?old\r\n");
+}
+
+TEST_F(DocumentTabsTest, SaveAllSavesEveryDocumentAndComesBack)
+{
+    open("a.txt", "a  \r\n\r\n");
+    open("b.txt", "b");
+    type("2");
+    tabs->newFile();
+    type("u");
+    clickTab(2);
+    prompts.replies.push_back(path("u.txt"));
+    QSignalSpy titles(tabs.get(), &DocumentTabs::titleChanged);
+    tabs->saveAll();
+    // Unmodified documents are saved too; the second Save As is cancelled and skipped.
+    EXPECT_EQ(prompts.asked, (QStringList {"save dialog", "save dialog"})); // Untitled1, Untitled2
+    EXPECT_EQ(readFile(path("u.txt")), "");
+    EXPECT_EQ(readFile(path("a.txt")), "a\r\n");
+    EXPECT_EQ(readFile(path("b.txt")), "2b\r\n");
+    EXPECT_EQ(captions(), (QStringList {"u.txt", "a.txt", "b.txt", "Untitled2"}));
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(editor().allText(), "2b");
+    EXPECT_EQ(titles.last().at(0).toString(), "b.txt");
+}
+
+TEST_F(DocumentTabsTest, FailedWriteKeepsTheOldFileAndTheDocumentModified)
+{
+    const QString blocker = writeFile("plain", "not a folder");
+    open("a.txt", "old\r\n");
+    type("new ");
+    prompts.replies.push_back(QString(blocker + "/sub.txt"));
+    tabs->saveAs();
+    ASSERT_EQ(prompts.asked.size(), 2);
+    EXPECT_TRUE(prompts.asked.at(1).startsWith("error: Cannot create file"));
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(tabs->saveEnabled());
+    EXPECT_EQ(tabs->currentCaption(), "a.txt");
+    EXPECT_EQ(tabs->currentFileName(), path("a.txt"));
+    EXPECT_EQ(readFile(path("a.txt")), "old\r\n");
+    EXPECT_EQ(readFile(blocker), "not a folder");
+
+    // The close question with Yes and a failing save keeps the window open.
+    tabs->newFile();
+    clickTab(1);
+    prompts.asked.clear();
+    prompts.replies = {Answer::Yes, QString(blocker + "/sub.txt")};
+    QFile::remove(path("a.txt")); // its file is gone: Save goes to Save As
+    EXPECT_FALSE(tabs->closeQuery());
+    EXPECT_EQ(prompts.asked.size(), 3); // the question, the save dialog, the error
+    EXPECT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->currentCaption(), "a.txt");
+}
+
+TEST_F(DocumentTabsTest, EditsWakeTheScannersOnceAfterAPause)
+{
+    QSignalSpy scans(tabs.get(), &DocumentTabs::scanRequested);
+    QSignalSpy save(tabs.get(), &DocumentTabs::saveEnabledChanged);
+    type("a");
+    type("b");
+    EXPECT_TRUE(scans.isEmpty());
+    ASSERT_EQ(save.size(), 1);
+    EXPECT_TRUE(save.at(0).at(0).toBool());
+    EXPECT_TRUE(scans.wait(1000));
+    QTest::qWait(20);
+    EXPECT_EQ(scans.size(), 1);
+
+    editor().undo();
+    editor().undo();
+    EXPECT_FALSE(tabs->saveEnabled());
+}
