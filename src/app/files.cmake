@@ -1,1 +1,2 @@
-# No files of this subsystem yet.
+# The program's run: single instance, main window, hand-offs, end.
+list(APPEND QUILLON_UI_SOURCES app/Program.cpp)

@@ -1,15 +1,19 @@
-#include "main/MainWindow.h"
+#include "app/Program.h"
+#include "main/Prompts.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The name alone: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Quillon"));
-    quillon::MainWindow window;
-    const QStringList args = QApplication::arguments().mid(1);
-    if (!args.isEmpty())
-        window.openFile(args.first());
-    window.show();
-    return QApplication::exec();
+
+    quillon::WidgetPrompts prompts;
+    quillon::ProgramSetup setup;
+    setup.arguments = QApplication::arguments().mid(1);
+    setup.currentFolder = QDir::currentPath();
+    setup.prompts = &prompts;
+    return quillon::runProgram(setup);
 }

@@ -2,49 +2,823 @@
 
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
+#include "main/AboutBox.h"
+#include "main/ActionIcons.h"
+#include "main/DocumentNames.h"
+#include "main/DocumentTabs.h"
+#include "main/EditorRoutines.h"
 #include "main/Error.h"
+#include "main/Guard.h"
+#include "main/Prompts.h"
 #include "main/ScriptEditor.h"
-#include "main/ScriptFile.h"
+#include "main/WindowHooks.h"
 
-#include <QFileInfo>
-#include <QMessageBox>
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace quillon {
 
 namespace {
 
-QString windowTitleFor(const QString &caption)
+// Actions whose work lives in later parts of the program: the window only names them.
+const QStringList hookedActions = {
+    QStringLiteral("FormatLowerCase1"),
+    QStringLiteral("FormatUpperCase1"),
+    QStringLiteral("SearchFind1"),
+    QStringLiteral("SearchFindInFiles1"),
+    QStringLiteral("SearchReplace1"),
+    QStringLiteral("SearchFindNext1"),
+    QStringLiteral("SearchGoto1"),
+    QStringLiteral("ViewHighlighting1"),
+    QStringLiteral("ToolsCodeSnippets1"),
+    QStringLiteral("ToolsCommandEditor1"),
+    QStringLiteral("ToolsFindCmdByShortcut1"),
+    QStringLiteral("ToolsHandleFinder1"),
+    QStringLiteral("ToolsRecordMacro1"),
+    QStringLiteral("ToolsPlayMacro1"),
+    QStringLiteral("ToolsOptions1"),
+};
+
+// Actions that carry no editing code: they feed their shortcut to the focused editor.
+const QStringList replayedActions = {
+    QStringLiteral("EditUndo1"),       QStringLiteral("EditRedo1"),
+    QStringLiteral("EditCut1"),        QStringLiteral("EditCopy1"),
+    QStringLiteral("EditPaste1"),      QStringLiteral("EditSelectAll1"),
+    QStringLiteral("EditDelete1"),     QStringLiteral("FormatIndent1"),
+    QStringLiteral("FormatUnindent1"),
+};
+
+QString bookmarkName(int n)
 {
-    return caption + QStringLiteral(" - Quillon by Marvane");
+    return QStringLiteral("Bookmark") + QString::number(n);
+}
+
+QTreeWidget *makeTree(const QString &name, QWidget *parent)
+{
+    auto *tree = new QTreeWidget(parent);
+    tree->setObjectName(name);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    return tree;
+}
+
+QGroupBox *makeGroup(const QString &name, const QString &caption, QTreeWidget *tree)
+{
+    auto *group = new QGroupBox(caption);
+    group->setObjectName(name);
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(tree, 1);
+    return group;
 }
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
-    , m_attributes(std::make_unique<HighlighterAttributes>())
-    , m_editor(new ScriptEditor(this))
+const QStringList &MainWindow::documentActionNames()
 {
-    auto *lexer = new ScriptLexer(m_editor);
-    lexer->setAttributes(m_attributes.get());
-    m_editor->setLexer(lexer);
-    setCentralWidget(m_editor);
-    setWindowTitle(windowTitleFor(QStringLiteral("Untitled1")));
-    resize(900, 650);
+    static const QStringList names = [] {
+        QStringList list {QStringLiteral("FileSave1"),
+                          QStringLiteral("FileSaveAs1"),
+                          QStringLiteral("FileSaveAll1"),
+                          QStringLiteral("FileClose1"),
+                          QStringLiteral("FileCloseAll1"),
+                          QStringLiteral("EditRedo1"),
+                          QStringLiteral("EditUndo1"),
+                          QStringLiteral("EditCut1"),
+                          QStringLiteral("EditCopy1"),
+                          QStringLiteral("EditPaste1"),
+                          QStringLiteral("EditSelectAll1"),
+                          QStringLiteral("EditDelete1"),
+                          QStringLiteral("FormatUpperCase1"),
+                          QStringLiteral("FormatLowerCase1"),
+                          QStringLiteral("FormatIndent1"),
+                          QStringLiteral("FormatUnindent1"),
+                          QStringLiteral("FormatToggleComment1"),
+                          QStringLiteral("SearchFind1"),
+                          QStringLiteral("SearchFindNext1"),
+                          QStringLiteral("SearchFindInFiles1"),
+                          QStringLiteral("SearchReplace1"),
+                          QStringLiteral("SearchGoto1"),
+                          QStringLiteral("ViewShowKeyItems1"),
+                          QStringLiteral("ToolsRecordMacro1"),
+                          QStringLiteral("ToolsPlayMacro1")};
+        for (int n = 0; n < 10; ++n)
+            list << bookmarkName(n);
+        return list;
+    }();
+    return names;
 }
 
-MainWindow::~MainWindow() = default;
-
-bool MainWindow::openFile(const QString &path)
+MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
+    : QMainWindow(parent)
+    , m_prompts(setup.prompts)
+    , m_paths(setup.paths)
+    , m_ownSettings(setup.settings ? nullptr : std::make_unique<WindowSettingsStore>())
+    , m_ownScan(setup.scanThreads ? nullptr : std::make_unique<ScanThreads>())
+    , m_ownRecent(setup.recentFiles ? nullptr : std::make_unique<RecentFiles>())
+    , m_ownCommands(setup.commands ? nullptr : std::make_unique<CommandHooks>())
+    , m_settings(setup.settings ? setup.settings : m_ownSettings.get())
+    , m_scan(setup.scanThreads ? setup.scanThreads : m_ownScan.get())
+    , m_recent(setup.recentFiles ? setup.recentFiles : m_ownRecent.get())
+    , m_commands(setup.commands ? setup.commands : m_ownCommands.get())
+    , m_attributes(std::make_unique<HighlighterAttributes>())
 {
-    try {
-        m_editor->setAllText(readScriptFile(path));
-    } catch (const Error &e) {
-        QMessageBox::critical(this, QStringLiteral("Quillon"), e.message());
-        return false;
+    Q_ASSERT(m_prompts);
+    setObjectName(QStringLiteral("fmMain"));
+    // The stored group heights survive the first height change when settings were stored.
+    m_model.skipFirstResize = true;
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createPanes();
+    connectViews();
+    connectDocuments();
+
+    // One lexer per editor, both painting with the one set of attributes.
+    editor()->setLexer(new ScriptLexer(m_attributes.get(), editor()));
+    m_info->setLexer(new ScriptLexer(m_attributes.get(), m_info));
+
+    if (!QFile::exists(m_paths.editorIni()))
+        m_model.skipFirstResize = false;
+    guarded([this] { m_settings->loadRecentFiles(*this); });
+    guarded([this] { m_settings->loadSettings(*this); });
+
+    openStartupDocuments(setup.documents);
+    setWindowTitle(documentWindowTitle(m_docs->currentCaption()));
+
+    guarded([this] { m_scan->start(*this); });
+}
+
+MainWindow::~MainWindow()
+{
+    // Both lexers hold the attribute set; let them go before it does.
+    if (auto *e = editor())
+        e->setLexer(nullptr);
+    m_info->setLexer(nullptr);
+}
+
+ScriptEditor *MainWindow::editor() const
+{
+    return m_docs ? m_docs->editor() : nullptr;
+}
+
+QAction *MainWindow::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+QTreeWidget *MainWindow::tree(const QString &name) const
+{
+    return m_trees.value(name);
+}
+
+bool MainWindow::guarded(const std::function<void()> &handler)
+{
+    return runGuarded(*m_prompts, this, handler);
+}
+
+QAction *MainWindow::addAction(const QString &name, const QString &caption,
+                               const QKeySequence &shortcut, const QString &hint, bool checkable)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setShortcut(shortcut);
+    a->setIcon(actionIcon(name));
+    // A hint "short|long" shows the short part as the tool tip and the long one in the status bar.
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    a->setToolTip(bar < 0 ? hint : hint.left(bar));
+    a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    if (hint.isEmpty())
+        a->setToolTip(QString(caption).remove(QLatin1Char('&')));
+    a->setCheckable(checkable);
+    m_actions.insert(name, a);
+    m_actionList << a;
+    return a;
+}
+
+void MainWindow::bind(const QString &name, const std::function<void()> &handler)
+{
+    connect(m_actions.value(name), &QAction::triggered, this,
+            [this, handler] { guarded(handler); });
+}
+
+void MainWindow::createActions()
+{
+    const QKeySequence none;
+    auto keys = [](const char *text) { return QKeySequence(QLatin1String(text)); };
+
+    addAction(QStringLiteral("FileNew1"), QStringLiteral("&New"), keys("Ctrl+N"),
+              QStringLiteral("New File"));
+    addAction(QStringLiteral("FileOpen1"), QStringLiteral("&Open"), keys("Ctrl+O"),
+              QStringLiteral("Open File"));
+    addAction(QStringLiteral("FileSave1"), QStringLiteral("&Save"), keys("Ctrl+S"),
+              QStringLiteral("Save File"))
+        ->setEnabled(false);
+    addAction(QStringLiteral("FileSaveAs1"), QStringLiteral("Save &As..."), keys("Ctrl+Shift+S"),
+              QStringLiteral("Save File As"));
+    addAction(QStringLiteral("FileSaveAll1"), QStringLiteral("Sa&ve All Files"), none,
+              QStringLiteral("Save All Files"));
+    addAction(QStringLiteral("FileClose1"), QStringLiteral("&Close"), keys("Ctrl+W"),
+              QStringLiteral("Close File"));
+    addAction(QStringLiteral("FileCloseAll1"), QStringLiteral("C&lose All"), none,
+              QStringLiteral("Close All Files"));
+    addAction(QStringLiteral("FileExit1"), QStringLiteral("E&xit"), none,
+              QStringLiteral("Exit|Quits the application"));
+
+    addAction(QStringLiteral("EditUndo1"), QStringLiteral("&Undo"), keys("Ctrl+Z"));
+    addAction(QStringLiteral("EditRedo1"), QStringLiteral("&Redo"), keys("Ctrl+Shift+Z"));
+    addAction(QStringLiteral("EditCut1"), QStringLiteral("&Cut"), keys("Ctrl+X"));
+    addAction(QStringLiteral("EditCopy1"), QStringLiteral("C&opy"), keys("Ctrl+C"));
+    addAction(QStringLiteral("EditPaste1"), QStringLiteral("&Paste"), keys("Ctrl+V"));
+    addAction(QStringLiteral("EditSelectAll1"), QStringLiteral("Select &All"), keys("Ctrl+A"));
+    addAction(QStringLiteral("EditDelete1"), QStringLiteral("&Delete"),
+              QKeySequence(Qt::Key_Delete));
+
+    addAction(QStringLiteral("FormatIndent1"), QStringLiteral("&Indent Block"),
+              keys("Ctrl+Shift+I"));
+    addAction(QStringLiteral("FormatUnindent1"), QStringLiteral("U&nindent Block"),
+              keys("Ctrl+Shift+U"));
+    addAction(QStringLiteral("FormatLowerCase1"), QStringLiteral("To &LowerCase"), keys("Ctrl+F5"));
+    addAction(QStringLiteral("FormatUpperCase1"), QStringLiteral("To &UpperCase"), keys("Alt+F5"));
+    addAction(
+        QStringLiteral("FormatToggleComment1"), QStringLiteral("Toggle &Comment"),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)));
+
+    addAction(QStringLiteral("SearchFind1"), QStringLiteral("&Find"), keys("Ctrl+F"));
+    addAction(QStringLiteral("SearchFindInFiles1"), QStringLiteral("Fin&d in Files"),
+              keys("Ctrl+Shift+F"));
+    addAction(QStringLiteral("SearchReplace1"), QStringLiteral("&Replace"), keys("Ctrl+R"));
+    addAction(QStringLiteral("SearchFindNext1"), QStringLiteral("Find &Next"), keys("F3"));
+    addAction(QStringLiteral("SearchGoto1"), QStringLiteral("&Go to Line Number"), keys("Ctrl+G"));
+
+    addAction(QStringLiteral("ViewShowBookmarks1"), QStringLiteral("Toolbar &Bookmarks"), none, {},
+              true);
+    addAction(QStringLiteral("ViewShowToolbar1"), QStringLiteral("&Toolbar"), none, {}, true);
+    addAction(QStringLiteral("ViewShowStatusBar1"), QStringLiteral("&Status Bar"), none, {}, true);
+    addAction(QStringLiteral("ViewShowInfo1"), QStringLiteral("&Info Pane"), none, {}, true);
+    addAction(QStringLiteral("ViewShowKeyItems1"), QStringLiteral("It&ems Pane"), none, {}, true);
+    addAction(QStringLiteral("ViewShowRegisters1"), QStringLiteral("&Registers/Flags"), none, {},
+              true);
+    addAction(QStringLiteral("ViewShowSnippets1"), QStringLiteral("C&ode Snippets"), none, {},
+              true);
+    addAction(QStringLiteral("ViewShowLabels1"), QStringLiteral("&Labels"), none, {}, true);
+    addAction(QStringLiteral("ViewShowCommands1"), QStringLiteral("&Commands"), none, {}, true);
+    addAction(QStringLiteral("ViewAutoSelect1"), QStringLiteral("&Auto Select Command Info"), none,
+              {}, true);
+    addAction(QStringLiteral("ViewWordWrap1"), QStringLiteral("&Wordwrap"), keys("Ctrl+Shift+W"),
+              {}, true);
+    addAction(QStringLiteral("ViewHighlighting1"), QStringLiteral("&Highlighting"), none,
+              QStringLiteral("Change Highlighting"));
+    for (QAction *a : std::as_const(m_actionList)) {
+        if (a->isCheckable() && a->objectName() != QLatin1String("ViewWordWrap1"))
+            a->setChecked(true);
     }
-    setWindowTitle(windowTitleFor(QFileInfo(path).fileName()));
-    return true;
+
+    addAction(QStringLiteral("ToolsCodeSnippets1"), QStringLiteral("&Code Snippet Editor"), none);
+    addAction(QStringLiteral("ToolsCommandEditor1"), QStringLiteral("Co&mmand Editor"), none);
+    addAction(QStringLiteral("ToolsFindCmdByShortcut1"),
+              QStringLiteral("&Find Command by Shortcut"), none);
+    addAction(QStringLiteral("ToolsHandleFinder1"), QStringLiteral("&Handle Finder"), none);
+    addAction(QStringLiteral("ToolsRecordMacro1"), QStringLiteral("&Record Macro"),
+              keys("Ctrl+Shift+R"), QStringLiteral("Start Recording Macro"));
+    addAction(QStringLiteral("ToolsPlayMacro1"), QStringLiteral("&Play Macro"),
+              keys("Ctrl+Shift+P"));
+    addAction(QStringLiteral("ToolsOptions1"), QStringLiteral("&Options"), keys("Alt+O"));
+
+    for (int n = 0; n < 10; ++n) {
+        addAction(bookmarkName(n), QStringLiteral("Bookmark &") + QString::number(n), none,
+                  QStringLiteral("Bookmark ") + QString::number(n), true);
+    }
+
+    addAction(QStringLiteral("HelpAbout1"), QStringLiteral("&About"), none);
+
+    for (const QString &name : replayedActions) {
+        QAction *a = m_actions.value(name);
+        bind(name, [this, a] { replayActionShortCut(this, a->shortcut()); });
+    }
+    for (const QString &name : hookedActions)
+        bind(name, [this, name] { m_commands->run(*this, name); });
+    for (int n = 0; n < 10; ++n) {
+        const QString name = bookmarkName(n);
+        bind(name, [this, name] { m_commands->run(*this, name); });
+    }
+    bind(QStringLiteral("FormatToggleComment1"), [this] {
+        if (ScriptEditor *e = editor())
+            toggleLineComment(*e);
+    });
+    bind(QStringLiteral("FileExit1"), [this] { close(); });
+    bind(QStringLiteral("HelpAbout1"), [this] { showAbout(); });
+}
+
+void MainWindow::createMenus()
+{
+    auto add = [this](QMenu *menu, std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            if (!*name)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.value(QLatin1String(name)));
+        }
+    };
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
+
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    add(file, {"FileNew1", "FileOpen1"});
+    m_reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
+    m_reopenMenu->setObjectName(QStringLiteral("mnuReopen"));
+    add(file,
+        {"", "FileSave1", "FileSaveAs1", "FileSaveAll1", "", "FileClose1", "FileCloseAll1", "",
+         "FileExit1"});
+
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    add(edit,
+        {"EditUndo1", "EditRedo1", "", "EditCut1", "EditCopy1", "EditPaste1", "EditSelectAll1",
+         "EditDelete1"});
+
+    QMenu *format = bar->addMenu(QStringLiteral("For&mat"));
+    format->setObjectName(QStringLiteral("mnuFormat"));
+    add(format,
+        {"FormatIndent1", "FormatUnindent1", "", "FormatLowerCase1", "FormatUpperCase1", "",
+         "FormatToggleComment1"});
+
+    QMenu *search = bar->addMenu(QStringLiteral("&Search"));
+    search->setObjectName(QStringLiteral("mnuSearch"));
+    add(search,
+        {"SearchFind1", "SearchFindInFiles1", "SearchReplace1", "SearchFindNext1", "SearchGoto1"});
+
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QMenu *showHide = view->addMenu(QStringLiteral("&Show/Hide"));
+    showHide->setObjectName(QStringLiteral("mnuShowHide"));
+    add(showHide,
+        {"ViewShowBookmarks1", "", "ViewShowToolbar1", "ViewShowStatusBar1", "ViewShowInfo1",
+         "ViewShowKeyItems1", "", "ViewShowRegisters1", "ViewShowSnippets1", "ViewShowLabels1",
+         "ViewShowCommands1"});
+    add(view, {"", "ViewAutoSelect1", "ViewWordWrap1", "", "ViewHighlighting1"});
+
+    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    add(tools,
+        {"ToolsCodeSnippets1", "ToolsCommandEditor1", "", "ToolsFindCmdByShortcut1",
+         "ToolsHandleFinder1", "", "ToolsRecordMacro1", "ToolsPlayMacro1", "", "ToolsOptions1"});
+
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    add(help, {"HelpAbout1"});
+}
+
+void MainWindow::createToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Tool Bar"), this);
+    m_toolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Only "Toolbar" hides the tool bar, so the entry's inverting handler stays in step.
+    m_toolBar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    for (const char *name :
+         {"FileNew1", "FileOpen1", "FileSave1", "FileSaveAll1", "FileClose1", "", "EditUndo1",
+          "EditRedo1", "", "SearchFind1", "SearchReplace1", "", "ToolsCodeSnippets1",
+          "ToolsCommandEditor1", "ToolsRecordMacro1", "ToolsPlayMacro1"}) {
+        if (!*name)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(m_actions.value(QLatin1String(name)));
+    }
+    // The bookmark buttons sit in one widget of their own, so hiding them from the tool bar
+    // leaves the bookmark actions visible elsewhere (the editor's popup menu).
+    m_bookmarkSeparator = m_toolBar->addSeparator();
+    auto *buttons = new QWidget(m_toolBar);
+    buttons->setObjectName(QStringLiteral("BookmarkButtons"));
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int n = 0; n < 10; ++n) {
+        auto *button = new QToolButton(buttons);
+        button->setDefaultAction(m_actions.value(bookmarkName(n)));
+        button->setAutoRaise(true);
+        button->setIconSize(m_toolBar->iconSize());
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        row->addWidget(button);
+    }
+    m_bookmarkGroup = m_toolBar->addWidget(buttons);
+
+    auto *status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(true);
+    for (int i = 0; i < 2; ++i) {
+        auto *panel = new QLabel(status);
+        panel->setObjectName(QStringLiteral("StatusPanel") + QString::number(i));
+        panel->setFixedWidth(50);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        status->addWidget(panel);
+        m_statusPanels[i] = panel;
+    }
+}
+
+QMenu *MainWindow::createPopupMenu()
+{
+    return nullptr;
+}
+
+void MainWindow::createPanes()
+{
+    auto *outer = new QSplitter(Qt::Horizontal, this);
+    outer->setObjectName(QStringLiteral("Splitter3"));
+    outer->setChildrenCollapsible(false);
+    outer->setOpaqueResize(true);
+    outer->setHandleWidth(3);
+
+    // Documents above the info pane.
+    auto *pnlMain = new QWidget(outer);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    auto *mainLayout = new QVBoxLayout(pnlMain);
+    mainLayout->setContentsMargins(1, 3, 0, 0);
+    m_mainSplitter = new QSplitter(Qt::Vertical, pnlMain);
+    m_mainSplitter->setObjectName(QStringLiteral("Splitter1"));
+    m_mainSplitter->setChildrenCollapsible(false);
+    m_mainSplitter->setHandleWidth(3);
+    mainLayout->addWidget(m_mainSplitter);
+
+    m_docs = new DocumentTabs(*m_prompts, m_mainSplitter);
+    m_docs->setObjectName(QStringLiteral("TabControl1"));
+
+    m_pcInfo = new QTabWidget(m_mainSplitter);
+    m_pcInfo->setObjectName(QStringLiteral("pcInfo"));
+    m_pcInfo->setMinimumHeight(20);
+    m_info = new ScriptEditor(m_pcInfo);
+    m_info->setObjectName(QStringLiteral("seInfo"));
+    // The command descriptions read as plain wrapped text: no gutter, no right margin line.
+    EditorOptions infoOptions = m_info->options();
+    infoOptions.gutter.visible = false;
+    infoOptions.rightEdge = 0;
+    m_info->applyOptions(infoOptions);
+    m_info->setReadOnly(true);
+    m_info->setWrapMode(QsciScintilla::WrapWord);
+    m_info->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
+    m_pcInfo->addTab(m_info, QStringLiteral("Command Info"));
+    m_pcInfo->addTab(makeTree(QStringLiteral("vstFind"), m_pcInfo),
+                     QStringLiteral("Search Results"));
+    m_pcInfo->addTab(makeTree(QStringLiteral("vstVariables"), m_pcInfo),
+                     QStringLiteral("Variables"));
+    m_pcInfo->setCurrentIndex(0);
+    m_trees.insert(QStringLiteral("vstFind"), qobject_cast<QTreeWidget *>(m_pcInfo->widget(1)));
+    m_trees.insert(QStringLiteral("vstVariables"),
+                   qobject_cast<QTreeWidget *>(m_pcInfo->widget(2)));
+
+    // The tab row carries the Variables page's two check boxes and the close glyph.
+    auto *corner = new QWidget(m_pcInfo);
+    corner->setObjectName(QStringLiteral("pcInfoCorner"));
+    auto *cornerRow = new QHBoxLayout(corner);
+    cornerRow->setContentsMargins(0, 1, 3, 0);
+    cornerRow->setSpacing(8);
+    m_cbSortVariables = new QCheckBox(QStringLiteral("Sort"), corner);
+    m_cbSortVariables->setObjectName(QStringLiteral("cbSortVariables"));
+    m_cbOnlyDeclared = new QCheckBox(QStringLiteral("Only Show Declared Variables"), corner);
+    m_cbOnlyDeclared->setObjectName(QStringLiteral("cbOnlyDeclared"));
+    auto *close = new QToolButton(corner);
+    close->setObjectName(QStringLiteral("InfoCloseImage"));
+    close->setIcon(actionIcon(QStringLiteral("InfoClose")));
+    close->setIconSize(QSize(12, 12));
+    close->setAutoRaise(true);
+    close->setToolTip(QStringLiteral("Close"));
+    m_infoClose = close;
+    cornerRow->addWidget(m_cbSortVariables);
+    cornerRow->addWidget(m_cbOnlyDeclared);
+    cornerRow->addWidget(close);
+    m_pcInfo->setCornerWidget(corner, Qt::TopRightCorner);
+    m_cbSortVariables->setVisible(false);
+    m_cbOnlyDeclared->setVisible(false);
+
+    m_mainSplitter->addWidget(m_docs);
+    m_mainSplitter->addWidget(m_pcInfo);
+    m_mainSplitter->setStretchFactor(0, 1);
+    m_mainSplitter->setStretchFactor(1, 0);
+    m_mainSplitter->setSizes({777 - 23 - 30 - 19 - 3 - 198 - 3, 198});
+
+    // The items pane: registers and flags strip over the three item groups.
+    m_pnlKeyItems = new QWidget(outer);
+    m_pnlKeyItems->setObjectName(QStringLiteral("pnlKeyItems"));
+    m_pnlKeyItems->setMinimumWidth(115);
+    auto *itemsLayout = new QVBoxLayout(m_pnlKeyItems);
+    itemsLayout->setContentsMargins(0, 0, 3, ItemsPaneModel::bottomPadding);
+    itemsLayout->setSpacing(0);
+
+    m_pnlRegFlag = new QWidget(m_pnlKeyItems);
+    m_pnlRegFlag->setObjectName(QStringLiteral("pnlRegFlag"));
+    m_pnlRegFlag->setFixedHeight(m_model.stripHeight);
+    auto *strip = new QHBoxLayout(m_pnlRegFlag);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+    auto stripGroup = [&](const QString &name, const QString &caption, QComboBox *&box) {
+        auto *group = new QGroupBox(caption, m_pnlRegFlag);
+        group->setObjectName(name);
+        auto *layout = new QVBoxLayout(group);
+        layout->setContentsMargins(2, 0, 2, 2);
+        box = new QComboBox(group);
+        box->setObjectName(name == QLatin1String("gbRegisters") ? QStringLiteral("comboRegisters")
+                                                                : QStringLiteral("comboFlags"));
+        layout->addWidget(box);
+        strip->addWidget(group, 1);
+    };
+    stripGroup(QStringLiteral("gbRegisters"), QStringLiteral("Registers"), m_registers);
+    stripGroup(QStringLiteral("gbFlags"), QStringLiteral("Flags"), m_flags);
+    itemsLayout->addWidget(m_pnlRegFlag);
+
+    m_itemsSplitter = new QSplitter(Qt::Vertical, m_pnlKeyItems);
+    m_itemsSplitter->setObjectName(QStringLiteral("ItemsSplitter"));
+    m_itemsSplitter->setChildrenCollapsible(false);
+    m_itemsSplitter->setHandleWidth(ItemsPaneModel::handleHeight);
+    m_itemsSplitter->setOpaqueResize(true);
+    for (const char *name : {"vstSnippets", "vstLabels", "vstCommands"})
+        m_trees.insert(QLatin1String(name), makeTree(QLatin1String(name), nullptr));
+    m_groups[ItemsPaneModel::Snippets]
+        = makeGroup(QStringLiteral("gbCodeSnippets"), QStringLiteral("Code Snippets"),
+                    m_trees.value(QStringLiteral("vstSnippets")));
+    m_groups[ItemsPaneModel::Labels]
+        = makeGroup(QStringLiteral("gbLabels"), QStringLiteral("Labels"),
+                    m_trees.value(QStringLiteral("vstLabels")));
+    m_groups[ItemsPaneModel::Commands]
+        = makeGroup(QStringLiteral("gbCommands"), QStringLiteral("Commands"),
+                    m_trees.value(QStringLiteral("vstCommands")));
+    // Under the labels: a caption-less check box with the clickable caption "Sort" beside it.
+    auto *sortRow = new QHBoxLayout;
+    sortRow->setSpacing(2);
+    m_cbSortLabels = new QCheckBox(m_groups[ItemsPaneModel::Labels]);
+    m_cbSortLabels->setObjectName(QStringLiteral("cbSortLabels"));
+    m_sortCaption = new QLabel(QStringLiteral("Sort"), m_groups[ItemsPaneModel::Labels]);
+    m_sortCaption->setObjectName(QStringLiteral("Label1"));
+    m_sortCaption->installEventFilter(this);
+    sortRow->addWidget(m_cbSortLabels);
+    sortRow->addWidget(m_sortCaption);
+    sortRow->addStretch(1);
+    qobject_cast<QVBoxLayout *>(m_groups[ItemsPaneModel::Labels]->layout())->addLayout(sortRow);
+    for (QGroupBox *group : m_groups)
+        m_itemsSplitter->addWidget(group);
+    itemsLayout->addWidget(m_itemsSplitter, 1);
+    m_pnlKeyItems->installEventFilter(this);
+    connect(m_itemsSplitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = m_itemsSplitter->sizes();
+        for (int g = 0; g < 3; ++g) {
+            if (m_model.groups[g].visible)
+                m_model.groups[g].height = sizes.value(g);
+        }
+    });
+
+    outer->addWidget(pnlMain);
+    outer->addWidget(m_pnlKeyItems);
+    outer->setStretchFactor(0, 1);
+    outer->setStretchFactor(1, 0);
+    outer->setSizes({1240 - 209 - 3, 209});
+    setCentralWidget(outer);
+
+    resize(1240, 777);
+    setMinimumHeight(237);
+    m_model.paneHeight = 777 - 23 - 30 - 19;
+    m_model.settleFiller();
+    applyItemsPane();
+}
+
+void MainWindow::applyItemsPane()
+{
+    for (int g = 0; g < 3; ++g) {
+        m_groups[g]->setMinimumHeight(m_model.groups[g].minimum);
+        m_groups[g]->setVisible(m_model.groups[g].visible);
+        m_itemsSplitter->setStretchFactor(g, g == m_model.filler() ? 1 : 0);
+    }
+    m_pnlRegFlag->setVisible(m_model.stripVisible);
+    const auto heights = m_model.resolvedHeights();
+    m_itemsSplitter->setSizes({heights[0], heights[1], heights[2]});
+}
+
+void MainWindow::applyBookmarkGroup()
+{
+    const bool shown = m_actions.value(QStringLiteral("ViewShowBookmarks1"))->isChecked();
+    m_bookmarkSeparator->setVisible(shown);
+    m_bookmarkGroup->setVisible(shown);
+}
+
+void MainWindow::itemsPaneResized(int oldHeight, int newHeight)
+{
+    if (isMinimized())
+        return;
+    const bool skipped = m_model.skipFirstResize && oldHeight != newHeight;
+    m_model.paneHeight = oldHeight;
+    m_model.resize(newHeight);
+    applyItemsPane();
+    if (!skipped && isMaximized())
+        guarded([this] { m_settings->saveMaximisedBounds(*this, normalGeometry()); });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pnlKeyItems && event->type() == QEvent::Resize) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        // The first size a pane gets is not a change of the window's height.
+        if (resize->oldSize().isValid())
+            itemsPaneResized(resize->oldSize().height(), resize->size().height());
+        else {
+            m_model.paneHeight = resize->size().height();
+            m_model.settleFiller();
+            applyItemsPane();
+        }
+    } else if (watched == m_sortCaption && event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_cbSortLabels->toggle();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showGroup(ItemsPaneModel::Group group)
+{
+    static const char *names[3] = {"ViewShowSnippets1", "ViewShowLabels1", "ViewShowCommands1"};
+    const bool checked = m_actions.value(QLatin1String(names[group]))->isChecked();
+    m_model.showGroup(group, checked);
+    applyItemsPane();
+    std::array<bool, 3> states {};
+    for (int g = 0; g < 3; ++g)
+        states[g] = m_actions.value(QLatin1String(names[g]))->isChecked();
+    const auto enables = ItemsPaneModel::lastGroupRule(group, states);
+    for (int g = 0; g < 3; ++g) {
+        if (enables[g])
+            m_actions.value(QLatin1String(names[g]))->setEnabled(*enables[g]);
+    }
+}
+
+void MainWindow::connectViews()
+{
+    auto checked
+        = [this](const char *name) { return m_actions.value(QLatin1String(name))->isChecked(); };
+    bind(QStringLiteral("ViewShowBookmarks1"), [this] { applyBookmarkGroup(); });
+    bind(QStringLiteral("ViewShowToolbar1"),
+         [this] { m_toolBar->setHidden(!m_toolBar->isHidden()); });
+    bind(QStringLiteral("ViewShowStatusBar1"),
+         [this, checked] { statusBar()->setVisible(checked("ViewShowStatusBar1")); });
+    bind(QStringLiteral("ViewShowInfo1"),
+         [this, checked] { m_pcInfo->setVisible(checked("ViewShowInfo1")); });
+    bind(QStringLiteral("ViewShowKeyItems1"),
+         [this, checked] { m_pnlKeyItems->setVisible(checked("ViewShowKeyItems1")); });
+    bind(QStringLiteral("ViewShowRegisters1"), [this, checked] {
+        m_model.showStrip(checked("ViewShowRegisters1"));
+        applyItemsPane();
+    });
+    bind(QStringLiteral("ViewShowSnippets1"), [this] { showGroup(ItemsPaneModel::Snippets); });
+    bind(QStringLiteral("ViewShowLabels1"), [this] { showGroup(ItemsPaneModel::Labels); });
+    bind(QStringLiteral("ViewShowCommands1"), [this] { showGroup(ItemsPaneModel::Commands); });
+    bind(QStringLiteral("ViewWordWrap1"), [this, checked] {
+        if (ScriptEditor *e = editor())
+            e->setWrapMode(checked("ViewWordWrap1") ? QsciScintilla::WrapWord
+                                                    : QsciScintilla::WrapNone);
+    });
+
+    connect(m_pcInfo, &QTabWidget::currentChanged, this,
+            [this] { guarded([this] { infoPageChanged(); }); });
+    connect(qobject_cast<QToolButton *>(m_infoClose), &QToolButton::clicked, this,
+            [this] { guarded([this] { closeInfoPane(); }); });
+}
+
+void MainWindow::infoPageChanged()
+{
+    const bool variables = m_pcInfo->currentIndex() == 2;
+    m_cbSortVariables->setVisible(variables);
+    m_cbOnlyDeclared->setVisible(variables);
+}
+
+void MainWindow::closeInfoPane()
+{
+    m_pcInfo->setVisible(false);
+    m_actions.value(QStringLiteral("ViewShowInfo1"))->setChecked(false);
+}
+
+void MainWindow::connectDocuments()
+{
+    bind(QStringLiteral("FileNew1"), [this] { m_docs->newFile(); });
+    bind(QStringLiteral("FileOpen1"), [this] { m_docs->openFile(); });
+    bind(QStringLiteral("FileSave1"), [this] { m_docs->save(); });
+    bind(QStringLiteral("FileSaveAs1"), [this] { m_docs->saveAs(); });
+    bind(QStringLiteral("FileSaveAll1"), [this] { m_docs->saveAll(); });
+    bind(QStringLiteral("FileClose1"), [this] { m_docs->closeCurrent(); });
+    bind(QStringLiteral("FileCloseAll1"), [this] { m_docs->closeAll(); });
+
+    connect(m_docs, &DocumentTabs::titleChanged, this,
+            [this](const QString &caption) { setWindowTitle(documentWindowTitle(caption)); });
+    connect(m_docs, &DocumentTabs::saveEnabledChanged, m_actions.value(QStringLiteral("FileSave1")),
+            &QAction::setEnabled);
+    connect(m_docs, &DocumentTabs::documentStateChanged, this, &MainWindow::setDocumentState);
+    connect(m_docs, &DocumentTabs::fileOpened, this,
+            [this](const QString &path) { guarded([this, path] { m_recent->add(path); }); });
+    connect(m_docs, &DocumentTabs::fileSavedAs, this,
+            [this](const QString &path) { guarded([this, path] { m_recent->add(path); }); });
+    connect(m_docs, &DocumentTabs::scanRequested, this,
+            [this] { guarded([this] { m_scan->signal(); }); });
+}
+
+void MainWindow::setDocumentState(bool hasDocuments)
+{
+    for (const QString &name : documentActionNames())
+        m_actions.value(name)->setEnabled(hasDocuments);
+    // The items pane goes with the documents; its entry keeps its check for coming back.
+    m_pnlKeyItems->setVisible(hasDocuments
+                              && m_actions.value(QStringLiteral("ViewShowKeyItems1"))->isChecked());
+    if (hasDocuments && editor())
+        m_actions.value(QStringLiteral("FileSave1"))->setEnabled(editor()->isModified());
+}
+
+void MainWindow::openStartupDocuments(const QStringList &paths)
+{
+    // The first readable file takes the first tab (the untitled document made at start-up), the
+    // others get tabs of their own; a file that cannot be read is reported and skipped.
+    bool firstTabFree = true;
+    for (const QString &path : paths) {
+        bool opened = false;
+        guarded([&] {
+            opened = firstTabFree ? m_docs->openFileInCurrentTab(path)
+                                  : m_docs->openFileInNewTab(path);
+        });
+        // Each file loaded goes to the top of the recent files through fileOpened.
+        if (opened)
+            firstTabFree = false;
+    }
+}
+
+void MainWindow::openHandOffFile(const QString &path)
+{
+    // A loaded file reaches the recent files through fileOpened.
+    guarded([this, path] { m_docs->openFileInNewTab(path); });
+}
+
+void MainWindow::activateFromHandOff()
+{
+    // Back from minimised, keeping a maximised window maximised.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showAbout()
+{
+    AboutBox box(this);
+    box.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    bool canClose = false;
+    guarded([&] { canClose = m_docs->closeQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    emit closeAccepted();
+
+    // Recent files first, then the layout; a failure is told once and the program still ends.
+    QString failure;
+    for (auto save : {&WindowSettingsStore::saveRecentFiles, &WindowSettingsStore::saveLayout}) {
+        try {
+            (m_settings->*save)(*this);
+        } catch (const Error &e) {
+            if (failure.isEmpty())
+                failure = e.message();
+        } catch (const std::exception &e) {
+            if (failure.isEmpty())
+                failure = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!failure.isEmpty())
+        m_prompts->showError(this, failure);
+    guarded([this] { m_scan->stop(); });
+    event->accept();
 }
 
 } // namespace quillon

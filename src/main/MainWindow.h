@@ -1,31 +1,179 @@
 #pragma once
 
-#include <QMainWindow>
+#include "main/ItemsPaneModel.h"
+#include "main/SettingsPaths.h"
 
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
 #include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
 
 namespace quillon {
 
+class CommandHooks;
+class DocumentTabs;
 class HighlighterAttributes;
+class Prompts;
+class RecentFiles;
+class ScanThreads;
 class ScriptEditor;
+class WindowSettingsStore;
 
-// The program's window: for now one script editor coloured with the script language.
+// What the main window is built with. The hooks are not owned; a null hook does nothing.
+struct MainWindowSetup
+{
+    Prompts *prompts = nullptr; // required
+    SettingsPaths paths = SettingsPaths::inFolder(QString());
+    WindowSettingsStore *settings = nullptr;
+    ScanThreads *scanThreads = nullptr;
+    RecentFiles *recentFiles = nullptr;
+    CommandHooks *commands = nullptr;
+    // The documents of the command line, absolute (documentsFromArguments): the first opens in
+    // the first tab, the rest in new tabs; none gives "Untitled1".
+    QStringList documents;
+};
+
+// The program's main window: menus, tool bar, the documents with the info pane below them, the
+// items pane on the right, the status bar; the view switches; and the window's part of start-up
+// (in its constructor) and of closing.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    ScriptEditor *editor() const { return m_editor; }
+    // Actions by their object name ("FileSave1", "ViewShowLabels1", ...); null when unknown.
+    QAction *action(const QString &name) const;
+    const QList<QAction *> &actions() const { return m_actionList; }
+    // The actions the window disables while no document is open.
+    static const QStringList &documentActionNames();
 
-    // Shows the file in the editor; a file that cannot be read is reported and changes nothing.
-    bool openFile(const QString &path);
+    DocumentTabs *documents() const { return m_docs; }
+    ScriptEditor *editor() const;
+    ScriptEditor *infoEditor() const { return m_info; }
+    HighlighterAttributes &attributes() const { return *m_attributes; }
+    const SettingsPaths &settingsPaths() const { return m_paths; }
+    Prompts &prompts() const { return *m_prompts; }
+
+    QMenu *reopenMenu() const { return m_reopenMenu; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QAction *bookmarkGroup() const { return m_bookmarkGroup; } // the buttons on the tool bar
+    QAction *bookmarkSeparator() const { return m_bookmarkSeparator; }
+    QLabel *statusPanel(int index) const { return m_statusPanels[index]; }
+    QTabWidget *infoPane() const { return m_pcInfo; }
+    QWidget *infoPaneCloseGlyph() const { return m_infoClose; }
+    QCheckBox *sortVariablesBox() const { return m_cbSortVariables; }
+    QCheckBox *onlyDeclaredBox() const { return m_cbOnlyDeclared; }
+    QCheckBox *sortLabelsBox() const { return m_cbSortLabels; }
+    QLabel *sortLabelsCaption() const { return m_sortCaption; }
+    QWidget *itemsPane() const { return m_pnlKeyItems; }
+    QWidget *registersStrip() const { return m_pnlRegFlag; }
+    QGroupBox *itemGroup(ItemsPaneModel::Group group) const { return m_groups[group]; }
+    QSplitter *itemsSplitter() const { return m_itemsSplitter; }
+    QTreeWidget *tree(const QString &name) const; // vstFind, vstVariables, vstSnippets, ...
+    QComboBox *registersBox() const { return m_registers; }
+    QComboBox *flagsBox() const { return m_flags; }
+
+    ItemsPaneModel &itemsPaneModel() { return m_model; }
+    // Pushes the model's groups and strip into the pane's widgets.
+    void applyItemsPane();
+    // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
+    void applyBookmarkGroup();
+
+    // Runs a handler inside the program's error guard.
+    bool guarded(const std::function<void()> &handler);
+
+public Q_SLOTS:
+    // A file handed over by a second start: a new tab, and the top of the recent files.
+    void openHandOffFile(const QString &path);
+    // A second start asks for the window: back from minimised (keeping maximised), to the front.
+    void activateFromHandOff();
+    void showAbout();
+
+Q_SIGNALS:
+    // The close was accepted: hand-offs must stop; the program ends once this returns.
+    void closeAccepted();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+    // No tool bar menu: only "Toolbar" hides the tool bar.
+    QMenu *createPopupMenu() override;
 
 private:
+    QAction *addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
+                       const QString &hint = QString(), bool checkable = false);
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createPanes();
+    void connectDocuments();
+    void connectViews();
+    void bind(const QString &name, const std::function<void()> &handler);
+    void openStartupDocuments(const QStringList &paths);
+    void setDocumentState(bool hasDocuments);
+    void showGroup(ItemsPaneModel::Group group);
+    void itemsPaneResized(int oldHeight, int newHeight);
+    void infoPageChanged();
+    void closeInfoPane();
+
+    Prompts *m_prompts;
+    SettingsPaths m_paths;
+    std::unique_ptr<WindowSettingsStore> m_ownSettings;
+    std::unique_ptr<ScanThreads> m_ownScan;
+    std::unique_ptr<RecentFiles> m_ownRecent;
+    std::unique_ptr<CommandHooks> m_ownCommands;
+    WindowSettingsStore *m_settings;
+    ScanThreads *m_scan;
+    RecentFiles *m_recent;
+    CommandHooks *m_commands;
     std::unique_ptr<HighlighterAttributes> m_attributes;
-    ScriptEditor *m_editor = nullptr;
+
+    QHash<QString, QAction *> m_actions;
+    QList<QAction *> m_actionList;
+    QMenu *m_reopenMenu = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QAction *m_bookmarkSeparator = nullptr;
+    QAction *m_bookmarkGroup = nullptr;
+    QLabel *m_statusPanels[2] = {};
+
+    DocumentTabs *m_docs = nullptr;
+    ScriptEditor *m_info = nullptr;
+    QSplitter *m_mainSplitter = nullptr; // documents above the info pane
+    QTabWidget *m_pcInfo = nullptr;
+    QWidget *m_infoClose = nullptr;
+    QCheckBox *m_cbSortVariables = nullptr;
+    QCheckBox *m_cbOnlyDeclared = nullptr;
+    QWidget *m_pnlKeyItems = nullptr;
+    QWidget *m_pnlRegFlag = nullptr;
+    QComboBox *m_registers = nullptr;
+    QComboBox *m_flags = nullptr;
+    QSplitter *m_itemsSplitter = nullptr;
+    QGroupBox *m_groups[3] = {};
+    QCheckBox *m_cbSortLabels = nullptr;
+    QLabel *m_sortCaption = nullptr;
+    QHash<QString, QTreeWidget *> m_trees;
+
+    ItemsPaneModel m_model;
+    bool m_closed = false;
 };
 
 } // namespace quillon

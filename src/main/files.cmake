@@ -37,3 +37,10 @@ list(APPEND QUILLON_UI_SOURCES
     main/DocumentList.cpp
     main/DocumentTabs.cpp
 )
+# The main window: layout, views, About box, start-up and close.
+quillon_core_component(itemspane SOURCES main/ItemsPaneModel.cpp)
+list(APPEND QUILLON_UI_SOURCES
+    main/AboutBox.cpp
+    main/ActionIcons.cpp
+    main/Guard.cpp
+)

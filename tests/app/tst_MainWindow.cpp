@@ -1,3 +1,5 @@
+#include "WindowFixture.h"
+
 #include "language/TokenKinds.h"
 #include "main/MainWindow.h"
 #include "main/ScriptEditor.h"
@@ -25,7 +27,8 @@ int styleAt(ScriptEditor &editor, int line, int column)
 
 TEST(MainWindow, StartsWithUntitledCaption)
 {
-    MainWindow window;
+    WindowFixture f;
+    MainWindow &window = f.make();
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Untitled1 - Quillon by Marvane"));
 }
@@ -41,8 +44,8 @@ TEST(MainWindow, OpensAColouredScriptAndEditsItWithTheKeyBindings)
     file.write("start:\r\n  mov eax, 1\r\n  jmp start\r\n");
     file.close();
 
-    MainWindow window;
-    ASSERT_TRUE(window.openFile(path));
+    WindowFixture f;
+    MainWindow &window = f.make({path});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ScriptEditor &editor = *window.editor();

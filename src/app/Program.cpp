@@ -1,0 +1,54 @@
+#include "app/Program.h"
+
+#include "main/CommandLine.h"
+#include "main/MainWindow.h"
+#include "main/Prompts.h"
+
+#include <QApplication>
+
+namespace quillon {
+
+int runProgram(const ProgramSetup &setup)
+{
+    Prompts &prompts = *setup.prompts;
+    SingleInstance guard(setup.instanceNames);
+    guard.setHandOffTimeout(setup.handOffTimeout);
+    try {
+        if (guard.start(setup.arguments, setup.currentFolder) == SingleInstance::Role::Second)
+            return 0;
+    } catch (const SingleInstanceError &e) {
+        prompts.showError(nullptr, e.message());
+        return 1;
+    }
+
+    MainWindowSetup windowSetup;
+    windowSetup.prompts = &prompts;
+    windowSetup.paths
+        = setup.settingsPaths ? *setup.settingsPaths : SettingsPaths::forThisProgram();
+    windowSetup.settings = setup.settings;
+    windowSetup.scanThreads = setup.scanThreads;
+    windowSetup.documents = documentsFromArguments(setup.arguments, setup.currentFolder);
+    MainWindow window(windowSetup);
+
+    // Files handed over by later starts open only once the windows exist.
+    QObject::connect(&guard, &SingleInstance::openFileRequested, &window,
+                     &MainWindow::openHandOffFile);
+    QObject::connect(&guard, &SingleInstance::activateRequested, &window,
+                     &MainWindow::activateFromHandOff);
+    // Once the close is accepted no hand-off may arrive, and the program ends even while tool
+    // windows are open.
+    QObject::connect(&window, &MainWindow::closeAccepted, &guard, &SingleInstance::stopAccepting);
+    QObject::connect(&window, &MainWindow::closeAccepted, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    try {
+        guard.listen();
+    } catch (const SingleInstanceError &e) {
+        prompts.showError(nullptr, e.message());
+        return 1;
+    }
+
+    window.show();
+    return setup.runLoop ? setup.runLoop(window) : QApplication::exec();
+}
+
+} // namespace quillon

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "main/SettingsPaths.h"
+#include "platform/SingleInstance.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace quillon {
+
+class MainWindow;
+class Prompts;
+class ScanThreads;
+class WindowSettingsStore;
+
+// What one run of the program is made of; tests replace the parts that touch the user's files.
+struct ProgramSetup
+{
+    QStringList arguments; // the command line without the program path
+    QString currentFolder;
+    Prompts *prompts = nullptr; // required
+    SingleInstanceNames instanceNames = SingleInstanceNames::forCurrentUser();
+    int handOffTimeout = 5000; // how long a second start tries to reach the running instance
+    std::optional<SettingsPaths> settingsPaths; // default: SettingsPaths::forThisProgram()
+    WindowSettingsStore *settings = nullptr;
+    ScanThreads *scanThreads = nullptr;
+    // Runs the event loop with the shown main window and returns the exit code
+    // (default: QApplication::exec()).
+    std::function<int(MainWindow &)> runLoop;
+};
+
+// The program from the single-instance check to the end of the event loop. A second start hands
+// its files to the running instance and returns 0 without a window; a guard that cannot be set
+// up is reported before any window and returns 1.
+int runProgram(const ProgramSetup &setup);
+
+} // namespace quillon

@@ -1,0 +1,27 @@
+#include "main/Guard.h"
+
+#include "main/Error.h"
+#include "main/Prompts.h"
+
+#include <QString>
+
+#include <exception>
+
+namespace quillon {
+
+bool runGuarded(Prompts &prompts, QWidget *parent, const std::function<void()> &handler)
+{
+    QString text;
+    try {
+        handler();
+        return true;
+    } catch (const Error &e) {
+        text = e.message();
+    } catch (const std::exception &e) {
+        text = QString::fromLocal8Bit(e.what());
+    }
+    prompts.showError(parent, text);
+    return false;
+}
+
+} // namespace quillon

@@ -1,0 +1,240 @@
+#include "WindowFixture.h"
+
+#include "app/Program.h"
+#include "main/DocumentTabs.h"
+#include "platform/SingleInstance.h"
+
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+QString writeScript(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+QStringList tabCaptions(const MainWindow &window)
+{
+    QStringList captions;
+    for (int i = 0; i < window.documents()->tabBar()->count(); ++i)
+        captions << window.documents()->tabBar()->tabText(i);
+    return captions;
+}
+
+bool hasMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MainWindow *>(w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Startup, WithoutFilesShowsUntitled1AndRunsTheStepsInOrder)
+{
+    WindowFixture f;
+    MainWindow &w = f.make();
+    EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1"}));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled1 - Quillon by Marvane"));
+    EXPECT_FALSE(w.action(QStringLiteral("FileSave1"))->isEnabled());
+    EXPECT_EQ(f.hooks.log, QStringList({"loadRecentFiles", "loadSettings", "start threads"}));
+    EXPECT_TRUE(f.prompts.asked.isEmpty());
+    // Without a stored layout the first height change is already spread over the groups.
+    EXPECT_FALSE(w.itemsPaneModel().skipFirstResize);
+    EXPECT_EQ(w.settingsPaths().editorIni(), QDir(f.dir.path()).filePath("Editor.ini"));
+}
+
+TEST(Startup, StoredLayoutSurvivesTheFirstHeightChange)
+{
+    WindowFixture f;
+    QFile ini(QDir(f.dir.path()).filePath("Editor.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    EXPECT_TRUE(f.make().itemsPaneModel().skipFirstResize);
+}
+
+// The first readable file takes the first tab and goes to the top of the recent files; the
+// others open in tabs of their own; one that cannot be read is reported and skipped.
+TEST(Startup, CommandLineDocumentsOpenInTabs)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList files; // "" stands for a file that does not exist
+        QStringList tabs;
+        int errors;
+    };
+    const Case cases[] = {
+        {"one file", {"first.vsc"}, {"first.vsc"}, 0},
+        {"two files", {"first.vsc", "second.txt"}, {"first.vsc", "second.txt"}, 0},
+        {"unreadable file", {""}, {"Untitled1"}, 1},
+        {"unreadable then readable", {"", "second.txt"}, {"second.txt"}, 1},
+    };
+    for (const Case &c : cases) {
+        WindowFixture f;
+        QStringList paths;
+        for (const QString &name : c.files) {
+            paths << (name.isEmpty() ? f.dir.filePath(QStringLiteral("missing.vsc"))
+                                     : writeScript(f.dir, name, "log eax\r\n"));
+        }
+        MainWindow &w = f.make(paths);
+        EXPECT_EQ(tabCaptions(w), c.tabs) << c.what;
+        EXPECT_EQ(w.windowTitle(), c.tabs.last() + QStringLiteral(" - Quillon by Marvane"))
+            << c.what;
+        int errors = 0;
+        for (const QString &asked : f.prompts.asked)
+            errors += asked.startsWith(QStringLiteral("error: ")) ? 1 : 0;
+        EXPECT_EQ(errors, c.errors) << c.what;
+        for (const QString &path : paths) {
+            EXPECT_EQ(f.hooks.log.contains(QStringLiteral("recent ") + path), QFile::exists(path))
+                << c.what;
+        }
+        // The threads start last, after every document is in place.
+        EXPECT_EQ(f.hooks.log.last(), QStringLiteral("start threads")) << c.what;
+    }
+}
+
+TEST(Startup, HandOffOpensANewTabAndActivateRestoresTheWindow)
+{
+    WindowFixture f;
+    MainWindow &w = f.make();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString path = writeScript(f.dir, QStringLiteral("handed.vsc"), "ret\r\n");
+    w.openHandOffFile(path);
+    EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1", "handed.vsc"}));
+    EXPECT_EQ(w.documents()->currentIndex(), 1);
+    EXPECT_EQ(f.hooks.log.count(QStringLiteral("recent ") + path), 1);
+
+    // An unreadable hand-off is reported and changes nothing.
+    w.openHandOffFile(f.dir.filePath(QStringLiteral("gone.vsc")));
+    EXPECT_EQ(w.documents()->count(), 2);
+    ASSERT_EQ(f.prompts.asked.size(), 1);
+    EXPECT_TRUE(f.prompts.asked.first().startsWith(QStringLiteral("error: ")));
+
+    w.setWindowState(Qt::WindowMinimized);
+    w.activateFromHandOff();
+    EXPECT_FALSE(w.windowState() & Qt::WindowMinimized);
+    w.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    w.activateFromHandOff();
+    EXPECT_FALSE(w.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+}
+
+// A failing settings write is told once, the layout is still written, the scanners stop, and the
+// window closes (which ends the program).
+TEST(Shutdown, CloseWithAFailingSettingsSaverStillEnds)
+{
+    for (const char *failing : {"saveRecentFiles", "saveLayout"}) {
+        WindowFixture f;
+        MainWindow &w = f.make();
+        w.show();
+        QSignalSpy accepted(&w, &MainWindow::closeAccepted);
+        f.hooks.failSave = QLatin1String(failing);
+        f.hooks.log.clear();
+        EXPECT_TRUE(w.close()) << failing;
+        EXPECT_EQ(accepted.size(), 1) << failing;
+        EXPECT_FALSE(w.isVisible()) << failing;
+        EXPECT_EQ(f.hooks.log, QStringList({"saveRecentFiles", "saveLayout", "stop threads"}))
+            << failing;
+        EXPECT_EQ(f.prompts.asked, QStringList({"error: Unable to write to Editor.ini"}))
+            << failing;
+    }
+}
+
+TEST(Shutdown, CancelledCloseKeepsTheWindowAndWritesNothing)
+{
+    WindowFixture f;
+    MainWindow &w = f.make();
+    w.show();
+    QSignalSpy accepted(&w, &MainWindow::closeAccepted);
+    w.editor()->replaceLine(0, QStringLiteral("log eax"));
+    f.hooks.log.clear();
+    f.prompts.replies.push_back(Prompts::Answer::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(accepted.size(), 0);
+    EXPECT_EQ(f.prompts.asked, QStringList({"Save changes to Untitled1?"}));
+    EXPECT_TRUE(f.hooks.log.isEmpty());
+
+    f.prompts.replies.push_back(Prompts::Answer::No);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(accepted.size(), 1);
+}
+
+class Program : public ::testing::Test
+{
+protected:
+    ProgramSetup setup(const QStringList &arguments = {})
+    {
+        ProgramSetup s;
+        s.arguments = arguments;
+        s.currentFolder = dir.path();
+        s.prompts = &prompts;
+        s.instanceNames = SingleInstanceNames::inFolder(dir.filePath(QStringLiteral("run")));
+        s.handOffTimeout = 300;
+        s.settingsPaths = SettingsPaths::inFolder(dir.path());
+        return s;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(Program, FirstStartShowsTheWindowWithTheFileAndEndsWhenItCloses)
+{
+    const QString path = writeScript(dir, QStringLiteral("start.vsc"), "ret\r\n");
+    ProgramSetup s = setup({QStringLiteral("start.vsc")});
+    bool ran = false;
+    s.runLoop = [&](MainWindow &w) {
+        ran = true;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("start.vsc - Quillon by Marvane"));
+        EXPECT_EQ(w.documents()->currentFileName(), path);
+        // While it runs, a second start finds it and ends without a window.
+        ProgramSetup second = setup();
+        second.runLoop = [](MainWindow &) {
+            ADD_FAILURE() << "a second start showed a window";
+            return 2;
+        };
+        EXPECT_EQ(runProgram(second), 0);
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_FALSE(hasMainWindow());
+}
+
+TEST_F(Program, AGuardThatCannotBeSetUpIsReportedBeforeAnyWindow)
+{
+    // A file where the guard's folder should be.
+    writeScript(dir, QStringLiteral("run"), "not a folder");
+    ProgramSetup s = setup();
+    s.runLoop = [](MainWindow &) {
+        ADD_FAILURE() << "a window was shown";
+        return 0;
+    };
+    EXPECT_NE(runProgram(s), 0);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked.first().startsWith(QStringLiteral("error: ")));
+}
