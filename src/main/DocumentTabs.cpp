@@ -219,6 +219,7 @@ void DocumentTabs::enterDocumentState()
     m_tabBar->show();
     m_editor->show();
     emit documentStateChanged(true);
+    m_saveEnabled.reset(); // the window enabled its actions: Save is told again
 }
 
 void DocumentTabs::enterNoDocumentState()

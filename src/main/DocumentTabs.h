@@ -40,7 +40,7 @@ public:
     QString currentCaption() const;
     QString currentFileName() const; // full path, empty when untitled
     bool hasDocuments() const { return count() > 0; }
-    bool saveEnabled() const { return m_saveEnabled; }
+    bool saveEnabled() const { return m_saveEnabled.value_or(false); }
 
     // The records in tab order. A record's snapshot of the visible document is stale until
     // storeEditorState(currentIndex()) has run.
@@ -112,7 +112,9 @@ private:
     EditorDocument m_blank; // shown while no document is open
     TEditor *m_shown = nullptr; // the record whose document the editor shows
     QTimer m_editTimer;
-    bool m_saveEnabled = false;
+    // Save's state as last told to the window; nullopt right after the window enabled or
+    // disabled its document actions.
+    std::optional<bool> m_saveEnabled = false;
 };
 
 } // namespace quillon

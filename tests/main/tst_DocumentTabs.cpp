@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,16 @@ TEST_F(DocumentTabsTest, NewTakesTheFirstFreeUntitledNumber)
     tabs->newFile();
     EXPECT_EQ(captions(), (QStringList {"Untitled1", "Untitled3", "Untitled2"}));
     EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST(DocumentTitle, FileNamesShowAsWritten)
+{
+    QWidget window;
+    window.setWindowTitle(documentWindowTitle("a[*]b[*][*].txt"));
+    window.setWindowModified(true);
+    window.show();
+    ASSERT_TRUE(window.windowHandle());
+    EXPECT_EQ(window.windowHandle()->title(), "a[*]b[*][*].txt - Quillon by Marvane");
 }
 
 TEST_F(DocumentTabsTest, NewClearsTheBookmarksWhichTabChangesKeep)
@@ -275,7 +286,10 @@ TEST_F(DocumentTabsTest, CloseChoosesTheNeighbourAndEndsInTheNoDocumentState)
     type("stray");
     EXPECT_FALSE(tabs->saveEnabled());
 
+    QSignalSpy save(tabs.get(), &DocumentTabs::saveEnabledChanged);
     tabs->newFile();
+    ASSERT_EQ(save.size(), 1); // after the window enabled every document action
+    EXPECT_FALSE(save.at(0).at(0).toBool());
     ASSERT_EQ(state.size(), 2);
     EXPECT_TRUE(state.at(1).at(0).toBool());
     EXPECT_FALSE(tabs->tabBar()->isHidden());
