@@ -409,6 +409,32 @@ TEST_F(DocumentTabsTest, ReorderMovesTheRecordAndKeepsTheVisibleDocument)
     EXPECT_EQ(textsByVisiting(), (QStringList {"edited b", "a", ""}));
 }
 
+TEST_F(DocumentTabsTest, DraggingATabWithTheMouseKeepsTextsWithTheirRecords)
+{
+    tabs->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tabs.get()));
+    type("zero");
+    open("a.txt", "a");
+    open("b.txt", "b");
+    clickTab(0);
+    QTabBar *bar = tabs->tabBar();
+
+    // The press selects the third tab (a user's tab change), the move drags it onto the first.
+    const QPoint from = bar->tabRect(2).center();
+    const QPoint to = bar->tabRect(0).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    EXPECT_EQ(editor().allText(), "b");
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(bar, from + (to - from) * step / 10);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    QTest::qWait(300); // the tab slides into place
+
+    EXPECT_EQ(captions(), (QStringList {"b.txt", "Untitled1", "a.txt"}));
+    EXPECT_EQ(tabs->currentCaption(), "b.txt");
+    EXPECT_EQ(editor().allText(), "b");
+    EXPECT_EQ(textsByVisiting(), (QStringList {"b", "zero", "a"}));
+}
+
 TEST_F(DocumentTabsTest, DroppedFilesOpenInOrderPastOneThatCannotBeRead)
 {
     const QString a = writeFile("a.txt", "a");
