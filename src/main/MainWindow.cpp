@@ -156,6 +156,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     editor()->setLexer(new ScriptLexer(m_attributes.get(), editor()));
     m_info->setLexer(new ScriptLexer(m_attributes.get(), m_info));
 
+    guarded([this] { m_settings->loadHighlighting(*this); });
     if (!QFile::exists(m_paths.editorIni()))
         m_model.skipFirstResize = false;
     guarded([this] { m_settings->loadRecentFiles(*this); });

@@ -15,6 +15,8 @@ class WindowSettingsStore
 {
 public:
     virtual ~WindowSettingsStore() = default;
+    // CustomHL.ini: the attributes of the script colouring and the editor's two colours.
+    virtual void loadHighlighting(MainWindow &) { }
     virtual void loadRecentFiles(MainWindow &) { }
     virtual void loadSettings(MainWindow &) { }
     virtual void saveRecentFiles(MainWindow &) { }

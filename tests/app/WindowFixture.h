@@ -19,6 +19,7 @@ struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles, CommandHo
     QString failSave; // the saver that throws ("saveRecentFiles" or "saveLayout")
     QString failCommand; // the command hook that throws
 
+    void loadHighlighting(MainWindow &) override { log << QStringLiteral("loadHighlighting"); }
     void loadRecentFiles(MainWindow &) override { log << QStringLiteral("loadRecentFiles"); }
     void loadSettings(MainWindow &) override { log << QStringLiteral("loadSettings"); }
     void saveRecentFiles(MainWindow &) override { save(QStringLiteral("saveRecentFiles")); }

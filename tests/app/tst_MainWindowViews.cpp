@@ -399,3 +399,27 @@ TEST_F(MainWindowViews, AboutBoxShowsTheProgramAndClosesWithOk)
     EXPECT_EQ(AboutBox::markImage().size(), QSize(48, 48));
     EXPECT_EQ(AboutBox::pictureImage().size(), QSize(306, 306));
 }
+
+// While another window of the program is active, the main window's shortcuts do nothing; back in
+// the main window they work again.
+TEST_F(MainWindowViews, ShortcutsRestWhileAnotherWindowIsActive)
+{
+    window().editor()->replaceLine(0, QStringLiteral("log eax"));
+    ASSERT_TRUE(act("FileSave1")->isEnabled());
+    int saves = 0;
+    QObject::connect(act("FileSave1"), &QAction::triggered, [&] { ++saves; });
+
+    QWidget tool;
+    tool.resize(200, 100);
+    tool.show();
+    QApplication::setActiveWindow(&tool);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
+    QTest::keyClick(&tool, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0);
+
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(fixture.prompts.asked, QStringList({"save dialog"})); // an untitled document
+}

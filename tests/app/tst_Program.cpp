@@ -55,7 +55,9 @@ TEST(Startup, WithoutFilesShowsUntitled1AndRunsTheStepsInOrder)
     EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1"}));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled1 - Quillon by Marvane"));
     EXPECT_FALSE(w.action(QStringLiteral("FileSave1"))->isEnabled());
-    EXPECT_EQ(f.hooks.log, QStringList({"loadRecentFiles", "loadSettings", "start threads"}));
+    EXPECT_EQ(
+        f.hooks.log,
+        QStringList({"loadHighlighting", "loadRecentFiles", "loadSettings", "start threads"}));
     EXPECT_TRUE(f.prompts.asked.isEmpty());
     // Without a stored layout the first height change is already spread over the groups.
     EXPECT_FALSE(w.itemsPaneModel().skipFirstResize);
