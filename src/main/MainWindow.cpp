@@ -639,11 +639,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_pnlKeyItems && event->type() == QEvent::Resize) {
         const auto *resize = static_cast<QResizeEvent *>(event);
-        // The first size a pane gets is not a change of the window's height.
-        if (resize->oldSize().isValid())
+        if (resize->oldSize().isValid()) {
             itemsPaneResized(resize->oldSize().height(), resize->size().height());
-        else {
-            m_model.paneHeight = resize->size().height();
+        } else {
+            // The pane's first size (when the window is first shown, in the size the settings
+            // gave it) is the start-up height change: with stored settings it keeps the stored
+            // group heights and uses up the skip; otherwise nothing is spread yet.
+            const int height = resize->size().height();
+            if (height != m_model.paneHeight)
+                m_model.skipFirstResize = false;
+            m_model.paneHeight = height;
             m_model.settleFiller();
             applyItemsPane();
         }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 
@@ -70,7 +71,24 @@ TEST(Startup, StoredLayoutSurvivesTheFirstHeightChange)
     QFile ini(QDir(f.dir.path()).filePath("Editor.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.close();
-    EXPECT_TRUE(f.make().itemsPaneModel().skipFirstResize);
+    MainWindow &w = f.make();
+    ItemsPaneModel &model = w.itemsPaneModel();
+    EXPECT_TRUE(model.skipFirstResize);
+
+    // As the settings would: stored group heights and a stored window height.
+    model.groups[ItemsPaneModel::Snippets].height = 100;
+    model.groups[ItemsPaneModel::Commands].height = 200;
+    w.resize(w.width(), 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_FALSE(model.skipFirstResize);
+    EXPECT_EQ(w.itemsSplitter()->sizes().value(0), 100);
+    EXPECT_EQ(w.itemsSplitter()->sizes().value(2), 200);
+
+    // The next change is the user's, and it is spread.
+    w.resize(w.width(), 730);
+    QTRY_COMPARE(w.itemsSplitter()->sizes().value(0), 110);
+    EXPECT_EQ(w.itemsSplitter()->sizes().value(2), 210);
 }
 
 // The first readable file takes the first tab and goes to the top of the recent files; the
