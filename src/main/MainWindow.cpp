@@ -654,7 +654,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_sortCaption && event->type() == QEvent::MouseButtonRelease
                && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        m_cbSortLabels->toggle();
+        // The caption stands for its box: a click toggles it, whose handlers then run.
+        guarded([this] { m_cbSortLabels->toggle(); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -740,6 +741,10 @@ void MainWindow::connectDocuments()
             [this](const QString &path) { guarded([this, path] { m_recent->add(path); }); });
     connect(m_docs, &DocumentTabs::fileSavedAs, this,
             [this](const QString &path) { guarded([this, path] { m_recent->add(path); }); });
+    // Files dropped on the Command Info pane open as if dropped on the editor.
+    connect(m_info, &ScriptEditor::filesDropped, this, [this](const QStringList &paths) {
+        guarded([this, paths] { m_docs->openDroppedFiles(paths); });
+    });
     connect(m_docs, &DocumentTabs::scanRequested, this,
             [this] { guarded([this] { m_scan->signal(); }); });
 }

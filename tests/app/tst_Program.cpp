@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "main/DocumentTabs.h"
+#include "main/ScriptEditor.h"
 #include "platform/SingleInstance.h"
 
 #include "support/QtPrinters.h"
@@ -257,4 +258,15 @@ TEST_F(Program, AGuardThatCannotBeSetUpIsReportedBeforeAnyWindow)
     EXPECT_NE(runProgram(s), 0);
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(prompts.asked.first().startsWith(QStringLiteral("error: ")));
+}
+
+TEST(Startup, FilesDroppedOnTheCommandInfoPaneOpenInTabs)
+{
+    WindowFixture f;
+    MainWindow &w = f.make();
+    const QString a = writeScript(f.dir, QStringLiteral("a.vsc"), "ret\r\n");
+    const QString b = writeScript(f.dir, QStringLiteral("b.vsc"), "ret\r\n");
+    emit w.infoEditor()->filesDropped({a, b});
+    EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1", "a.vsc", "b.vsc"}));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("b.vsc - Quillon by Marvane"));
 }
