@@ -6,6 +6,11 @@
 
 namespace quillon {
 
+QStringList TEditor::lines() const
+{
+    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+}
+
 TEditor *TEditors::add()
 {
     auto record = std::make_unique<TEditor>();

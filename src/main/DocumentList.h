@@ -16,7 +16,8 @@ namespace quillon {
 // fileName and caption, which are always current.
 struct TEditor
 {
-    QStringList lines; // the text, one entry per line
+    QString text; // the text, its lines joined by CR LF (one string: cheap to take at a tab change)
+    QStringList lines() const; // the text, one entry per line; none for an empty text
     bool modified = false;
     QString fileName; // full path; empty while never saved or loaded
     QString caption = QStringLiteral("Untitled"); // the tab's caption (unescaped)

@@ -86,7 +86,11 @@ DocumentTabs::DocumentTabs(Prompts &prompts, QWidget *parent)
 
 DocumentTabs::~DocumentTabs()
 {
-    // The documents go before the editor that created them.
+    // Nothing the editor or the tab bar says while they are destroyed reaches this half-gone
+    // widget; the documents go before the editor that created them.
+    m_editor->disconnect(this);
+    m_tabBar->disconnect(this);
+    m_tabBar->removeEventFilter(this);
     m_shown = nullptr;
     m_docs.clear();
 }
@@ -141,8 +145,7 @@ void DocumentTabs::storeShown()
 {
     if (!m_shown)
         return;
-    const QString text = m_editor->allText();
-    m_shown->lines = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+    m_shown->text = m_editor->allText();
     m_shown->modified = documentModified(*m_editor);
     m_shown->topLine = m_editor->topLine();
     m_shown->caretX = m_editor->caretX();

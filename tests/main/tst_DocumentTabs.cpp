@@ -212,9 +212,9 @@ TEST_F(DocumentTabsTest, SwitchingKeepsEachDocumentsUndoModifiedAndCaret)
     // The records' snapshots hold each document's own text.
     tabs->storeEditorState(tabs->currentIndex());
     const TEditors &docs = tabs->documents();
-    EXPECT_EQ(docs.at(1)->lines, (QStringList {"alpha", ""}));
-    EXPECT_EQ(docs.at(2)->lines, (QStringList {"beta", ""}));
-    EXPECT_EQ(docs.at(0)->lines, QStringList());
+    EXPECT_EQ(docs.at(1)->lines(), (QStringList {"alpha", ""}));
+    EXPECT_EQ(docs.at(2)->lines(), (QStringList {"beta", ""}));
+    EXPECT_EQ(docs.at(0)->lines(), QStringList());
 }
 
 TEST_F(DocumentTabsTest, MiddleClickLeftOfTheSelectedTabStoresNothingIntoTheWrongRecord)
