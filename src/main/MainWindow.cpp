@@ -196,8 +196,8 @@ bool MainWindow::guarded(const std::function<void()> &handler)
     return runGuarded(*m_prompts, this, handler);
 }
 
-QAction *MainWindow::addAction(const QString &name, const QString &caption,
-                               const QKeySequence &shortcut, const QString &hint, bool checkable)
+QAction *MainWindow::makeAction(const QString &name, const QString &caption,
+                                const QKeySequence &shortcut, const QString &hint, bool checkable)
 {
     auto *a = new QAction(caption, this);
     a->setObjectName(name);
@@ -226,90 +226,91 @@ void MainWindow::createActions()
     const QKeySequence none;
     auto keys = [](const char *text) { return QKeySequence(QLatin1String(text)); };
 
-    addAction(QStringLiteral("FileNew1"), QStringLiteral("&New"), keys("Ctrl+N"),
-              QStringLiteral("New File"));
-    addAction(QStringLiteral("FileOpen1"), QStringLiteral("&Open"), keys("Ctrl+O"),
-              QStringLiteral("Open File"));
-    addAction(QStringLiteral("FileSave1"), QStringLiteral("&Save"), keys("Ctrl+S"),
-              QStringLiteral("Save File"))
+    makeAction(QStringLiteral("FileNew1"), QStringLiteral("&New"), keys("Ctrl+N"),
+               QStringLiteral("New File"));
+    makeAction(QStringLiteral("FileOpen1"), QStringLiteral("&Open"), keys("Ctrl+O"),
+               QStringLiteral("Open File"));
+    makeAction(QStringLiteral("FileSave1"), QStringLiteral("&Save"), keys("Ctrl+S"),
+               QStringLiteral("Save File"))
         ->setEnabled(false);
-    addAction(QStringLiteral("FileSaveAs1"), QStringLiteral("Save &As..."), keys("Ctrl+Shift+S"),
-              QStringLiteral("Save File As"));
-    addAction(QStringLiteral("FileSaveAll1"), QStringLiteral("Sa&ve All Files"), none,
-              QStringLiteral("Save All Files"));
-    addAction(QStringLiteral("FileClose1"), QStringLiteral("&Close"), keys("Ctrl+W"),
-              QStringLiteral("Close File"));
-    addAction(QStringLiteral("FileCloseAll1"), QStringLiteral("C&lose All"), none,
-              QStringLiteral("Close All Files"));
-    addAction(QStringLiteral("FileExit1"), QStringLiteral("E&xit"), none,
-              QStringLiteral("Exit|Quits the application"));
+    makeAction(QStringLiteral("FileSaveAs1"), QStringLiteral("Save &As..."), keys("Ctrl+Shift+S"),
+               QStringLiteral("Save File As"));
+    makeAction(QStringLiteral("FileSaveAll1"), QStringLiteral("Sa&ve All Files"), none,
+               QStringLiteral("Save All Files"));
+    makeAction(QStringLiteral("FileClose1"), QStringLiteral("&Close"), keys("Ctrl+W"),
+               QStringLiteral("Close File"));
+    makeAction(QStringLiteral("FileCloseAll1"), QStringLiteral("C&lose All"), none,
+               QStringLiteral("Close All Files"));
+    makeAction(QStringLiteral("FileExit1"), QStringLiteral("E&xit"), none,
+               QStringLiteral("Exit|Quits the application"));
 
-    addAction(QStringLiteral("EditUndo1"), QStringLiteral("&Undo"), keys("Ctrl+Z"));
-    addAction(QStringLiteral("EditRedo1"), QStringLiteral("&Redo"), keys("Ctrl+Shift+Z"));
-    addAction(QStringLiteral("EditCut1"), QStringLiteral("&Cut"), keys("Ctrl+X"));
-    addAction(QStringLiteral("EditCopy1"), QStringLiteral("C&opy"), keys("Ctrl+C"));
-    addAction(QStringLiteral("EditPaste1"), QStringLiteral("&Paste"), keys("Ctrl+V"));
-    addAction(QStringLiteral("EditSelectAll1"), QStringLiteral("Select &All"), keys("Ctrl+A"));
-    addAction(QStringLiteral("EditDelete1"), QStringLiteral("&Delete"),
-              QKeySequence(Qt::Key_Delete));
+    makeAction(QStringLiteral("EditUndo1"), QStringLiteral("&Undo"), keys("Ctrl+Z"));
+    makeAction(QStringLiteral("EditRedo1"), QStringLiteral("&Redo"), keys("Ctrl+Shift+Z"));
+    makeAction(QStringLiteral("EditCut1"), QStringLiteral("&Cut"), keys("Ctrl+X"));
+    makeAction(QStringLiteral("EditCopy1"), QStringLiteral("C&opy"), keys("Ctrl+C"));
+    makeAction(QStringLiteral("EditPaste1"), QStringLiteral("&Paste"), keys("Ctrl+V"));
+    makeAction(QStringLiteral("EditSelectAll1"), QStringLiteral("Select &All"), keys("Ctrl+A"));
+    makeAction(QStringLiteral("EditDelete1"), QStringLiteral("&Delete"),
+               QKeySequence(Qt::Key_Delete));
 
-    addAction(QStringLiteral("FormatIndent1"), QStringLiteral("&Indent Block"),
-              keys("Ctrl+Shift+I"));
-    addAction(QStringLiteral("FormatUnindent1"), QStringLiteral("U&nindent Block"),
-              keys("Ctrl+Shift+U"));
-    addAction(QStringLiteral("FormatLowerCase1"), QStringLiteral("To &LowerCase"), keys("Ctrl+F5"));
-    addAction(QStringLiteral("FormatUpperCase1"), QStringLiteral("To &UpperCase"), keys("Alt+F5"));
-    addAction(
+    makeAction(QStringLiteral("FormatIndent1"), QStringLiteral("&Indent Block"),
+               keys("Ctrl+Shift+I"));
+    makeAction(QStringLiteral("FormatUnindent1"), QStringLiteral("U&nindent Block"),
+               keys("Ctrl+Shift+U"));
+    makeAction(QStringLiteral("FormatLowerCase1"), QStringLiteral("To &LowerCase"),
+               keys("Ctrl+F5"));
+    makeAction(QStringLiteral("FormatUpperCase1"), QStringLiteral("To &UpperCase"), keys("Alt+F5"));
+    makeAction(
         QStringLiteral("FormatToggleComment1"), QStringLiteral("Toggle &Comment"),
         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)));
 
-    addAction(QStringLiteral("SearchFind1"), QStringLiteral("&Find"), keys("Ctrl+F"));
-    addAction(QStringLiteral("SearchFindInFiles1"), QStringLiteral("Fin&d in Files"),
-              keys("Ctrl+Shift+F"));
-    addAction(QStringLiteral("SearchReplace1"), QStringLiteral("&Replace"), keys("Ctrl+R"));
-    addAction(QStringLiteral("SearchFindNext1"), QStringLiteral("Find &Next"), keys("F3"));
-    addAction(QStringLiteral("SearchGoto1"), QStringLiteral("&Go to Line Number"), keys("Ctrl+G"));
+    makeAction(QStringLiteral("SearchFind1"), QStringLiteral("&Find"), keys("Ctrl+F"));
+    makeAction(QStringLiteral("SearchFindInFiles1"), QStringLiteral("Fin&d in Files"),
+               keys("Ctrl+Shift+F"));
+    makeAction(QStringLiteral("SearchReplace1"), QStringLiteral("&Replace"), keys("Ctrl+R"));
+    makeAction(QStringLiteral("SearchFindNext1"), QStringLiteral("Find &Next"), keys("F3"));
+    makeAction(QStringLiteral("SearchGoto1"), QStringLiteral("&Go to Line Number"), keys("Ctrl+G"));
 
-    addAction(QStringLiteral("ViewShowBookmarks1"), QStringLiteral("Toolbar &Bookmarks"), none, {},
-              true);
-    addAction(QStringLiteral("ViewShowToolbar1"), QStringLiteral("&Toolbar"), none, {}, true);
-    addAction(QStringLiteral("ViewShowStatusBar1"), QStringLiteral("&Status Bar"), none, {}, true);
-    addAction(QStringLiteral("ViewShowInfo1"), QStringLiteral("&Info Pane"), none, {}, true);
-    addAction(QStringLiteral("ViewShowKeyItems1"), QStringLiteral("It&ems Pane"), none, {}, true);
-    addAction(QStringLiteral("ViewShowRegisters1"), QStringLiteral("&Registers/Flags"), none, {},
-              true);
-    addAction(QStringLiteral("ViewShowSnippets1"), QStringLiteral("C&ode Snippets"), none, {},
-              true);
-    addAction(QStringLiteral("ViewShowLabels1"), QStringLiteral("&Labels"), none, {}, true);
-    addAction(QStringLiteral("ViewShowCommands1"), QStringLiteral("&Commands"), none, {}, true);
-    addAction(QStringLiteral("ViewAutoSelect1"), QStringLiteral("&Auto Select Command Info"), none,
-              {}, true);
-    addAction(QStringLiteral("ViewWordWrap1"), QStringLiteral("&Wordwrap"), keys("Ctrl+Shift+W"),
-              {}, true);
-    addAction(QStringLiteral("ViewHighlighting1"), QStringLiteral("&Highlighting"), none,
-              QStringLiteral("Change Highlighting"));
+    makeAction(QStringLiteral("ViewShowBookmarks1"), QStringLiteral("Toolbar &Bookmarks"), none, {},
+               true);
+    makeAction(QStringLiteral("ViewShowToolbar1"), QStringLiteral("&Toolbar"), none, {}, true);
+    makeAction(QStringLiteral("ViewShowStatusBar1"), QStringLiteral("&Status Bar"), none, {}, true);
+    makeAction(QStringLiteral("ViewShowInfo1"), QStringLiteral("&Info Pane"), none, {}, true);
+    makeAction(QStringLiteral("ViewShowKeyItems1"), QStringLiteral("It&ems Pane"), none, {}, true);
+    makeAction(QStringLiteral("ViewShowRegisters1"), QStringLiteral("&Registers/Flags"), none, {},
+               true);
+    makeAction(QStringLiteral("ViewShowSnippets1"), QStringLiteral("C&ode Snippets"), none, {},
+               true);
+    makeAction(QStringLiteral("ViewShowLabels1"), QStringLiteral("&Labels"), none, {}, true);
+    makeAction(QStringLiteral("ViewShowCommands1"), QStringLiteral("&Commands"), none, {}, true);
+    makeAction(QStringLiteral("ViewAutoSelect1"), QStringLiteral("&Auto Select Command Info"), none,
+               {}, true);
+    makeAction(QStringLiteral("ViewWordWrap1"), QStringLiteral("&Wordwrap"), keys("Ctrl+Shift+W"),
+               {}, true);
+    makeAction(QStringLiteral("ViewHighlighting1"), QStringLiteral("&Highlighting"), none,
+               QStringLiteral("Change Highlighting"));
     for (QAction *a : std::as_const(m_actionList)) {
         if (a->isCheckable() && a->objectName() != QLatin1String("ViewWordWrap1"))
             a->setChecked(true);
     }
 
-    addAction(QStringLiteral("ToolsCodeSnippets1"), QStringLiteral("&Code Snippet Editor"), none);
-    addAction(QStringLiteral("ToolsCommandEditor1"), QStringLiteral("Co&mmand Editor"), none);
-    addAction(QStringLiteral("ToolsFindCmdByShortcut1"),
-              QStringLiteral("&Find Command by Shortcut"), none);
-    addAction(QStringLiteral("ToolsHandleFinder1"), QStringLiteral("&Handle Finder"), none);
-    addAction(QStringLiteral("ToolsRecordMacro1"), QStringLiteral("&Record Macro"),
-              keys("Ctrl+Shift+R"), QStringLiteral("Start Recording Macro"));
-    addAction(QStringLiteral("ToolsPlayMacro1"), QStringLiteral("&Play Macro"),
-              keys("Ctrl+Shift+P"));
-    addAction(QStringLiteral("ToolsOptions1"), QStringLiteral("&Options"), keys("Alt+O"));
+    makeAction(QStringLiteral("ToolsCodeSnippets1"), QStringLiteral("&Code Snippet Editor"), none);
+    makeAction(QStringLiteral("ToolsCommandEditor1"), QStringLiteral("Co&mmand Editor"), none);
+    makeAction(QStringLiteral("ToolsFindCmdByShortcut1"),
+               QStringLiteral("&Find Command by Shortcut"), none);
+    makeAction(QStringLiteral("ToolsHandleFinder1"), QStringLiteral("&Handle Finder"), none);
+    makeAction(QStringLiteral("ToolsRecordMacro1"), QStringLiteral("&Record Macro"),
+               keys("Ctrl+Shift+R"), QStringLiteral("Start Recording Macro"));
+    makeAction(QStringLiteral("ToolsPlayMacro1"), QStringLiteral("&Play Macro"),
+               keys("Ctrl+Shift+P"));
+    makeAction(QStringLiteral("ToolsOptions1"), QStringLiteral("&Options"), keys("Alt+O"));
 
     for (int n = 0; n < 10; ++n) {
-        addAction(bookmarkName(n), QStringLiteral("Bookmark &") + QString::number(n), none,
-                  QStringLiteral("Bookmark ") + QString::number(n), true);
+        makeAction(bookmarkName(n), QStringLiteral("Bookmark &") + QString::number(n), none,
+                   QStringLiteral("Bookmark ") + QString::number(n), true);
     }
 
-    addAction(QStringLiteral("HelpAbout1"), QStringLiteral("&About"), none);
+    makeAction(QStringLiteral("HelpAbout1"), QStringLiteral("&About"), none);
 
     for (const QString &name : replayedActions) {
         QAction *a = m_actions.value(name);

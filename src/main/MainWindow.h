@@ -119,8 +119,8 @@ public:
     QMenu *createPopupMenu() override;
 
 private:
-    QAction *addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
-                       const QString &hint = QString(), bool checkable = false);
+    QAction *makeAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
+                        const QString &hint = QString(), bool checkable = false);
     void createActions();
     void createMenus();
     void createToolBar();

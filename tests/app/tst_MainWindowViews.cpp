@@ -423,3 +423,32 @@ TEST_F(MainWindowViews, ShortcutsRestWhileAnotherWindowIsActive)
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(fixture.prompts.asked, QStringList({"save dialog"})); // an untitled document
 }
+
+// The commands whose work lives elsewhere reach their hook under their own name.
+TEST_F(MainWindowViews, LaterCommandsReachTheirHook)
+{
+    const QStringList names = {"FormatLowerCase1",
+                               "FormatUpperCase1",
+                               "SearchFind1",
+                               "SearchFindInFiles1",
+                               "SearchReplace1",
+                               "SearchFindNext1",
+                               "SearchGoto1",
+                               "ViewHighlighting1",
+                               "ToolsCodeSnippets1",
+                               "ToolsCommandEditor1",
+                               "ToolsFindCmdByShortcut1",
+                               "ToolsHandleFinder1",
+                               "ToolsRecordMacro1",
+                               "ToolsPlayMacro1",
+                               "ToolsOptions1",
+                               "Bookmark0",
+                               "Bookmark9"};
+    QStringList expected;
+    for (const QString &name : names) {
+        window().action(name)->trigger();
+        expected << QStringLiteral("command ") + name;
+    }
+    QStringList commands = fixture.hooks.log.filter(QStringLiteral("command "));
+    EXPECT_EQ(commands, expected);
+}
