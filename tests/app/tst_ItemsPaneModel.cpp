@@ -141,10 +141,10 @@ TEST(ItemsPaneModel, LastGroupRule)
               (E {false, std::nullopt, std::nullopt}));
     // Labels shown again: the snippets entry is enabled again.
     EXPECT_EQ(G::lastGroupRule(G::Labels, {true, true, false}),
-        (E {true, std::nullopt, std::nullopt}));
+              (E {true, std::nullopt, std::nullopt}));
     // Commands hidden while snippets are hidden: labels are the last group.
     EXPECT_EQ(G::lastGroupRule(G::Commands, {false, true, false}),
-        (E {std::nullopt, false, std::nullopt}));
+              (E {std::nullopt, false, std::nullopt}));
 }
 
 // The strip's height goes to the tallest group and comes back from the tallest at that time
