@@ -1,5 +1,7 @@
 #include "main/DocumentTabs.h"
 
+#include "language/ScriptLexer.h"
+
 #include "main/DocumentNames.h"
 #include "main/ScriptEditor.h"
 #include "main/ScriptFile.h"
@@ -84,6 +86,35 @@ protected:
 };
 
 } // namespace
+
+TEST(DocumentList, RecordsKeepTheirIdsThroughMovesAndRemovals)
+{
+    TEditors docs;
+    TEditor *a = docs.add();
+    TEditor *b = docs.add();
+    TEditor *c = docs.add();
+    EXPECT_EQ(a->caption, "Untitled");
+    EXPECT_EQ(QPoint(a->caretX, a->caretY), QPoint(1, 1));
+    EXPECT_EQ(a->topLine, 1);
+    EXPECT_FALSE(a->modified);
+    EXPECT_TRUE(a->id < b->id && b->id < c->id);
+
+    docs.move(2, 0);
+    EXPECT_EQ(docs.indexOf(c), 0);
+    EXPECT_EQ(docs.indexOf(a), 1);
+    docs.move(0, 2);
+    EXPECT_EQ(docs.indexOf(c), 2);
+    EXPECT_EQ(docs.indexOf(b), 1);
+
+    const quint64 removed = b->id;
+    docs.remove(1);
+    EXPECT_EQ(docs.indexOfId(removed), -1);
+    TEditor *d = docs.add(); // may reuse b's memory, never its id
+    EXPECT_GT(d->id, c->id);
+    EXPECT_EQ(docs.indexOfId(removed), -1);
+    EXPECT_EQ(docs.indexOfId(d->id), 2);
+    EXPECT_EQ(docs.count(), 3);
+}
 
 TEST_F(DocumentTabsTest, StartsWithOneUntitledDocument)
 {
@@ -215,6 +246,26 @@ TEST_F(DocumentTabsTest, SwitchingKeepsEachDocumentsUndoModifiedAndCaret)
     EXPECT_EQ(docs.at(1)->lines(), (QStringList {"alpha", ""}));
     EXPECT_EQ(docs.at(2)->lines(), (QStringList {"beta", ""}));
     EXPECT_EQ(docs.at(0)->lines(), QStringList());
+}
+
+TEST_F(DocumentTabsTest, EveryDocumentIsColouredByTheEditorsLexer)
+{
+    editor().setLexer(new ScriptLexer(&editor()));
+    open("a.txt", "msg \"a\" ; note\r\n");
+    open("b.txt", "msg \"a\" ; note\r\n");
+    clickTab(1);
+    clickTab(2);
+    auto styles = [this] {
+        editor().SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+        QList<long> result;
+        for (long pos : {0L, 4L, 10L})
+            result << editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+        return result;
+    };
+    const QList<long> shown = styles();
+    clickTab(1);
+    EXPECT_EQ(styles(), shown);
+    EXPECT_NE(shown.at(0), shown.at(1)); // a keyword and a string differ
 }
 
 TEST_F(DocumentTabsTest, MiddleClickLeftOfTheSelectedTabStoresNothingIntoTheWrongRecord)
