@@ -39,6 +39,17 @@ TEST(DocumentNames, CaptionAndTexts)
     EXPECT_EQ(documentWindowTitle("a[*]b.txt"), "a[*][*]b.txt - Quillon by Marvane");
 }
 
+TEST(DocumentNames, FileDialogFilters)
+{
+    EXPECT_EQ(scriptOpenFilter().split(";;"),
+              (QStringList {"Vell Script File (*.txt *.vsc *.vse)", "Text File (*.txt)",
+                            "Vell Script (*.vsc)", "Quillon (*.vse)", "Any File (*)"}));
+    EXPECT_EQ(scriptSaveFilter().split(";;"),
+              (QStringList {"Text File (*.txt)", "Vell Script (*.vsc)", "Quillon (*.vse)",
+                            "Any File (*)"}));
+    EXPECT_STREQ(kScriptDefaultSuffix, "txt");
+}
+
 TEST(DocumentNames, EditTimerInterval)
 {
     const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {1001, 500}};

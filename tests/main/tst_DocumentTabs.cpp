@@ -211,6 +211,11 @@ TEST_F(DocumentTabsTest, FailedOpenChangesNothing)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(titles.isEmpty());
 
+    // A folder is no file either.
+    EXPECT_FALSE(tabs->openFileInNewTab(dir.path()));
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(prompts.asked.size(), 2);
+
     // Switching away and back still finds the text where it belongs.
     tabs->newFile();
     EXPECT_EQ(textsByVisiting(), (QStringList {"first", ""}));
