@@ -19,13 +19,6 @@ const QString kLossyQuestion = QStringLiteral(
     "The file contains characters that cannot be saved in this format. Save anyway and "
     "replace them with '?'?");
 
-// QsciScintilla keeps its own modified flag, which a document swap leaves behind; the document's
-// save point is Scintilla's.
-bool documentModified(ScriptEditor &editor)
-{
-    return editor.SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
-}
-
 QString saveChangesQuestion(const QString &caption)
 {
     return QStringLiteral("Save changes to ") + caption + QStringLiteral("?");
@@ -71,7 +64,7 @@ DocumentTabs::DocumentTabs(Prompts &prompts, QWidget *parent)
     connect(m_editor, &QsciScintilla::textChanged, this, &DocumentTabs::editorChanged);
     connect(m_editor, &QsciScintilla::modificationChanged, this, [this](bool) {
         if (m_shown)
-            setSaveEnabled(documentModified(*m_editor));
+            setSaveEnabled(m_editor->isModified());
     });
     connect(m_editor, &ScriptEditor::filesDropped, this,
             [this](const QStringList &paths) { guarded([&] { openDroppedFiles(paths); }); });
@@ -146,7 +139,7 @@ void DocumentTabs::storeShown()
     if (!m_shown)
         return;
     m_shown->text = m_editor->allText();
-    m_shown->modified = documentModified(*m_editor);
+    m_shown->modified = m_editor->isModified();
     m_shown->topLine = m_editor->topLine();
     m_shown->caretX = m_editor->caretX();
     m_shown->caretY = m_editor->caretY();
@@ -157,7 +150,7 @@ void DocumentTabs::load(TEditor *record)
 {
     m_shown = record;
     m_editor->showDocument(record->document);
-    setSaveEnabled(documentModified(*m_editor));
+    setSaveEnabled(m_editor->isModified());
     m_editor->setTopLine(record->topLine);
     m_editor->setCaretXY(QPoint(record->caretX, record->caretY));
     emit titleChanged(record->caption);
@@ -211,7 +204,7 @@ void DocumentTabs::editorChanged()
 {
     if (!m_shown)
         return;
-    setSaveEnabled(documentModified(*m_editor));
+    setSaveEnabled(m_editor->isModified());
     m_editTimer.start(editTimerInterval(m_editor->lineCount()));
 }
 

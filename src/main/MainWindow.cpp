@@ -757,8 +757,8 @@ void MainWindow::setDocumentState(bool hasDocuments)
     // The items pane goes with the documents; its entry keeps its check for coming back.
     m_pnlKeyItems->setVisible(hasDocuments
                               && m_actions.value(QStringLiteral("ViewShowKeyItems1"))->isChecked());
-    if (hasDocuments && editor())
-        m_actions.value(QStringLiteral("FileSave1"))->setEnabled(editor()->isModified());
+    if (hasDocuments)
+        m_actions.value(QStringLiteral("FileSave1"))->setEnabled(m_docs->saveEnabled());
 }
 
 void MainWindow::openStartupDocuments(const QStringList &paths)

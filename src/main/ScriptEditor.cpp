@@ -583,6 +583,11 @@ void ScriptEditor::setAllText(const QString &text)
     applyGutter();
 }
 
+bool ScriptEditor::isModified() const
+{
+    return sci(SCI_GETMODIFY) != 0;
+}
+
 void ScriptEditor::beginUndoBlock()
 {
     ++m_undoDepth;

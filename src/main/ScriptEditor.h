@@ -127,7 +127,10 @@ public:
     void endBulkChange();
 
     QString wordAtCursor() const; // word characters are the tokenizer's identifier characters
-    // isModified()/setModified() are QsciScintilla's own (the document's save point).
+    // Whether the shown document differs from its save point. Asked of Scintilla itself:
+    // QsciScintilla's own flag is not updated when another document is shown.
+    bool isModified() const;
+    // setModified() is QsciScintilla's own (false sets the save point).
 
     // Numbered bookmarks 0..9, each at a buffer position; kept by the editor (not the document).
     // A bookmark follows its line through edits; one whose line is deleted is cleared.

@@ -678,3 +678,17 @@ TEST(ScriptEditor, BulkChangesReportOnceAndKeepTheirState)
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(editor.lineAt(3), QStringLiteral("//c"));
 }
+
+TEST(ScriptEditor, ModifiedFollowsTheShownDocument)
+{
+    ScriptEditor editor;
+    EditorDocument first, second;
+    editor.showDocument(first);
+    editor.setAllText(QStringLiteral("one"));
+    editor.replaceLine(0, QStringLiteral("changed"));
+    EXPECT_TRUE(editor.isModified());
+    editor.showDocument(second);
+    EXPECT_FALSE(editor.isModified());
+    editor.showDocument(first);
+    EXPECT_TRUE(editor.isModified());
+}
