@@ -6,6 +6,7 @@
 #include "main/ActionIcons.h"
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
+#include "main/EditingCommands.h"
 #include "main/EditorRoutines.h"
 #include "main/Error.h"
 #include "main/Guard.h"
@@ -38,21 +39,11 @@ namespace {
 
 // Actions whose work lives in later parts of the program: the window only names them.
 const QStringList hookedActions = {
-    QStringLiteral("FormatLowerCase1"),
-    QStringLiteral("FormatUpperCase1"),
-    QStringLiteral("SearchFind1"),
-    QStringLiteral("SearchFindInFiles1"),
-    QStringLiteral("SearchReplace1"),
-    QStringLiteral("SearchFindNext1"),
-    QStringLiteral("SearchGoto1"),
-    QStringLiteral("ViewHighlighting1"),
-    QStringLiteral("ToolsCodeSnippets1"),
-    QStringLiteral("ToolsCommandEditor1"),
-    QStringLiteral("ToolsFindCmdByShortcut1"),
-    QStringLiteral("ToolsHandleFinder1"),
-    QStringLiteral("ToolsRecordMacro1"),
-    QStringLiteral("ToolsPlayMacro1"),
-    QStringLiteral("ToolsOptions1"),
+    QStringLiteral("SearchFind1"),         QStringLiteral("SearchFindInFiles1"),
+    QStringLiteral("SearchReplace1"),      QStringLiteral("SearchFindNext1"),
+    QStringLiteral("ViewHighlighting1"),   QStringLiteral("ToolsCodeSnippets1"),
+    QStringLiteral("ToolsCommandEditor1"), QStringLiteral("ToolsFindCmdByShortcut1"),
+    QStringLiteral("ToolsHandleFinder1"),  QStringLiteral("ToolsOptions1"),
 };
 
 // Actions that carry no editing code: they feed their shortcut to the focused editor.
@@ -151,6 +142,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     createPanes();
     connectViews();
     connectDocuments();
+    m_editing = std::make_unique<EditingCommands>(*this);
 
     // One lexer per editor, both painting with the one set of attributes.
     editor()->setLexer(new ScriptLexer(m_attributes.get(), editor()));
@@ -318,10 +310,6 @@ void MainWindow::createActions()
     }
     for (const QString &name : hookedActions)
         bind(name, [this, name] { m_commands->run(*this, name); });
-    for (int n = 0; n < 10; ++n) {
-        const QString name = bookmarkName(n);
-        bind(name, [this, name] { m_commands->run(*this, name); });
-    }
     bind(QStringLiteral("FormatToggleComment1"), [this] {
         if (ScriptEditor *e = editor())
             toggleLineComment(*e);

@@ -26,6 +26,7 @@ namespace quillon {
 
 class CommandHooks;
 class DocumentTabs;
+class EditingCommands;
 class HighlighterAttributes;
 class Prompts;
 class RecentFiles;
@@ -67,6 +68,7 @@ public:
     DocumentTabs *documents() const { return m_docs; }
     ScriptEditor *editor() const;
     ScriptEditor *infoEditor() const { return m_info; }
+    EditingCommands &editing() const { return *m_editing; }
     HighlighterAttributes &attributes() const { return *m_attributes; }
     const SettingsPaths &settingsPaths() const { return m_paths; }
     Prompts &prompts() const { return *m_prompts; }
@@ -146,6 +148,8 @@ private:
     RecentFiles *m_recent;
     CommandHooks *m_commands;
     std::unique_ptr<HighlighterAttributes> m_attributes;
+    // Goes before the widgets, so nothing of the editor reaches it while they are destroyed.
+    std::unique_ptr<EditingCommands> m_editing;
 
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_actionList;

@@ -17,6 +17,7 @@ quillon_core_component(settings DEPENDS base SOURCES
 quillon_core_component(files DEPENDS base SOURCES main/ScriptFile.cpp)
 list(APPEND QUILLON_UI_SOURCES
     main/MainWindow.cpp
+    main/EditingCommands.cpp
     main/Prompts.cpp
     main/SystemColors.cpp
     # The editor control and what works on it.

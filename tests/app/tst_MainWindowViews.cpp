@@ -361,8 +361,8 @@ TEST_F(MainWindowViews, EditActionsReplayTheirShortcutIntoTheFocusedEditor)
 // Commands of later parts reach their hook; an error there is shown and the window carries on.
 TEST_F(MainWindowViews, AnErrorInACommandIsShownAndTheProgramCarriesOn)
 {
-    fixture.hooks.failCommand = QStringLiteral("SearchGoto1");
-    act("SearchGoto1")->trigger();
+    fixture.hooks.failCommand = QStringLiteral("SearchFindInFiles1");
+    act("SearchFindInFiles1")->trigger();
     EXPECT_EQ(fixture.prompts.asked, QStringList({"error: It went wrong."}));
     act("SearchFind1")->trigger();
     EXPECT_TRUE(fixture.hooks.log.contains(QStringLiteral("command SearchFind1")));
@@ -427,23 +427,11 @@ TEST_F(MainWindowViews, ShortcutsRestWhileAnotherWindowIsActive)
 // The commands whose work lives elsewhere reach their hook under their own name.
 TEST_F(MainWindowViews, LaterCommandsReachTheirHook)
 {
-    const QStringList names = {"FormatLowerCase1",
-                               "FormatUpperCase1",
-                               "SearchFind1",
-                               "SearchFindInFiles1",
-                               "SearchReplace1",
-                               "SearchFindNext1",
-                               "SearchGoto1",
-                               "ViewHighlighting1",
-                               "ToolsCodeSnippets1",
-                               "ToolsCommandEditor1",
-                               "ToolsFindCmdByShortcut1",
-                               "ToolsHandleFinder1",
-                               "ToolsRecordMacro1",
-                               "ToolsPlayMacro1",
-                               "ToolsOptions1",
-                               "Bookmark0",
-                               "Bookmark9"};
+    const QStringList names
+        = {"SearchFind1",         "SearchFindInFiles1",      "SearchReplace1",
+           "SearchFindNext1",     "ViewHighlighting1",       "ToolsCodeSnippets1",
+           "ToolsCommandEditor1", "ToolsFindCmdByShortcut1", "ToolsHandleFinder1",
+           "ToolsOptions1"};
     QStringList expected;
     for (const QString &name : names) {
         window().action(name)->trigger();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "main/MacroRecorder.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+
+namespace quillon {
+
+class MainWindow;
+class ScriptEditor;
+struct EditorKeyDown;
+
+// The main window's commands that work on the script editor beyond plain typing: the ten
+// numbered bookmarks, lower and upper case of the selection, going to a line, recording and
+// playing a keystroke macro, and Ctrl+/ as a second key for toggling line comments. It takes
+// over the actions named by actionNames() and follows the editor's bookmark events.
+class EditingCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EditingCommands(MainWindow &window);
+    ~EditingCommands() override;
+
+    // The window's actions this class runs.
+    static const QStringList &actionNames();
+
+    // Removes mark n when it is on the caret line (false); else sets it at the caret, moving it
+    // from any other line (true).
+    bool toggleBookmark(int n);
+    void lowerCase();
+    void upperCase();
+    // Asks for a line number and puts the caret in column 1 of that line, centred. An answer
+    // that is not a whole number throws quillon::Error and the caret stays.
+    void gotoLine();
+    void recordMacro();
+    void playMacro();
+
+    MacroRecorder &recorder() { return m_recorder; }
+
+private:
+    ScriptEditor *editor() const;
+    QAction *action(const QString &name) const;
+    void bind(const QString &name, void (EditingCommands::*handler)());
+    void convertSelection(bool upper);
+    void editorKeyDown(EditorKeyDown &event);
+    void recorderStateChanged(MacroRecorder::State state);
+
+    MainWindow &m_window;
+    MacroRecorder m_recorder;
+};
+
+} // namespace quillon
