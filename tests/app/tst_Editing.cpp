@@ -229,6 +229,9 @@ TEST_F(Editing, GoToLineAsksAndMovesTheCaret)
         {QStringLiteral(""), {5, 7}, "error: '''' is not a valid integer value"},
         {QStringLiteral("abc"), {5, 7}, "error: ''abc'' is not a valid integer value"},
         {QStringLiteral("12x"), {5, 7}, "error: ''12x'' is not a valid integer value"},
+        {QStringLiteral("4294967296"),
+         {5, 7},
+         "error: ''4294967296'' is not a valid integer value"},
     };
     editor().setAllText(numberedLines(300));
     for (const Case &c : cases) {
