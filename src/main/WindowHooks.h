@@ -46,8 +46,8 @@ public:
     virtual void add(const QString &) { }
 };
 
-// The window's commands whose work lives elsewhere (search, tools, bookmarks, case, go to line,
-// macros, highlighting, options); each gets its action's object name.
+// The window's commands whose work lives elsewhere (search, tools, highlighting, options); each
+// gets its action's object name.
 class CommandHooks
 {
 public:

@@ -17,18 +17,6 @@ using namespace quillon;
 
 namespace {
 
-// Scripted prompts that also note what each input box asked: "caption|prompt|default".
-struct InputPrompts : ScriptedPrompts
-{
-    QStringList inputs;
-    std::optional<QString> inputText(QWidget *parent, const QString &caption, const QString &prompt,
-                                     const QString &value) override
-    {
-        inputs << caption + QLatin1Char('|') + prompt + QLatin1Char('|') + value;
-        return ScriptedPrompts::inputText(parent, caption, prompt, value);
-    }
-};
-
 QString numberedLines(int count)
 {
     QStringList lines;
@@ -42,19 +30,12 @@ QImage image(const QIcon &icon)
     return icon.pixmap(16, 16).toImage();
 }
 
-class Editing : public ::testing::Test
+class Editing : public ::testing::Test, protected WindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowSetup setup;
-        setup.prompts = &prompts;
-        setup.paths = SettingsPaths::inFolder(dir.path());
-        setup.settings = &hooks;
-        setup.scanThreads = &hooks;
-        setup.recentFiles = &hooks;
-        setup.commands = &hooks;
-        window = std::make_unique<MainWindow>(setup);
+        make();
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -75,10 +56,6 @@ protected:
         return editor().getBookmark(n, column, line) ? line : 0;
     }
 
-    QTemporaryDir dir;
-    InputPrompts prompts;
-    RecordingHooks hooks;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

@@ -18,6 +18,7 @@ public:
 
     std::deque<Reply> replies;
     QStringList asked; // the texts (or kinds of dialog) in the order they came
+    QStringList inputs; // each input box as "caption|prompt|default"
 
     Answer askYesNoCancel(QWidget *, const QString &text) override
     {
@@ -41,10 +42,11 @@ public:
         asked << QStringLiteral("save dialog");
         return take<QString>(QString());
     }
-    std::optional<QString> inputText(QWidget *, const QString &caption, const QString &,
-        const QString &) override
+    std::optional<QString> inputText(QWidget *, const QString &caption, const QString &prompt,
+        const QString &value) override
     {
         asked << QStringLiteral("input: ") + caption;
+        inputs << caption + QLatin1Char('|') + prompt + QLatin1Char('|') + value;
         return take<std::optional<QString>>(std::nullopt);
     }
 
