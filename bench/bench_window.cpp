@@ -1,0 +1,402 @@
+// The main window with 100,000-line scripts (about 3 MB each), each figure beside a baseline
+// measured in the same run.
+//
+// OpenInNewTab: DocumentTabs::openFileInNewTab on a shown window, then the events it leaves
+//   behind (layout, the paint of the visible lines with their colouring). Baselines: reading the
+//   file's bytes alone; a shown QsciScintilla with the script lexer given the same text by
+//   setText, painted.
+// SwitchTabs: selectDocument between two such documents, each direction on its own, painted.
+//   Baseline: the same QsciScintilla switching between two documents by setDocument, painted.
+// Save: DocumentTabs::save of such a document. Baselines: writing the encoded bytes alone (open,
+//   write, close) and writeFileAtomically of them.
+// StartToShown: a fresh process (bench_window_probe) from the moment it is started to the end of
+//   the paint of the main window's first expose, offscreen: without a file, with a script, and a
+//   plain QMainWindow as the floor. The median of the runs, and the part up to main().
+// Memory: a fresh process with the main window shown, then ten different scripts opened in new
+//   tabs; VmRSS after minus VmRSS before, per script.
+#include "BenchPrompts.h"
+#include "ScriptGenerator.h"
+
+#include "language/ScriptLexer.h"
+#include "main/AtomicFile.h"
+#include "main/DocumentTabs.h"
+#include "main/MainWindow.h"
+#include "main/ScriptEditor.h"
+#include "main/ScriptFile.h"
+
+#include <Qsci/qscidocument.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace quillon;
+
+namespace {
+
+constexpr int ScriptLines = 100000;
+constexpr int ScriptCount = 10;
+
+qint64 now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double secondsOf(const auto &work)
+{
+    const qint64 start = now();
+    work();
+    return double(now() - start) * 1e-9;
+}
+
+// What the event loop would do next: layout, the paint of what is visible.
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Ten different scripts written as the program writes them, shared by all benchmarks.
+struct Scripts
+{
+    Scripts()
+    {
+        for (int i = 0; i < ScriptCount; ++i) {
+            paths << folder.filePath(QStringLiteral("script%1.txt").arg(i + 1));
+            writeScriptFile(paths.last(), generateScript(ScriptLines, unsigned(i + 1)));
+        }
+        QFile file(paths.first());
+        if (file.open(QIODevice::ReadOnly))
+            firstBytes = file.readAll();
+    }
+
+    QTemporaryDir folder;
+    QStringList paths;
+    QByteArray firstBytes;
+};
+
+const Scripts &scripts()
+{
+    static const Scripts s;
+    return s;
+}
+
+// Counts the paints of a widget, to be sure a measured step really drew something.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// The main window as a user sees it, with its settings in a folder of its own.
+struct ShownWindow
+{
+    ShownWindow()
+    {
+        MainWindowSetup setup;
+        setup.prompts = &prompts;
+        setup.paths = SettingsPaths::inFolder(settings.path());
+        window = std::make_unique<MainWindow>(setup);
+        window->resize(1200, 900);
+        window->show();
+        settle();
+        paints = std::make_unique<PaintCount>(window->editor()->viewport());
+    }
+    DocumentTabs &tabs() const { return *window->documents(); }
+    // The time of one step with the events it leaves behind; the editor's paints are counted.
+    double measure(const auto &step)
+    {
+        const int before = paints->count;
+        const double seconds = secondsOf([&] {
+            step();
+            settle();
+        });
+        paintsSeen += paints->count - before;
+        return seconds;
+    }
+
+    BenchPrompts prompts;
+    QTemporaryDir settings;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<PaintCount> paints;
+    int paintsSeen = 0;
+};
+
+// A bare editor of the same size with the script lexer: the floor of showing a text.
+struct BareEditor
+{
+    BareEditor()
+    {
+        editor.setLexer(new ScriptLexer(&editor));
+        editor.setUtf8(true);
+        editor.resize(1000, 800);
+        editor.show();
+        settle();
+    }
+    QsciScintilla editor;
+};
+
+bool failed(benchmark::State &state, const ShownWindow &shown)
+{
+    if (shown.prompts.lastError.isEmpty())
+        return false;
+    state.SkipWithError(qPrintable(shown.prompts.lastError));
+    return true;
+}
+
+void OpenInNewTab(benchmark::State &state)
+{
+    const QString &path = scripts().paths.first();
+    ShownWindow shown;
+    BareEditor bare;
+    double readTotal = 0, setTextTotal = 0, openTotal = 0;
+    for (auto _ : state) {
+        const double open = shown.measure([&] { shown.tabs().openFileInNewTab(path); });
+        state.SetIterationTime(open);
+        openTotal += open;
+        if (failed(state, shown))
+            return;
+        shown.tabs().closeCurrent();
+        settle();
+
+        QByteArray bytes;
+        readTotal += secondsOf([&] {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        });
+        const QString text = decodeScriptBytes(bytes);
+        setTextTotal += secondsOf([&] {
+            bare.editor.setText(text);
+            settle();
+        });
+        bare.editor.setText(QString());
+        settle();
+    }
+    const double n = double(state.iterations());
+    state.counters["open ms"] = openTotal / n * 1e3;
+    state.counters["read bytes ms"] = readTotal / n * 1e3;
+    state.counters["setText ms"] = setTextTotal / n * 1e3;
+    state.counters["x setText"] = openTotal / setTextTotal;
+    state.counters["paints"] = shown.paintsSeen / n;
+}
+BENCHMARK(OpenInNewTab)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void SwitchTabs(benchmark::State &state)
+{
+    ShownWindow shown;
+    for (int i = 0; i < 2; ++i)
+        shown.tabs().openFileInNewTab(scripts().paths[i]);
+    settle();
+    if (failed(state, shown))
+        return;
+    const int first = shown.tabs().count() - 2, second = first + 1;
+
+    BareEditor bare;
+    QsciDocument documents[2];
+    for (QsciDocument &document : documents) {
+        bare.editor.setDocument(document);
+        bare.editor.setText(readScriptFile(scripts().paths[&document - documents]));
+    }
+    settle();
+
+    double total[2] = {}, bareTotal[2] = {};
+    long counted[2] = {};
+    int to = first;
+    for (auto _ : state) {
+        const int direction = to == first ? 0 : 1;
+        const double time = shown.measure([&] { shown.tabs().selectDocument(to); });
+        state.SetIterationTime(time);
+        total[direction] += time;
+        ++counted[direction];
+        bareTotal[direction] += secondsOf([&] {
+            bare.editor.setDocument(documents[direction]);
+            settle();
+        });
+        to = to == first ? second : first;
+    }
+    if (failed(state, shown))
+        return;
+    state.counters["to 1st ms"] = total[0] / double(counted[0]) * 1e3;
+    state.counters["to 2nd ms"] = total[1] / double(counted[1]) * 1e3;
+    state.counters["setDocument ms"]
+        = (bareTotal[0] + bareTotal[1]) / double(counted[0] + counted[1]) * 1e3;
+    state.counters["paints"] = shown.paintsSeen / double(state.iterations());
+}
+BENCHMARK(SwitchTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void Save(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("saved.txt"));
+    const QString copyPath = folder.filePath(QStringLiteral("bytes.txt"));
+    QFile::copy(scripts().paths.first(), path);
+    ShownWindow shown;
+    shown.tabs().openFileInNewTab(path);
+    settle();
+    const QByteArray bytes = encodeScriptText(readScriptFile(path));
+
+    double saveTotal = 0, writeTotal = 0, atomicTotal = 0;
+    for (auto _ : state) {
+        const double save = shown.measure([&] { shown.tabs().save(); });
+        state.SetIterationTime(save);
+        saveTotal += save;
+        if (failed(state, shown))
+            return;
+        writeTotal += secondsOf([&] {
+            QFile file(copyPath);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(bytes);
+        });
+        atomicTotal += secondsOf([&] { writeFileAtomically(copyPath, bytes); });
+    }
+    if (QFile(path).size() != bytes.size())
+        state.SkipWithError("the saved file differs in size");
+    const double n = double(state.iterations());
+    state.counters["save ms"] = saveTotal / n * 1e3;
+    state.counters["write bytes ms"] = writeTotal / n * 1e3;
+    state.counters["atomic bytes ms"] = atomicTotal / n * 1e3;
+}
+BENCHMARK(Save)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+QString probePath()
+{
+    return QApplication::applicationDirPath() + QStringLiteral("/bench_window_probe");
+}
+
+// Runs the probe in a fresh folder; its output split into numbers, or empty on a failure.
+std::vector<qint64> runProbe(const QStringList &arguments, qint64 *startedAt = nullptr)
+{
+    QTemporaryDir folder;
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    probe.setProcessEnvironment(environment);
+    QStringList all {arguments.first(), folder.path()};
+    all += arguments.mid(1);
+    if (startedAt)
+        *startedAt = now();
+    probe.start(probePath(), all);
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return {};
+    std::vector<qint64> numbers;
+    for (const QByteArray &word : probe.readAllStandardOutput().split(' '))
+        numbers.push_back(word.toLongLong());
+    return numbers;
+}
+
+enum StartKind { BareWindow, NoFile, WithScript };
+
+void StartToShown(benchmark::State &state)
+{
+    const auto kind = StartKind(state.range(0));
+    QStringList arguments {kind == BareWindow ? QStringLiteral("bare") : QStringLiteral("start")};
+    if (kind == WithScript)
+        arguments << scripts().paths.first();
+    runProbe(arguments); // the libraries and the file into the page cache
+    std::vector<double> shown, toMain, exposed;
+    for (auto _ : state) {
+        qint64 startedAt = 0;
+        const std::vector<qint64> times = runProbe(arguments, &startedAt);
+        // A run that painted nothing, or did not load the script, measured something else.
+        const qint64 wantedLines = kind == WithScript ? ScriptLines : 1;
+        if (times.size() != 5 || times[3] < 1 || times[4] < wantedLines) {
+            state.SkipWithError("the probe failed or did not paint the script");
+            return;
+        }
+        const double seconds = double(times[2] - startedAt) * 1e-9;
+        state.SetIterationTime(seconds);
+        shown.push_back(seconds * 1e3);
+        toMain.push_back(double(times[0] - startedAt) * 1e-6);
+        exposed.push_back(double(times[1] - startedAt) * 1e-6);
+    }
+    state.counters["median ms"] = median(shown);
+    state.counters["min ms"] = *std::min_element(shown.begin(), shown.end());
+    state.counters["to main ms"] = median(toMain);
+    state.counters["to expose ms"] = median(exposed);
+}
+BENCHMARK(StartToShown)
+    ->ArgName("bare0_nofile1_script2")
+    ->Arg(BareWindow)
+    ->Arg(NoFile)
+    ->Arg(WithScript)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+void Memory(benchmark::State &state)
+{
+    QStringList arguments {QStringLiteral("memory")};
+    arguments += scripts().paths;
+    std::vector<qint64> kb;
+    for (auto _ : state) {
+        kb = runProbe(arguments);
+        if (kb.size() != 3) {
+            state.SkipWithError("the probe failed");
+            return;
+        }
+    }
+    state.counters["MB per script"] = double(kb[1] - kb[0]) / 1024.0 / ScriptCount;
+    state.counters["RSS before MB"] = double(kb[0]) / 1024.0;
+    state.counters["RSS after MB"] = double(kb[1]) / 1024.0;
+    state.counters["peak MB"] = double(kb[2]) / 1024.0;
+    state.counters["file MB"] = double(scripts().firstBytes.size()) / 1024.0 / 1024.0;
+}
+BENCHMARK(Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The offscreen platform tells about every top-level window it cannot size by hints.
+    static QtMessageHandler passOn = nullptr;
+    passOn = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (message.contains(QLatin1String("propagateSizeHints")))
+                return;
+            if (passOn)
+                passOn(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

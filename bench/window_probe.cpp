@@ -1,0 +1,192 @@
+// A helper process of bench_window. Each measurement starts it afresh, so that nothing of an
+// earlier run (loaded libraries, fonts, allocator pools) is counted or hidden.
+//
+//   bench_window_probe start FOLDER [FILE]    the program's own run (runProgram, as main() does)
+//   bench_window_probe bare FOLDER            a plain QMainWindow: the floor of any Qt window
+//   bench_window_probe memory FOLDER FILE...  the main window with every FILE in a new tab
+//
+// FOLDER takes the settings files; the caller points XDG_RUNTIME_DIR at it too, so the
+// single-instance lock is a fresh one. start and bare print three steady-clock readings in
+// nanoseconds (the same clock for every process of the machine): main() entered, the window
+// first exposed, and the paint of that expose done (the next turn of the event loop); then, as
+// a check, how often the editor had painted by then and how many lines it held. memory prints
+// VmRSS before the files, VmRSS after them and VmHWM, in kB.
+#include "BenchPrompts.h"
+
+#include "app/Program.h"
+#include "main/DocumentTabs.h"
+#include "main/MainWindow.h"
+#include "main/ScriptEditor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace quillon;
+
+namespace {
+
+qint64 now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Waits in the event loop until the window is exposed and the paint of that expose is over.
+class ExposeWatch : public QObject
+{
+public:
+    ExposeWatch(QWidget &window, QAbstractScrollArea &editor)
+        : m_window(window)
+    {
+        editor.viewport()->installEventFilter(this);
+    }
+
+    int run()
+    {
+        QWindow *handle = m_window.windowHandle();
+        if (!handle)
+            return 3;
+        if (handle->isExposed())
+            exposed(); // too late to see the event: the reading is a little late
+        else
+            handle->installEventFilter(this);
+        return QApplication::exec();
+    }
+
+    qint64 exposedAt = 0;
+    qint64 paintedAt = 0;
+    int editorPaints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && paintedAt == 0)
+            ++editorPaints;
+        if (event->type() == QEvent::Expose && watched == m_window.windowHandle()
+            && exposedAt == 0) {
+            watched->removeEventFilter(this);
+            exposed();
+        }
+        return false;
+    }
+
+private:
+    void exposed()
+    {
+        exposedAt = now();
+        // The expose is handled (and painted) after the filter; a zero timer runs once it is.
+        QTimer::singleShot(0, [this] {
+            paintedAt = now();
+            QApplication::quit();
+        });
+    }
+
+    QWidget &m_window;
+};
+
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        long kb = -1;
+        if (line.startsWith(key) && std::sscanf(line.constData() + key.size(), "%ld", &kb) == 1)
+            return kb;
+    }
+    return -1;
+}
+
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+int memory(const QString &folder, const QStringList &files)
+{
+    BenchPrompts prompts;
+    MainWindowSetup setup;
+    setup.prompts = &prompts;
+    setup.paths = SettingsPaths::inFolder(folder);
+    MainWindow window(setup);
+    window.resize(1200, 900);
+    window.show();
+    settle();
+    const long before = statusKb("VmRSS");
+    for (const QString &file : files) {
+        if (!window.documents()->openFileInNewTab(file)) {
+            std::fprintf(stderr, "%s\n", qPrintable(prompts.lastError));
+            return 2;
+        }
+        settle();
+    }
+    std::printf("%ld %ld %ld\n", before, statusKb("VmRSS"), statusKb("VmHWM"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const qint64 entered = now();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillon"));
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.size() < 2)
+        return 3;
+    const QString mode = args[0];
+    const QString folder = args[1];
+    if (mode == QLatin1String("memory"))
+        return memory(folder, args.mid(2));
+
+    qint64 exposedAt = 0, paintedAt = 0;
+    int paints = 0, lines = 0;
+    const auto watchUntilPainted = [&](QWidget &window, QAbstractScrollArea &editor) {
+        ExposeWatch watch(window, editor);
+        const int result = watch.run();
+        exposedAt = watch.exposedAt;
+        paintedAt = watch.paintedAt;
+        paints = watch.editorPaints;
+        return result;
+    };
+    int code = 0;
+    if (mode == QLatin1String("bare")) {
+        QMainWindow window;
+        auto *editor = new QPlainTextEdit;
+        window.setCentralWidget(editor);
+        window.show();
+        code = watchUntilPainted(window, *editor);
+        lines = editor->blockCount();
+    } else {
+        BenchPrompts prompts;
+        ProgramSetup setup;
+        setup.arguments = args.mid(2);
+        setup.currentFolder = QDir::currentPath();
+        setup.prompts = &prompts;
+        setup.settingsPaths = SettingsPaths::inFolder(folder);
+        setup.runLoop = [&](MainWindow &window) {
+            lines = window.editor()->lines();
+            return watchUntilPainted(window, *window.editor());
+        };
+        code = runProgram(setup);
+        if (!prompts.lastError.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(prompts.lastError));
+            return 2;
+        }
+    }
+    if (code != 0 || paintedAt == 0)
+        return code != 0 ? code : 3;
+    std::printf("%lld %lld %lld %d %d\n", entered, exposedAt, paintedAt, paints, lines);
+    return 0;
+}
