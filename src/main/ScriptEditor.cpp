@@ -149,14 +149,14 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
-QFont toQFont(const FontSpec &spec)
+QFont toQFont(const FontSpec &fontSpec)
 {
-    QFont font(spec.name.isEmpty() ? QStringLiteral("Courier New") : spec.name);
-    font.setPointSize(std::max(1, spec.size));
-    font.setBold(spec.style & fsBold);
-    font.setItalic(spec.style & fsItalic);
-    font.setUnderline(spec.style & fsUnderline);
-    font.setStrikeOut(spec.style & fsStrikeOut);
+    QFont font(fontSpec.name.isEmpty() ? QStringLiteral("Courier New") : fontSpec.name);
+    font.setPointSize(std::max(1, fontSpec.size));
+    font.setBold(fontSpec.style & fsBold);
+    font.setItalic(fontSpec.style & fsItalic);
+    font.setUnderline(fontSpec.style & fsUnderline);
+    font.setStrikeOut(fontSpec.style & fsStrikeOut);
     return font;
 }
 
@@ -976,9 +976,9 @@ int ScriptEditor::numberDigits() const
 void ScriptEditor::applyGutter()
 {
     const GutterOptions &g = m_options.gutter;
-    const FontSpec &spec = g.useFontStyle ? g.font : m_options.font;
-    const QFont font = toQFont(spec);
-    setStyle(STYLE_LINENUMBER, font, colorOr(spec.color, palette().color(QPalette::ButtonText)),
+    const FontSpec &fontSpec = g.useFontStyle ? g.font : m_options.font;
+    const QFont font = toQFont(fontSpec);
+    setStyle(STYLE_LINENUMBER, font, colorOr(fontSpec.color, palette().color(QPalette::ButtonText)),
              colorOr(g.color, palette().color(QPalette::Button)));
 
     const int digits = numberDigits();
