@@ -18,8 +18,9 @@ QString boxTitle()
 
 Prompts::Answer WidgetPrompts::askYesNoCancel(QWidget *parent, const QString &text)
 {
-    const auto button = QMessageBox::question(parent, boxTitle(), text,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const auto button = QMessageBox::question(
+        parent, boxTitle(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes);
     if (button == QMessageBox::Yes)
         return Answer::Yes;
     if (button == QMessageBox::No)
@@ -30,7 +31,7 @@ Prompts::Answer WidgetPrompts::askYesNoCancel(QWidget *parent, const QString &te
 bool WidgetPrompts::askYesNo(QWidget *parent, const QString &text, bool warning)
 {
     QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, boxTitle(), text,
-        QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -51,7 +52,7 @@ QString WidgetPrompts::openFileName(QWidget *parent, const QString &filter, cons
 }
 
 QString WidgetPrompts::saveFileName(QWidget *parent, const QString &filter,
-    const QString &defaultSuffix, const QString &path)
+                                    const QString &defaultSuffix, const QString &path)
 {
     QFileDialog dialog(parent, QString(), path, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -62,10 +63,11 @@ QString WidgetPrompts::saveFileName(QWidget *parent, const QString &filter,
 }
 
 std::optional<QString> WidgetPrompts::inputText(QWidget *parent, const QString &caption,
-    const QString &prompt, const QString &value)
+                                                const QString &prompt, const QString &value)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    const QString text
+        = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -29,11 +29,11 @@ public:
     // File dialogs; an empty result means cancelled. Filters use Qt's ";;" form.
     virtual QString openFileName(QWidget *parent, const QString &filter, const QString &path) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &filter,
-        const QString &defaultSuffix, const QString &path)
+                                 const QString &defaultSuffix, const QString &path)
         = 0;
     // An input box; nullopt means cancelled.
     virtual std::optional<QString> inputText(QWidget *parent, const QString &caption,
-        const QString &prompt, const QString &value)
+                                             const QString &prompt, const QString &value)
         = 0;
 };
 
@@ -46,9 +46,9 @@ public:
     void showInfo(QWidget *parent, const QString &text) override;
     QString openFileName(QWidget *parent, const QString &filter, const QString &path) override;
     QString saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,
-        const QString &path) override;
-    std::optional<QString> inputText(QWidget *parent, const QString &caption,
-        const QString &prompt, const QString &value) override;
+                         const QString &path) override;
+    std::optional<QString> inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                                     const QString &value) override;
 };
 
 } // namespace quillon

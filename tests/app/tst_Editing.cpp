@@ -55,7 +55,6 @@ protected:
         int line = 0;
         return editor().getBookmark(n, column, line) ? line : 0;
     }
-
 };
 
 } // namespace

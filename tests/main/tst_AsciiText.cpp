@@ -15,15 +15,16 @@ TEST(AsciiText, FoldsOnlyAsciiLetters)
 
 TEST(AsciiText, CompareOrdersLikeSortedNameLists)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t *a, *b;
         int sign;
     };
     const Case cases[] = {
-        {u"abc", u"ABC", 0},     {u"abc", u"abd", -1},   {u"ab", u"abc", -1},
-        {u"ABC_", u"ABCD", 1},   // "_" sorts after the letters once folded to upper case
-        {u"a_", u"aZ", 1},       {u"Zeta", u"alpha", 1}, {u"", u"", 0},
-        {u"", u"a", -1},         {u"é", u"É", 1},        // non-ASCII is not folded
+        {u"abc", u"ABC", 0},   {u"abc", u"abd", -1},   {u"ab", u"abc", -1},
+        {u"ABC_", u"ABCD", 1}, // "_" sorts after the letters once folded to upper case
+        {u"a_", u"aZ", 1},     {u"Zeta", u"alpha", 1}, {u"", u"", 0},
+        {u"", u"a", -1},       {u"é", u"É", 1}, // non-ASCII is not folded
     };
     for (const Case &c : cases) {
         const int r = asciiCompareNoCase(c.a, c.b);

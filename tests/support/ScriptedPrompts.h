@@ -30,8 +30,14 @@ public:
         asked << text;
         return take<bool>(false);
     }
-    void showError(QWidget *, const QString &text) override { asked << QStringLiteral("error: ") + text; }
-    void showInfo(QWidget *, const QString &text) override { asked << QStringLiteral("info: ") + text; }
+    void showError(QWidget *, const QString &text) override
+    {
+        asked << QStringLiteral("error: ") + text;
+    }
+    void showInfo(QWidget *, const QString &text) override
+    {
+        asked << QStringLiteral("info: ") + text;
+    }
     QString openFileName(QWidget *, const QString &, const QString &) override
     {
         asked << QStringLiteral("open dialog");
@@ -43,7 +49,7 @@ public:
         return take<QString>(QString());
     }
     std::optional<QString> inputText(QWidget *, const QString &caption, const QString &prompt,
-        const QString &value) override
+                                     const QString &value) override
     {
         asked << QStringLiteral("input: ") + caption;
         inputs << caption + QLatin1Char('|') + prompt + QLatin1Char('|') + value;
