@@ -3,3 +3,21 @@ quillon_core_component(trees DEPENDS base SOURCES
     commands/NodeTree.cpp
     commands/TreeStream.cpp
 )
+# The command reference's records and the built-in database, generated at build time from the
+# readable descriptions in resources/commands.txt and embedded as a resource.
+quillon_core_component(commandrecords DEPENDS trees SOURCES
+    commands/CommandRecord.cpp
+)
+quillon_core_component(builtincommands DEPENDS commandrecords SOURCES
+    commands/BuiltInCommands.cpp
+)
+add_executable(gencommands ${PROJECT_SOURCE_DIR}/tools/gencommands/main.cpp)
+target_link_libraries(gencommands PRIVATE quillon_core_commandrecords)
+set(QUILLON_COMMANDS_STREAM ${CMAKE_CURRENT_BINARY_DIR}/generated/COMMANDS)
+add_custom_command(OUTPUT ${QUILLON_COMMANDS_STREAM}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
+    COMMAND gencommands ${PROJECT_SOURCE_DIR}/resources/commands.txt ${QUILLON_COMMANDS_STREAM}
+    DEPENDS gencommands ${PROJECT_SOURCE_DIR}/resources/commands.txt
+    COMMENT "Generating the built-in command database")
+set_source_files_properties(${QUILLON_COMMANDS_STREAM} PROPERTIES QT_RESOURCE_ALIAS COMMANDS)
+qt_add_resources(quillon_core_builtincommands commands PREFIX /commands FILES ${QUILLON_COMMANDS_STREAM})
