@@ -21,3 +21,7 @@ add_custom_command(OUTPUT ${QUILLON_COMMANDS_STREAM}
     COMMENT "Generating the built-in command database")
 set_source_files_properties(${QUILLON_COMMANDS_STREAM} PROPERTIES QT_RESOURCE_ALIAS COMMANDS)
 qt_add_resources(quillon_core_builtincommands commands PREFIX /commands FILES ${QUILLON_COMMANDS_STREAM})
+# The working command database: opening, storing and publishing it, and the user command names.
+quillon_core_component(commanddb DEPENDS builtincommands language SOURCES
+    commands/CommandDatabase.cpp
+)

@@ -1,0 +1,218 @@
+#include "commands/CommandDatabase.h"
+
+#include "commands/BuiltInCommands.h"
+#include "commands/TreeStream.h"
+#include "language/UserCommands.h"
+#include "main/AsciiText.h"
+
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace quillon {
+
+namespace {
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+} // namespace
+
+QString CommandDatabase::normalizeName(QStringView text)
+{
+    return asciiUpper(trimCtl(text));
+}
+
+CommandDatabase::CommandDatabase(UserCommands &userCommands)
+    : m_userCommands(userCommands)
+    , m_tree(std::make_unique<CommandTree>())
+{
+    setUpTree(*m_tree);
+}
+
+CommandDatabase::~CommandDatabase() = default;
+
+void CommandDatabase::setUpTree(CommandTree &tree)
+{
+    tree.setDefaultNodeHeight(13);
+    setCommandRecordHandlers(tree);
+    // Every command node has a check box; the record follows. The caption mirrors the name, so a
+    // record without a caption chunk is written back with one.
+    const auto readRecord = tree.streamHandlers().onLoadNode;
+    tree.setOnLoadNode([readRecord](CommandTree::Node &node, RecordReader &in) {
+        node.setCheckType(TCheckType::ctCheckBox);
+        readRecord(node, in);
+        node.setCaption(node.data.name);
+    });
+    // A caption read from a file names the command: no rename is in progress, so nothing is
+    // checked.
+    tree.setOnNewText([](CommandTree::Node &node, const QString &text) {
+        node.data.name = normalizeName(text);
+        node.setCaption(node.data.name);
+    });
+    tree.setOnInitNode([](CommandTree::Node &node) {
+        node.setCheckType(TCheckType::ctCheckBox);
+        node.setCheckState(TCheckState::csCheckedNormal);
+    });
+}
+
+QString CommandDatabase::open()
+{
+    const bool fromFile = QFileInfo(fileName()).isFile();
+    QString error;
+    try {
+        if (fromFile)
+            loadFromFile(*m_tree, fileName());
+        else
+            loadFromStream(*m_tree, builtInCommandsStream());
+    } catch (const TreeStreamError &e) {
+        error = e.message();
+        m_fileDamaged = fromFile;
+    }
+    afterLoad();
+    return error;
+}
+
+QString CommandDatabase::store()
+{
+    if (m_fileDamaged) {
+        const QString damaged = fileName();
+        if (QFileInfo::exists(damaged)) {
+            // rename() replaces an older backup in one step.
+            std::error_code ec;
+            std::filesystem::rename(fsPath(damaged), fsPath(backupFileName()), ec);
+            if (ec)
+                throw Error(
+                    QStringLiteral("Cannot rename file \"%1\" to \"%2\". %3")
+                        .arg(damaged, backupFileName(), QString::fromStdString(ec.message())));
+            m_pendingNotice = QStringLiteral("The file \"%1\" could not be read when the "
+                                             "program started; it was kept as \"%2\".")
+                                  .arg(damaged, backupFileName());
+        }
+        m_fileDamaged = false;
+    }
+    saveToFile(*m_tree, fileName());
+    return std::exchange(m_pendingNotice, QString());
+}
+
+void CommandDatabase::loadFile(const QString &path)
+{
+    auto scratch = std::make_unique<CommandTree>();
+    setUpTree(*scratch);
+    loadFromFile(*scratch, path);
+    m_tree = std::move(scratch);
+    afterLoad();
+}
+
+void CommandDatabase::saveFile(const QString &path)
+{
+    saveToFile(*m_tree, path);
+}
+
+QStringList CommandDatabase::publish(CommandTree &pane)
+{
+    setCommandRecordHandlers(pane);
+    const auto readRecord = pane.streamHandlers().onLoadNode;
+    pane.setOnLoadNode([readRecord](CommandTree::Node &node, RecordReader &in) {
+        node.setCheckType(TCheckType::ctCheckBox);
+        readRecord(node, in);
+    });
+    copyTree(*m_tree, pane);
+
+    QStringList completion;
+    std::vector<int> hidden;
+    for (int row = 0; row < pane.topLevelCount(); ++row) {
+        const CommandTree::Node &node = *pane.topLevelNode(row);
+        if (node.checkState() == TCheckState::csUncheckedNormal)
+            hidden.push_back(row);
+        else if (!node.data.name.startsWith(u'$'))
+            completion << node.data.name;
+    }
+    // From the back, so the rows still to remove keep their numbers.
+    for (auto row = hidden.rbegin(); row != hidden.rend(); ++row)
+        pane.removeNode(pane.topLevelNode(*row));
+    return completion;
+}
+
+QString CommandDatabase::validateName(QStringView name, const TreeNode *renamed) const
+{
+    if (name.isEmpty())
+        return QStringLiteral("Command name cannot be left blank.");
+    if (name.contains(u' '))
+        return QStringLiteral("Command name cannot contain spaces.");
+    for (int row = 0; row < m_tree->topLevelCount(); ++row) {
+        const CommandTree::Node *node = m_tree->topLevelNode(row);
+        if (node != renamed && asciiEqualsNoCase(node->data.name, name))
+            return QStringLiteral("A command with that name already exists.");
+    }
+    return {};
+}
+
+CommandTree::Node *CommandDatabase::addCommand(const QString &name)
+{
+    CommandTree::Node *node = m_tree->appendNode(nullptr);
+    node->data = {name, QString(), false};
+    node->setCaption(name);
+    m_tree->initializeNode(*node);
+    sort();
+    publishUserCommands();
+    return node;
+}
+
+bool CommandDatabase::deleteCommand(CommandTree::Node *node)
+{
+    if (!node || node->data.isDefault)
+        return false;
+    m_tree->removeNode(node);
+    publishUserCommands();
+    return true;
+}
+
+bool CommandDatabase::renameCommand(CommandTree::Node *node, const QString &newName)
+{
+    if (!node || node->data.isDefault)
+        return false;
+    node->data.name = newName;
+    node->setCaption(newName);
+    sort();
+    publishUserCommands();
+    return true;
+}
+
+void CommandDatabase::setShown(CommandTree::Node *node, bool shown)
+{
+    node->setCheckState(shown ? TCheckState::csCheckedNormal : TCheckState::csUncheckedNormal);
+}
+
+void CommandDatabase::afterLoad()
+{
+    for (int row = 0; row < m_tree->topLevelCount(); ++row)
+        m_tree->initializeNode(*m_tree->topLevelNode(row));
+    publishUserCommands();
+}
+
+void CommandDatabase::sort()
+{
+    m_tree->sortChildren(nullptr, [](const TreeNode &a, const TreeNode &b) {
+        return asciiCompareNoCase(CommandTree::node(a).data.name, CommandTree::node(b).data.name)
+            < 0;
+    });
+}
+
+void CommandDatabase::publishUserCommands()
+{
+    QStringList names;
+    for (int row = 0; row < m_tree->topLevelCount(); ++row) {
+        const CommandTree::Node &node = *m_tree->topLevelNode(row);
+        if (!node.data.isDefault)
+            names << node.data.name;
+    }
+    m_userCommands.setNames(names);
+}
+
+} // namespace quillon

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "commands/CommandRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+namespace quillon {
+
+class UserCommands;
+
+// The working copy of the command reference: one top-level node per command, kept in the
+// program's name order. Every change to the tree goes through this class, which republishes the
+// names of the user commands (IsDefault 0, shown or hidden) into the UserCommands it was given
+// after each one, so the highlighters never see a list that disagrees with the tree.
+//
+// The database lives in "Commands.dat" in the current directory; until that file exists the
+// built-in commands are used.
+class CommandDatabase
+{
+public:
+    static QString fileName() { return QStringLiteral("Commands.dat"); }
+    // Where a start-up file that did not load is kept before it is first written over.
+    static QString backupFileName() { return QStringLiteral("Commands.dat.bak"); }
+
+    // Trimmed of every code unit up to U+0020 and upper-cased (ASCII letters only).
+    static QString normalizeName(QStringView text);
+
+    explicit CommandDatabase(UserCommands &userCommands);
+    ~CommandDatabase();
+    CommandDatabase(const CommandDatabase &) = delete;
+    CommandDatabase &operator=(const CommandDatabase &) = delete;
+
+    // The working tree. loadFile replaces it with another tree object, so callers must not keep
+    // the reference (or node pointers) across a load.
+    CommandTree &tree() { return *m_tree; }
+    const CommandTree &tree() const { return *m_tree; }
+
+    // Reads "Commands.dat" when it is a file, else the built-in commands. Returns an empty
+    // string, or the loader's message when the file is damaged: the nodes read before the fault
+    // are kept, and the damaged file is set aside by the next store().
+    QString open();
+
+    // Writes the whole tree to "Commands.dat", replacing it only once every byte is written.
+    // When the file read at start-up was damaged, it is first renamed to "Commands.dat.bak"
+    // (replacing an older one); the returned text then tells the user so (otherwise it is
+    // empty). Throws Error ("Cannot create file "Commands.dat". <reason>") and leaves the old
+    // file in place when writing fails.
+    QString store();
+
+    // Replaces the tree by the file's commands. A file that does not load changes nothing:
+    // throws TreeStreamError with the loader's message.
+    void loadFile(const QString &path);
+    // Writes the whole tree to path; throws TreeStreamError.
+    void saveFile(const QString &path);
+
+    // Copies the shown commands (check state other than csUncheckedNormal) into pane, in the
+    // database order, and returns the names for the completion list: the shown commands whose
+    // name does not begin with "$".
+    QStringList publish(CommandTree &pane);
+
+    // "" when name (already normalized) may name a command, else the refusal for the user.
+    // renamed is the node being renamed: it is no duplicate of itself.
+    QString validateName(QStringView name, const TreeNode *renamed = nullptr) const;
+
+    // A new user command with an empty description, shown, at its sorted place.
+    CommandTree::Node *addCommand(const QString &name);
+    // Removes a user command; a shipped one is refused (false).
+    bool deleteCommand(CommandTree::Node *node);
+    // Renames a user command and moves it to its sorted place; a shipped one is refused.
+    bool renameCommand(CommandTree::Node *node, const QString &newName);
+    // Shown is csCheckedNormal, hidden csUncheckedNormal.
+    static void setShown(CommandTree::Node *node, bool shown);
+
+private:
+    static void setUpTree(CommandTree &tree);
+    // Gives loaded nodes their check box and republishes the user commands.
+    void afterLoad();
+    void sort();
+    void publishUserCommands();
+
+    UserCommands &m_userCommands;
+    std::unique_ptr<CommandTree> m_tree;
+    bool m_fileDamaged = false;
+    QString m_pendingNotice;
+};
+
+} // namespace quillon

@@ -1,0 +1,349 @@
+#include "commands/BuiltInCommands.h"
+#include "commands/CommandDatabase.h"
+#include "commands/TreeStream.h"
+#include "language/KeywordTable.h"
+#include "language/UserCommands.h"
+#include "main/AsciiText.h"
+
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs each test in a fresh, empty current directory, where "Commands.dat" is looked up.
+class CommandDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    }
+    void TearDown() override { QDir::setCurrent(m_previous); }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static QByteArray readRaw(const QString &name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeRaw(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    struct Command
+    {
+        QString name;
+        bool isDefault = false;
+        TCheckState check = TCheckState::csCheckedNormal;
+        QString caption = name;
+    };
+    // A command file as another copy of the program (or a hand-made one) could have written it.
+    static void writeCommands(const QString &name, const QList<Command> &commands)
+    {
+        CommandTree tree;
+        setCommandRecordHandlers(tree);
+        for (const Command &c : commands) {
+            CommandTree::Node *node = tree.appendNode(nullptr);
+            node->data = {c.name, u"About "_s + c.name, c.isDefault};
+            node->setCaption(c.caption);
+            node->setCheckType(TCheckType::ctCheckBox);
+            node->setCheckState(c.check);
+            node->setStates(NodeState::Visible | NodeState::Initialized);
+        }
+        saveToFile(tree, name);
+    }
+
+    static QStringList names(const CommandTree &tree)
+    {
+        QStringList result;
+        for (int row = 0; row < tree.topLevelCount(); ++row)
+            result << tree.topLevelNode(row)->data.name;
+        return result;
+    }
+    static CommandTree::Node *find(const CommandTree &tree, const QString &name)
+    {
+        for (int row = 0; row < tree.topLevelCount(); ++row) {
+            if (tree.topLevelNode(row)->data.name == name)
+                return tree.topLevelNode(row);
+        }
+        return nullptr;
+    }
+    QStringList userNames() const
+    {
+        const UserCommandSnapshot set = userCommands.snapshot();
+        return set ? set->names() : QStringList();
+    }
+
+    UserCommands userCommands;
+
+private:
+    QString m_previous = QDir::currentPath();
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CommandDatabaseTest, OpensTheBuiltInCommandsAndStoresThemForTheNextStart)
+{
+    CommandDatabase db(userCommands);
+    EXPECT_EQ(db.open(), QString());
+    const CommandTree &tree = db.tree();
+    ASSERT_EQ(tree.topLevelCount(), 147);
+    for (int row = 0; row < 147; ++row) {
+        const CommandTree::Node &node = *tree.topLevelNode(row);
+        EXPECT_EQ(node.checkState(), TCheckState::csCheckedNormal) << row;
+        EXPECT_EQ(node.checkType(), TCheckType::ctCheckBox) << row;
+        EXPECT_TRUE(node.data.isDefault) << row;
+    }
+    EXPECT_TRUE(userNames().isEmpty());
+
+    EXPECT_EQ(db.store(), QString());
+    EXPECT_TRUE(QFileInfo(u"Commands.dat"_s).isFile());
+    EXPECT_FALSE(QFileInfo::exists(u"Commands.dat.bak"_s));
+
+    // The next start reads the file, not the built-in commands, and gets the same tree.
+    writeRaw(u"Commands.dat"_s, [&] {
+        CommandTree changed;
+        setCommandRecordHandlers(changed);
+        loadFromFile(changed, u"Commands.dat"_s);
+        changed.topLevelNode(0)->data.description = u"Edited"_s;
+        return saveToStream(changed);
+    }());
+    CommandDatabase again(userCommands);
+    EXPECT_EQ(again.open(), QString());
+    ASSERT_EQ(names(again.tree()), names(tree));
+    EXPECT_EQ(again.tree().topLevelNode(0)->data.description, u"Edited"_s);
+    for (int row = 1; row < 147; ++row) {
+        const CommandTree::Node &a = *tree.topLevelNode(row);
+        const CommandTree::Node &b = *again.tree().topLevelNode(row);
+        EXPECT_EQ(a.data.description, b.data.description) << row;
+        EXPECT_EQ(a.data.isDefault, b.data.isDefault) << row;
+        EXPECT_EQ(a.checkState(), b.checkState()) << row;
+        EXPECT_EQ(a.caption(), b.caption()) << row;
+    }
+}
+
+TEST_F(CommandDatabaseTest, PublishesTheShownCommandsAndTheCompletionNames)
+{
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    CommandTree &tree = db.tree();
+    CommandDatabase::setShown(find(tree, u"MOV"_s), false);
+    // The last two together: walking the pane must not skip the second after removing the first.
+    CommandDatabase::setShown(tree.topLevelNode(145), false);
+    CommandDatabase::setShown(tree.topLevelNode(146), false);
+    find(tree, u"ADD"_s)->setCheckState(TCheckState::csUncheckedPressed);
+
+    CommandTree pane;
+    const QStringList completion = db.publish(pane);
+    QStringList shown = names(tree);
+    shown.removeOne(u"MOV"_s);
+    shown.removeOne(u"XCHG"_s);
+    shown.removeOne(u"XOR"_s);
+    EXPECT_EQ(names(pane), shown);
+    QStringList expected = shown;
+    expected.removeOne(u"$RESULT"_s);
+    expected.removeOne(u"$VERSION"_s);
+    EXPECT_EQ(completion, expected);
+    EXPECT_TRUE(completion.contains(u"#INC"_s));
+    EXPECT_TRUE(completion.contains(u"ADD"_s));
+    EXPECT_EQ(pane.topLevelNode(0)->data.description, tree.topLevelNode(0)->data.description);
+
+    // The hidden commands stay in the database and in its file, unchecked.
+    EXPECT_EQ(tree.topLevelCount(), 147);
+    ASSERT_EQ(db.store(), QString());
+    CommandTree stored;
+    setCommandRecordHandlers(stored);
+    loadFromFile(stored, u"Commands.dat"_s);
+    EXPECT_EQ(find(stored, u"MOV"_s)->checkState(), TCheckState::csUncheckedNormal);
+    EXPECT_EQ(find(stored, u"ADD"_s)->checkState(), TCheckState::csUncheckedPressed);
+
+    // Publishing again starts from scratch.
+    CommandDatabase::setShown(find(tree, u"MOV"_s), true);
+    db.publish(pane);
+    EXPECT_EQ(pane.topLevelCount(), 145);
+}
+
+TEST_F(CommandDatabaseTest, KeepsExactlyTheUserCommandsOfTheTreeInUserCommands)
+{
+    writeCommands(u"Commands.dat"_s,
+                  {{u"ADD"_s, true},
+                   {u"HIDDEN"_s, false, TCheckState::csUncheckedNormal},
+                   {u"MOV"_s, true},
+                   {u"MYCMD"_s, false}});
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    EXPECT_EQ(userNames(), (QStringList {u"HIDDEN"_s, u"MYCMD"_s}));
+    const UserCommandSnapshot snapshot = userCommands.snapshot();
+    EXPECT_EQ(identKind(u"mycmd", snapshot.get()).kind, tkCommands);
+    EXPECT_EQ(identKind(u"hidden", snapshot.get()).kind, tkCommands);
+    EXPECT_EQ(identKind(u"other", snapshot.get()).kind, tkIdentifier);
+
+    writeCommands(path(u"second.dat"_s), {{u"ADD"_s, true}, {u"OTHER"_s, false}});
+    db.loadFile(path(u"second.dat"_s));
+    EXPECT_EQ(names(db.tree()), (QStringList {u"ADD"_s, u"OTHER"_s}));
+    EXPECT_EQ(userNames(), QStringList {u"OTHER"_s});
+    // A reader's snapshot taken before stays as it was.
+    EXPECT_TRUE(snapshot->contains(u"MYCMD"));
+    EXPECT_FALSE(snapshot->contains(u"OTHER"));
+}
+
+TEST_F(CommandDatabaseTest, NamesACommandByItsCaptionWhenItDiffersFromTheRecord)
+{
+    writeCommands(u"Commands.dat"_s,
+                  {{u"foo"_s, false, TCheckState::csCheckedNormal, u" bar "_s},
+                   {u"keep"_s, false, TCheckState::csCheckedNormal, u"x"_s}});
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    EXPECT_EQ(names(db.tree()), (QStringList {u"BAR"_s, u"X"_s}));
+    EXPECT_EQ(db.tree().topLevelNode(0)->caption(), u"BAR"_s);
+    // The list follows the names the commands ended up with, not the records read.
+    EXPECT_EQ(userNames(), (QStringList {u"BAR"_s, u"X"_s}));
+}
+
+TEST_F(CommandDatabaseTest, SetsADamagedStartUpFileAsideBeforeWritingOverIt)
+{
+    const QByteArray full = builtInCommandsStream();
+    const QByteArray damaged = full.first(full.size() / 2);
+    writeRaw(u"Commands.dat"_s, damaged);
+    writeRaw(u"Commands.dat.bak"_s, "older backup");
+
+    CommandDatabase db(userCommands);
+    const QString error = db.open();
+    EXPECT_FALSE(error.isEmpty());
+    const int read = db.tree().topLevelCount();
+    EXPECT_GT(read, 0);
+    EXPECT_LT(read, 147);
+
+    const QString notice = db.store();
+    EXPECT_TRUE(notice.contains(u"\"Commands.dat.bak\""_s)) << notice.toStdString();
+    EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
+    CommandTree stored;
+    setCommandRecordHandlers(stored);
+    loadFromFile(stored, u"Commands.dat"_s);
+    EXPECT_EQ(stored.topLevelCount(), read);
+
+    // Only the damaged file is kept: later stores leave the backup alone.
+    EXPECT_EQ(db.store(), QString());
+    EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
+}
+
+TEST_F(CommandDatabaseTest, AFileThatDoesNotLoadChangesNothing)
+{
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    db.addCommand(u"MYCMD"_s);
+    const QByteArray before = saveToStream(db.tree());
+
+    const QByteArray full = builtInCommandsStream();
+    writeRaw(path(u"truncated.dat"_s), full.first(full.size() - 10));
+    writeRaw(path(u"notastream.dat"_s), "hello");
+    for (const QString &name : {u"truncated.dat"_s, u"notastream.dat"_s, u"missing.dat"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_THROW(db.loadFile(path(name)), TreeStreamError);
+        EXPECT_EQ(saveToStream(db.tree()), before);
+        EXPECT_EQ(userNames(), QStringList {u"MYCMD"_s});
+    }
+    // Not a damaged start-up file: nothing is set aside.
+    EXPECT_EQ(db.store(), QString());
+    EXPECT_FALSE(QFileInfo::exists(u"Commands.dat.bak"_s));
+}
+
+TEST_F(CommandDatabaseTest, AStoreThatCannotWriteReportsTheFile)
+{
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    ASSERT_TRUE(QDir().mkdir(u"Commands.dat"_s)); // a folder cannot be replaced by the file
+    try {
+        db.store();
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().startsWith(u"Cannot create file \"Commands.dat\". "_s))
+            << e.message().toStdString();
+    }
+}
+
+TEST_F(CommandDatabaseTest, KeepsCommandsInNameOrderAfterAddAndRename)
+{
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    CommandTree &tree = db.tree();
+    CommandTree::Node *aUnderB = db.addCommand(u"A_B"_s);
+    CommandTree::Node *ab = db.addCommand(u"AB"_s);
+    db.addCommand(u"BPCNA"_s);
+    EXPECT_EQ(aUnderB->checkState(), TCheckState::csCheckedNormal);
+    EXPECT_EQ(aUnderB->checkType(), TCheckType::ctCheckBox);
+    EXPECT_EQ(aUnderB->caption(), u"A_B"_s);
+    EXPECT_EQ(userNames(), (QStringList {u"AB"_s, u"A_B"_s, u"BPCNA"_s}));
+
+    const QStringList order = names(tree);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        EXPECT_LT(asciiCompareNoCase(order[i - 1], order[i]), 0) << order[i].toStdString();
+    const auto at
+        = [&](const char16_t *name) { return order.indexOf(QStringView(name).toString()); };
+    EXPECT_EQ(at(u"AB"), at(u"$VERSION") + 1);
+    EXPECT_EQ(at(u"A_B"), at(u"ATOI") + 1); // "_" sorts after the letters
+    EXPECT_EQ(at(u"BPCNA"), at(u"BP") + 1);
+    EXPECT_LT(at(u"#INC"), at(u"$RESULT"));
+
+    ASSERT_TRUE(db.renameCommand(ab, u"ZZ"_s));
+    EXPECT_EQ(tree.topLevelNode(tree.topLevelCount() - 1), ab);
+    EXPECT_EQ(ab->caption(), u"ZZ"_s);
+    EXPECT_EQ(userNames(), (QStringList {u"A_B"_s, u"BPCNA"_s, u"ZZ"_s}));
+
+    // Shipped commands can be neither renamed nor deleted.
+    CommandTree::Node *add = find(tree, u"ADD"_s);
+    EXPECT_FALSE(db.renameCommand(add, u"PLUS"_s));
+    EXPECT_FALSE(db.deleteCommand(add));
+    EXPECT_EQ(add->data.name, u"ADD"_s);
+
+    ASSERT_TRUE(db.deleteCommand(aUnderB));
+    EXPECT_EQ(find(tree, u"A_B"_s), nullptr);
+    EXPECT_EQ(userNames(), (QStringList {u"BPCNA"_s, u"ZZ"_s}));
+    EXPECT_EQ(tree.topLevelCount(), 149);
+}
+
+TEST_F(CommandDatabaseTest, ValidatesNewNames)
+{
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    CommandTree::Node *mine = db.addCommand(u"MYCMD"_s);
+    struct Case
+    {
+        QString typed;
+        QString error;
+    };
+    const QString exists = u"A command with that name already exists."_s;
+    const QList<Case> cases = {
+        {u" add "_s, exists},
+        {u"mov"_s, exists},
+        {u"mycmd"_s, exists},
+        {u"MY CMD"_s, u"Command name cannot contain spaces."_s},
+        {u""_s, u"Command name cannot be left blank."_s},
+        {u" \t "_s, u"Command name cannot be left blank."_s},
+        {u"my\tcmd"_s, QString()},
+        {u"new"_s, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(db.validateName(CommandDatabase::normalizeName(c.typed)), c.error);
+    }
+    EXPECT_EQ(CommandDatabase::normalizeName(u" add "), u"ADD"_s);
+    // Confirming a rename to the same name, in any letter case, is no duplicate of itself.
+    EXPECT_EQ(db.validateName(u"MYCMD", mine), QString());
+    EXPECT_EQ(db.validateName(u"ADD", mine), exists);
+}
+
+} // namespace
