@@ -21,6 +21,19 @@ std::filesystem::path fsPath(const QString &path)
     return std::filesystem::path(path.toStdU16String());
 }
 
+// Both the working tree and the pane read the record of a command node and give it a check box.
+void setCheckBoxRecordHandlers(CommandTree &tree, bool captionFollowsName)
+{
+    setCommandRecordHandlers(tree);
+    const auto readRecord = tree.streamHandlers().onLoadNode;
+    tree.setOnLoadNode([readRecord, captionFollowsName](CommandTree::Node &node, RecordReader &in) {
+        node.setCheckType(TCheckType::ctCheckBox);
+        readRecord(node, in);
+        if (captionFollowsName)
+            node.setCaption(node.data.name);
+    });
+}
+
 } // namespace
 
 QString CommandDatabase::normalizeName(QStringView text)
@@ -40,15 +53,8 @@ CommandDatabase::~CommandDatabase() = default;
 void CommandDatabase::setUpTree(CommandTree &tree)
 {
     tree.setDefaultNodeHeight(13);
-    setCommandRecordHandlers(tree);
-    // Every command node has a check box; the record follows. The caption mirrors the name, so a
-    // record without a caption chunk is written back with one.
-    const auto readRecord = tree.streamHandlers().onLoadNode;
-    tree.setOnLoadNode([readRecord](CommandTree::Node &node, RecordReader &in) {
-        node.setCheckType(TCheckType::ctCheckBox);
-        readRecord(node, in);
-        node.setCaption(node.data.name);
-    });
+    // The caption mirrors the name, so a record without a caption chunk is written back with one.
+    setCheckBoxRecordHandlers(tree, true);
     // A caption read from a file names the command: no rename is in progress, so nothing is
     // checked.
     tree.setOnNewText([](CommandTree::Node &node, const QString &text) {
@@ -116,12 +122,7 @@ void CommandDatabase::saveFile(const QString &path)
 
 QStringList CommandDatabase::publish(CommandTree &pane)
 {
-    setCommandRecordHandlers(pane);
-    const auto readRecord = pane.streamHandlers().onLoadNode;
-    pane.setOnLoadNode([readRecord](CommandTree::Node &node, RecordReader &in) {
-        node.setCheckType(TCheckType::ctCheckBox);
-        readRecord(node, in);
-    });
+    setCheckBoxRecordHandlers(pane, false);
     copyTree(*m_tree, pane);
 
     QStringList completion;

@@ -50,9 +50,14 @@ protected:
         bool isDefault = false;
         TCheckState check = TCheckState::csCheckedNormal;
         QString caption = name;
+        TCheckType type = TCheckType::ctCheckBox;
     };
     // A command file as another copy of the program (or a hand-made one) could have written it.
     static void writeCommands(const QString &name, const QList<Command> &commands)
+    {
+        writeRaw(name, commandStream(commands));
+    }
+    static QByteArray commandStream(const QList<Command> &commands)
     {
         CommandTree tree;
         setCommandRecordHandlers(tree);
@@ -60,11 +65,11 @@ protected:
             CommandTree::Node *node = tree.appendNode(nullptr);
             node->data = {c.name, u"About "_s + c.name, c.isDefault};
             node->setCaption(c.caption);
-            node->setCheckType(TCheckType::ctCheckBox);
+            node->setCheckType(c.type);
             node->setCheckState(c.check);
             node->setStates(NodeState::Visible | NodeState::Initialized);
         }
-        saveToFile(tree, name);
+        return saveToStream(tree);
     }
 
     static QStringList names(const CommandTree &tree)
@@ -211,6 +216,31 @@ TEST_F(CommandDatabaseTest, NamesACommandByItsCaptionWhenItDiffersFromTheRecord)
     EXPECT_EQ(db.tree().topLevelNode(0)->caption(), u"BAR"_s);
     // The list follows the names the commands ended up with, not the records read.
     EXPECT_EQ(userNames(), (QStringList {u"BAR"_s, u"X"_s}));
+}
+
+TEST_F(CommandDatabaseTest, GivesEveryLoadedCommandACheckBox)
+{
+    QByteArray stream = commandStream(
+        {{u"FIRST"_s, false, TCheckState::csUncheckedNormal, u"FIRST"_s, TCheckType::ctNone},
+         {u"MIXED"_s, false, TCheckState::csMixedNormal, u"MIXED"_s, TCheckType::ctRadioButton}});
+    // Clear the initialized bit of the first node: its states follow the stream header and the
+    // node's chunk headers, child count and height.
+    CommandTree empty;
+    const qsizetype header = saveToStream(empty).size();
+    const qsizetype states = header + 8 + 8 + 4 + 4;
+    ASSERT_EQ(stream.mid(states, 2), QByteArray("\x81\x00", 2));
+    stream[states] = char(0x80);
+    writeRaw(u"Commands.dat"_s, stream);
+
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    const CommandTree::Node &first = *db.tree().topLevelNode(0);
+    const CommandTree::Node &mixed = *db.tree().topLevelNode(1);
+    EXPECT_EQ(first.checkType(), TCheckType::ctCheckBox);
+    EXPECT_EQ(first.checkState(), TCheckState::csCheckedNormal);
+    EXPECT_TRUE(first.hasState(NodeState::Initialized));
+    EXPECT_EQ(mixed.checkType(), TCheckType::ctCheckBox);
+    EXPECT_EQ(mixed.checkState(), TCheckState::csMixedNormal);
 }
 
 TEST_F(CommandDatabaseTest, SetsADamagedStartUpFileAsideBeforeWritingOverIt)
