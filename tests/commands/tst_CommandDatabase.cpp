@@ -270,6 +270,30 @@ TEST_F(CommandDatabaseTest, SetsADamagedStartUpFileAsideBeforeWritingOverIt)
     EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
 }
 
+TEST_F(CommandDatabaseTest, NeverWritesOverADamagedFileThatCouldNotBeSetAside)
+{
+    const QByteArray full = builtInCommandsStream();
+    const QByteArray damaged = full.first(100);
+    writeRaw(u"Commands.dat"_s, damaged);
+    // A folder with content cannot be replaced by the damaged file.
+    ASSERT_TRUE(QDir().mkpath(u"Commands.dat.bak/inside"_s));
+
+    CommandDatabase db(userCommands);
+    EXPECT_FALSE(db.open().isEmpty());
+    try {
+        db.store();
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(u"\"Commands.dat.bak\""_s)) << e.message().toStdString();
+    }
+    EXPECT_EQ(readRaw(u"Commands.dat"_s), damaged);
+
+    // Once the way is clear, the next store sets the file aside and says so.
+    ASSERT_TRUE(QDir(u"Commands.dat.bak"_s).removeRecursively());
+    EXPECT_FALSE(db.store().isEmpty());
+    EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
+}
+
 TEST_F(CommandDatabaseTest, AFileThatDoesNotLoadChangesNothing)
 {
     CommandDatabase db(userCommands);
