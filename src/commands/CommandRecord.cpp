@@ -9,12 +9,12 @@ void setCommandRecordHandlers(CommandTree &tree)
     tree.setOnSaveNode([](CommandTree::Node &node, RecordWriter &out) {
         out.writeString(node.data.name);
         out.writeString(node.data.description);
-        out.writeFlag(node.data.isDefault);
+        out.writeByte(node.data.isDefault);
     });
     tree.setOnLoadNode([](CommandTree::Node &node, RecordReader &in) {
         node.data.name = in.readString();
         node.data.description = in.readString();
-        node.data.isDefault = in.readFlag();
+        node.data.isDefault = in.readByte();
     });
 }
 

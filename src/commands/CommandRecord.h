@@ -13,7 +13,7 @@ struct CommandRecord
 {
     QString name;
     QString description;
-    bool isDefault = false;
+    quint8 isDefault = 0; // non-zero: shipped; kept as the byte read, so files round-trip
 };
 
 using CommandTree = RecordTree<CommandRecord>;

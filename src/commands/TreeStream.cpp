@@ -376,7 +376,12 @@ void RecordWriter::writeInteger(qint32 value)
 
 void RecordWriter::writeFlag(bool value)
 {
-    put<quint8>(m_out, value ? 1 : 0);
+    writeByte(value ? 1 : 0);
+}
+
+void RecordWriter::writeByte(quint8 value)
+{
+    put<quint8>(m_out, value);
 }
 
 void RecordReader::need(qsizetype bytes) const
@@ -405,8 +410,13 @@ qint32 RecordReader::readInteger()
 
 bool RecordReader::readFlag()
 {
+    return readByte() != 0;
+}
+
+quint8 RecordReader::readByte()
+{
     need(1);
-    return m_data[m_pos++] != 0;
+    return quint8(m_data[m_pos++]);
 }
 
 void saveToStream(NodeTree &tree, QByteArray &stream)

@@ -39,6 +39,7 @@ public:
     void writeString(QStringView text);
     void writeInteger(qint32 value);
     void writeFlag(bool value);
+    void writeByte(quint8 value); // a flag kept as the byte it was read as
 
 private:
     QByteArray &m_out;
@@ -57,6 +58,7 @@ public:
     QString readString();
     qint32 readInteger();
     bool readFlag();
+    quint8 readByte();
 
     qsizetype remaining() const { return m_data.size() - m_pos; }
     bool atEnd() const { return m_pos == m_data.size(); }

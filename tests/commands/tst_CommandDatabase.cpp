@@ -47,7 +47,7 @@ protected:
     struct Command
     {
         QString name;
-        bool isDefault = false;
+        quint8 isDefault = 0;
         TCheckState check = TCheckState::csCheckedNormal;
         QString caption = name;
         TCheckType type = TCheckType::ctCheckBox;
@@ -401,3 +401,15 @@ TEST_F(CommandDatabaseTest, ValidatesNewNames)
 }
 
 } // namespace
+
+// A shipped-command byte other than 0 and 1 (a file from elsewhere) counts as shipped and is
+// written back as it was read.
+TEST_F(CommandDatabaseTest, KeepsTheShippedByteAsRead)
+{
+    writeCommands(CommandDatabase::fileName(), {{u"ODD"_s, 2}, {u"MINE"_s, 0}});
+    CommandDatabase db(userCommands);
+    ASSERT_EQ(db.open(), QString());
+    EXPECT_EQ(userCommands.snapshot()->names(), QStringList {u"MINE"_s});
+    EXPECT_FALSE(db.deleteCommand(db.tree().topLevelNode(0))); // ODD, shipped
+    EXPECT_EQ(saveToStream(db.tree()), commandStream({{u"ODD"_s, 2}, {u"MINE"_s, 0}}));
+}

@@ -57,7 +57,7 @@ int main(int argc, char **argv)
         setCommandRecordHandlers(tree);
         for (const Block &block : readBlocks(QString::fromUtf8(source.readAll()))) {
             CommandTree::Node *node = tree.appendNode(nullptr);
-            node->data = {block.name, block.lines.join(QLatin1String("\r\n")), true};
+            node->data = {block.name, block.lines.join(QLatin1String("\r\n")), 1};
             node->setCaption(block.name);
             // Initialized and visible; "ADD" was the selected node when the database was saved.
             node->setStates(block.name == QLatin1String("ADD") ? 0x0181 : 0x0081);
