@@ -7,7 +7,7 @@ bash "$here/scripts/deps.sh"
 build=${QUILLON_BUILD_DIR:-$here/build/bench}
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON >/dev/null
-names=${1:-tokenizer treestream search window}
+names=${1:-tokenizer treestream search commanddb window}
 shift || true
 for name in $names; do
     cmake --build "$build" --target "bench_$name" -j "$(nproc)"
