@@ -1,9 +1,14 @@
 #include "main/MainWindow.h"
 
+#include "commands/CommandDatabase.h"
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
+#include "language/UserCommands.h"
 #include "main/AboutBox.h"
 #include "main/ActionIcons.h"
+#include "main/AsciiText.h"
+#include "main/CommandLookup.h"
+#include "main/CommandsView.h"
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
@@ -12,6 +17,7 @@
 #include "main/Guard.h"
 #include "main/Prompts.h"
 #include "main/ScriptEditor.h"
+#include "main/TreeModel.h"
 #include "main/WindowHooks.h"
 
 #include <QAction>
@@ -28,6 +34,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -69,7 +76,7 @@ QTreeWidget *makeTree(const QString &name, QWidget *parent)
     return tree;
 }
 
-QGroupBox *makeGroup(const QString &name, const QString &caption, QTreeWidget *tree)
+QGroupBox *makeGroup(const QString &name, const QString &caption, QTreeView *tree)
 {
     auto *group = new QGroupBox(caption);
     group->setObjectName(name);
@@ -130,6 +137,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     , m_recent(setup.recentFiles ? setup.recentFiles : m_ownRecent.get())
     , m_commands(setup.commands ? setup.commands : m_ownCommands.get())
     , m_attributes(std::make_unique<HighlighterAttributes>())
+    , m_userCommands(std::make_unique<UserCommands>())
+    , m_commandDb(std::make_unique<CommandDatabase>(*m_userCommands))
+    , m_commandPane(std::make_unique<CommandTree>())
 {
     Q_ASSERT(m_prompts);
     setObjectName(QStringLiteral("fmMain"));
@@ -144,7 +154,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     connectDocuments();
     m_editing = std::make_unique<EditingCommands>(*this);
 
-    // One lexer per editor, both painting with the one set of attributes.
+    // One lexer per editor, both painting with the one set of attributes; every lexer colours
+    // the user's commands like the shipped ones.
+    ScriptLexer::setUserCommands(m_userCommands.get());
     editor()->setLexer(new ScriptLexer(m_attributes.get(), editor()));
     m_info->setLexer(new ScriptLexer(m_attributes.get(), m_info));
 
@@ -156,6 +168,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     openStartupDocuments(setup.documents);
     setWindowTitle(documentWindowTitle(m_docs->currentCaption()));
+    openCommandDatabase();
 
     guarded([this] { m_scan->start(*this); });
 }
@@ -166,6 +179,7 @@ MainWindow::~MainWindow()
     if (auto *e = editor())
         e->setLexer(nullptr);
     m_info->setLexer(nullptr);
+    ScriptLexer::setUserCommands(nullptr);
 }
 
 ScriptEditor *MainWindow::editor() const
@@ -178,7 +192,7 @@ QAction *MainWindow::action(const QString &name) const
     return m_actions.value(name);
 }
 
-QTreeWidget *MainWindow::tree(const QString &name) const
+QTreeView *MainWindow::tree(const QString &name) const
 {
     return m_trees.value(name);
 }
@@ -544,8 +558,11 @@ void MainWindow::createPanes()
     m_itemsSplitter->setChildrenCollapsible(false);
     m_itemsSplitter->setHandleWidth(ItemsPaneModel::handleHeight);
     m_itemsSplitter->setOpaqueResize(true);
-    for (const char *name : {"vstSnippets", "vstLabels", "vstCommands"})
+    for (const char *name : {"vstSnippets", "vstLabels"})
         m_trees.insert(QLatin1String(name), makeTree(QLatin1String(name), nullptr));
+    m_commandsView = new CommandsView(*m_commandPane, *m_attributes, *m_userCommands);
+    m_commandsView->setObjectName(QStringLiteral("vstCommands"));
+    m_trees.insert(QStringLiteral("vstCommands"), m_commandsView);
     m_groups[ItemsPaneModel::Snippets]
         = makeGroup(QStringLiteral("gbCodeSnippets"), QStringLiteral("Code Snippets"),
                     m_trees.value(QStringLiteral("vstSnippets")));
@@ -641,6 +658,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             m_model.settleFiller();
             applyItemsPane();
         }
+    } else if (m_docs && watched == editor()->viewport()
+               && event->type() == QEvent::MouseButtonRelease) {
+        guarded([this] { updateCommandInfo(); });
     } else if (watched == m_sortCaption && event->type() == QEvent::MouseButtonRelease
                && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // The caption stands for its box: a click toggles it, whose handlers then run.
@@ -694,6 +714,50 @@ void MainWindow::connectViews()
 
     connect(m_pcInfo, &QTabWidget::currentChanged, this,
             [this] { guarded([this] { infoPageChanged(); }); });
+
+    // The Commands pane, its Command Info and the status bar's lookup.
+    connect(m_commandsView, &CommandsView::focusedCommandChanged, m_info,
+            [this](const QString &description) { m_info->setText(description); });
+    connect(m_commandsView, &CommandsView::commandActivated, this,
+            [this] { guarded([this] { insertFocusedCommand(); }); });
+    // The lookup follows the user through the script: after each key the editor has processed
+    // (the key's command runs once the signal has returned), after each click in the editor,
+    // and when another document is shown.
+    connect(editor(), &ScriptEditor::keyDownEvent, this, [this] {
+        QTimer::singleShot(0, this, [this] { guarded([this] { updateCommandInfo(); }); });
+    });
+    editor()->viewport()->installEventFilter(this);
+    connect(m_docs, &DocumentTabs::currentDocumentChanged, this,
+            [this] { guarded([this] { updateCommandInfo(); }); });
+    m_flags->addItems({QStringLiteral("!CF"), QStringLiteral("!PF"), QStringLiteral("!AF"),
+                       QStringLiteral("!ZF"), QStringLiteral("!SF"), QStringLiteral("!DF"),
+                       QStringLiteral("!OF")});
+    m_registers->addItems({QStringLiteral("EAX"), QStringLiteral("ECX"), QStringLiteral("EDX"),
+                           QStringLiteral("EBX"), QStringLiteral("ESP"), QStringLiteral("EBP"),
+                           QStringLiteral("ESI"), QStringLiteral("EDI"), QStringLiteral("EIP")});
+    m_flags->setMaxVisibleItems(7);
+    m_registers->setMaxVisibleItems(9);
+    for (QComboBox *box : {m_flags, m_registers}) {
+        QFont font = box->font();
+        font.setBold(true);
+        box->setFont(font);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Text, Qt::darkBlue);
+        palette.setColor(QPalette::ButtonText, Qt::darkBlue);
+        box->setPalette(palette);
+    }
+    connect(m_flags, &QComboBox::activated, this, [this](int index) {
+        guarded([this, index] {
+            if (ScriptEditor *e = editor())
+                insertTextAtCaret(*e, m_flags->itemText(index));
+        });
+    });
+    connect(m_registers, &QComboBox::activated, this, [this](int index) {
+        guarded([this, index] {
+            if (ScriptEditor *e = editor())
+                insertTextAtCaret(*e, asciiLower(m_registers->itemText(index)));
+        });
+    });
     connect(qobject_cast<QToolButton *>(m_infoClose), &QToolButton::clicked, this,
             [this] { guarded([this] { closeInfoPane(); }); });
 }
@@ -819,6 +883,94 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_prompts->showError(this, failure);
     guarded([this] { m_scan->stop(); });
     event->accept();
+}
+
+void MainWindow::openCommandDatabase()
+{
+    // A database that does not load is told; the pane and the completion names then stay empty
+    // until the commands are published again.
+    QString failure;
+    guarded([&] { failure = m_commandDb->open(); });
+    if (!failure.isEmpty()) {
+        m_prompts->showError(this, failure);
+        return;
+    }
+    guarded([this] { publishCommands(); });
+}
+
+void MainWindow::publishCommands()
+{
+    m_commandsView->treeModel().reload(
+        [this] { m_completionNames = m_commandDb->publish(*m_commandPane); });
+    m_commandsView->focusRow(0);
+}
+
+void MainWindow::setStatusPanel(int index, const QString &text, int extra)
+{
+    QLabel *panel = m_statusPanels[index];
+    panel->setText(text);
+    panel->setFixedWidth(text.isEmpty() ? 0 : panel->fontMetrics().horizontalAdvance(text) + extra);
+}
+
+void MainWindow::updateCommandInfo()
+{
+    if (!statusBar()->isVisibleTo(this) && !m_pcInfo->isVisibleTo(this))
+        return;
+    const ScriptEditor *e = editor();
+    if (!e)
+        return;
+    const CommandLookup found = lookupCommands(*m_commandPane, e->lineText());
+    if (found.outcome == CommandLookup::Keep)
+        return;
+    if (found.outcome == CommandLookup::Clear) {
+        setStatusPanel(0, QString(), 0);
+        setStatusPanel(1, QString(), 0);
+        return;
+    }
+    setStatusPanel(0, found.names.join(u' '), 5);
+    if (found.names.size() != 1) {
+        setStatusPanel(1, QString(), 0);
+        return;
+    }
+    const CommandRecord &command = m_commandPane->topLevelNode(found.row)->data;
+    if (m_actions.value(QStringLiteral("ViewAutoSelect1"))->isChecked())
+        m_commandsView->focusRow(found.row);
+    setStatusPanel(1, commandSyntax(command.name, command.description), 2);
+}
+
+void MainWindow::insertFocusedCommand()
+{
+    const CommandTree::Node *command = m_commandsView->focusedCommand();
+    ScriptEditor *e = editor();
+    if (!command || !e)
+        return;
+    QPoint from;
+    QPoint to;
+    int pad = 0;
+    if (e->selLength() != 0) {
+        from = e->charIndexToRowCol(e->selStart());
+        to = e->charIndexToRowCol(e->selEnd());
+    } else {
+        // A caret past the end of its line: the text goes at the line's end, led by the blanks
+        // that reach the caret's column.
+        const QPoint caret = e->caretXY();
+        const int length = int(e->lineText().size());
+        pad = std::max(0, caret.x() - 1 - length);
+        from = to = {std::min(caret.x(), length + 1), caret.y()};
+    }
+    const CommandInsertion insertion = buildCommandInsertion(
+        command->data.name, pad, from.x(), int(e->options().tabWidth), m_completeInLowercase);
+    const int start = e->rowColToCharIndex(from);
+    e->beginUndoBlock();
+    e->replaceText(from, to, insertion.text);
+    e->endUndoBlock();
+    if (insertion.caretColumn > 0) {
+        e->setCaretXY({insertion.caretColumn, from.y() + 1});
+    } else {
+        // The name holds no line break: one character index per code unit.
+        e->setCaretXY(e->charIndexToRowCol(start + int(insertion.text.size())));
+    }
+    e->setFocus();
 }
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandRecord.h"
 #include "main/ItemsPaneModel.h"
 #include "main/SettingsPaths.h"
 
@@ -20,11 +21,14 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QTreeView;
 class QTreeWidget;
 
 namespace quillon {
 
+class CommandDatabase;
 class CommandHooks;
+class CommandsView;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
@@ -32,6 +36,7 @@ class Prompts;
 class RecentFiles;
 class ScanThreads;
 class ScriptEditor;
+class UserCommands;
 class WindowSettingsStore;
 
 // What the main window is built with. The hooks are not owned; a null hook does nothing.
@@ -88,7 +93,11 @@ public:
     QWidget *registersStrip() const { return m_pnlRegFlag; }
     QGroupBox *itemGroup(ItemsPaneModel::Group group) const { return m_groups[group]; }
     QSplitter *itemsSplitter() const { return m_itemsSplitter; }
-    QTreeWidget *tree(const QString &name) const; // vstFind, vstVariables, vstSnippets, ...
+    QTreeView *tree(const QString &name) const; // vstFind, vstVariables, vstSnippets, ...
+    CommandsView *commandsView() const { return m_commandsView; }
+    CommandDatabase &commandDatabase() const { return *m_commandDb; }
+    // The names the command completion offers, from the last publishing.
+    const QStringList &completionNames() const { return m_completionNames; }
     QComboBox *registersBox() const { return m_registers; }
     QComboBox *flagsBox() const { return m_flags; }
 
@@ -97,6 +106,17 @@ public:
     void applyItemsPane();
     // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
     void applyBookmarkGroup();
+
+    // Copies the shown commands of the database into the Commands pane and the completion names,
+    // then focuses the pane's first command.
+    void publishCommands();
+    // The status bar's lookup of the caret line's first word (and the pane's selection).
+    void updateCommandInfo();
+    // Inserts the pane's focused command into the script at the caret.
+    void insertFocusedCommand();
+    // The completion option "Complete in lowercase": commands are inserted in lower case.
+    bool completeInLowercase() const { return m_completeInLowercase; }
+    void setCompleteInLowercase(bool lower) { m_completeInLowercase = lower; }
 
     // Runs a handler inside the program's error guard.
     bool guarded(const std::function<void()> &handler);
@@ -136,6 +156,8 @@ private:
     void itemsPaneResized(int oldHeight, int newHeight);
     void infoPageChanged();
     void closeInfoPane();
+    void openCommandDatabase();
+    void setStatusPanel(int index, const QString &text, int extra);
 
     Prompts *m_prompts;
     SettingsPaths m_paths;
@@ -148,6 +170,12 @@ private:
     RecentFiles *m_recent;
     CommandHooks *m_commands;
     std::unique_ptr<HighlighterAttributes> m_attributes;
+    // The user command names outlive the editors that classify words by them.
+    std::unique_ptr<UserCommands> m_userCommands;
+    std::unique_ptr<CommandDatabase> m_commandDb;
+    std::unique_ptr<CommandTree> m_commandPane;
+    QStringList m_completionNames;
+    bool m_completeInLowercase = false;
     // Goes before the widgets, so nothing of the editor reaches it while they are destroyed.
     std::unique_ptr<EditingCommands> m_editing;
 
@@ -174,7 +202,8 @@ private:
     QGroupBox *m_groups[3] = {};
     QCheckBox *m_cbSortLabels = nullptr;
     QLabel *m_sortCaption = nullptr;
-    QHash<QString, QTreeWidget *> m_trees;
+    QHash<QString, QTreeView *> m_trees;
+    CommandsView *m_commandsView = nullptr;
 
     ItemsPaneModel m_model;
     bool m_closed = false;

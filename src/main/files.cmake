@@ -44,4 +44,8 @@ list(APPEND QUILLON_UI_SOURCES
     main/AboutBox.cpp
     main/ActionIcons.cpp
     main/Guard.cpp
+    # The Commands pane: the tree model the panes share, the pane and the status bar's lookup.
+    main/TreeModel.cpp
+    main/CommandsView.cpp
+    main/CommandLookup.cpp
 )

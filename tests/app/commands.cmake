@@ -1,0 +1,4 @@
+# The Commands pane: Command Info, the status bar's lookup and inserting commands.
+quillon_add_test(tst_command_pane GUI
+    SOURCES tst_CommandPane.cpp
+    LIBS quillon_ui Qt6::Test)
