@@ -55,6 +55,15 @@ public:
         QStyledItemDelegate::paint(painter, opt, QModelIndex());
     }
 
+    // Rows are as high as the node asks (13 for the commands), never lower than the font.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (const TreeNode *node = m_view.treeModel().nodeAt(index))
+            size.setHeight(std::max(int(node->nodeHeight()), option.fontMetrics.height()));
+        return size;
+    }
+
 private:
     static int textMargin()
     {

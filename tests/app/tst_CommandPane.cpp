@@ -224,6 +224,15 @@ TEST_F(CommandPane, StatusBarNamesTheCommandsOfTheCaretLinesFirstWord)
     EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("XOR"));
     EXPECT_EQ(focusedName(), QStringLiteral("#INC"));
 
+    // With the status bar and the info pane both hidden the panels are left alone.
+    fixture.window->action(QStringLiteral("ViewShowStatusBar1"))->trigger();
+    fixture.window->action(QStringLiteral("ViewShowInfo1"))->trigger();
+    goToLine(QStringLiteral("mov eax, 1"));
+    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("XOR"));
+    fixture.window->action(QStringLiteral("ViewShowInfo1"))->trigger();
+    goToLine(QStringLiteral("mov eax, 1"));
+    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("MOV"));
+
     // A change of document runs the lookup too.
     fixture.window->action(QStringLiteral("FileNew1"))->trigger();
     QCoreApplication::processEvents();
