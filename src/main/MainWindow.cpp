@@ -180,6 +180,10 @@ MainWindow::~MainWindow()
         e->setLexer(nullptr);
     m_info->setLexer(nullptr);
     ScriptLexer::setUserCommands(nullptr);
+    // The Commands pane paints from the pane tree, the attributes and the user commands, which
+    // go before the widgets do.
+    m_trees.remove(QStringLiteral("vstCommands"));
+    delete m_commandsView;
 }
 
 ScriptEditor *MainWindow::editor() const
