@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -284,6 +285,41 @@ TEST_F(CommandPane, UserCommandsAreColouredAsCommandsInTheScriptAndInThePane)
               int(HighlighterAttributes::DeclaredVarsAttri));
     EXPECT_EQ(view().attributeIndexOf(QStringLiteral("NOSUCH")),
               int(HighlighterAttributes::IdentifierAttri));
+}
+
+// Whether any pixel of the row shows the colour.
+bool rowShows(const QImage &image, const QRect &row, const QColor &color)
+{
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (image.pixelColor(x, y) == color)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(CommandPane, NamesTakeTheirClassColoursExceptOnTheFocusedRow)
+{
+    make();
+    HighlighterAttributes &attributes = fixture.window->attributes();
+    attributes.setForeground(HighlighterAttributes::CommandsAttri, 0x00123456);
+    attributes.setBackground(HighlighterAttributes::UnCondJumpsAttri, 0x00654321);
+    const QColor commandColour(0x56, 0x34, 0x12);
+    const QColor jumpBox(0x21, 0x43, 0x65);
+    auto shows = [&](const char *name, const QColor &color) {
+        const QModelIndex index = view().treeModel().index(rowOf(QLatin1String(name)), 0);
+        view().scrollTo(index);
+        const QImage image = view().viewport()->grab().toImage();
+        const QRect row = view().visualRect(index) & image.rect();
+        EXPECT_FALSE(row.isEmpty()) << name;
+        return rowShows(image, row, color);
+    };
+    view().focusRow(rowOf(QStringLiteral("MOV")));
+    EXPECT_TRUE(shows("MUL", commandColour));
+    EXPECT_FALSE(shows("MOV", commandColour));
+    EXPECT_TRUE(shows("JMP", jumpBox));
+    EXPECT_FALSE(shows("MUL", jumpBox));
 }
 
 TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
