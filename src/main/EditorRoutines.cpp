@@ -69,24 +69,26 @@ void toggleLineComment(ScriptEditor &editor)
     editor.setCaretXY({end.x() + 2, end.y()});
 }
 
+InsertionPlace insertionPlace(const ScriptEditor &editor)
+{
+    InsertionPlace place;
+    if (editor.selLength() != 0) {
+        place.from = editor.charIndexToRowCol(editor.selStart());
+        place.to = editor.charIndexToRowCol(editor.selEnd());
+    } else {
+        const QPoint caret = editor.caretXY();
+        const int length = int(editor.lineText().size());
+        place.pad = std::max(0, caret.x() - 1 - length);
+        place.from = place.to = {std::min(caret.x(), length + 1), caret.y()};
+    }
+    return place;
+}
+
 void insertTextAtCaret(ScriptEditor &editor, const QString &text)
 {
     if (text.isEmpty())
         return;
-    QPoint from;
-    QPoint to;
-    int pad = 0;
-    if (editor.selLength() != 0) {
-        from = editor.charIndexToRowCol(editor.selStart());
-        to = editor.charIndexToRowCol(editor.selEnd());
-    } else {
-        // A caret past the end of its line: the text goes at the line's end, after blanks that
-        // reach the caret's column.
-        const QPoint caret = editor.caretXY();
-        const int length = int(editor.lineText().size());
-        pad = std::max(0, caret.x() - 1 - length);
-        from = to = {std::min(caret.x(), length + 1), caret.y()};
-    }
+    const auto [from, to, pad] = insertionPlace(editor);
     const QString inserted = QString(pad, u' ') + text;
     const int start = editor.rowColToCharIndex(from);
     editor.beginUndoBlock();

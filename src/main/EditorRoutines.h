@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 class QWidget;
@@ -8,6 +9,16 @@ class QKeySequence;
 namespace quillon {
 
 class ScriptEditor;
+
+// Where text inserted at the caret goes: the selection (from..to), or the caret; a caret past
+// the end of its line puts the text at the line's end, led by pad blanks that reach its column.
+struct InsertionPlace
+{
+    QPoint from;
+    QPoint to;
+    int pad = 0;
+};
+InsertionPlace insertionPlace(const ScriptEditor &editor);
 
 // Program edits that work on any editor; each is one undo step.
 void toggleLineComment(ScriptEditor &editor);

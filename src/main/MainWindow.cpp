@@ -948,20 +948,7 @@ void MainWindow::insertFocusedCommand()
     ScriptEditor *e = editor();
     if (!command || !e)
         return;
-    QPoint from;
-    QPoint to;
-    int pad = 0;
-    if (e->selLength() != 0) {
-        from = e->charIndexToRowCol(e->selStart());
-        to = e->charIndexToRowCol(e->selEnd());
-    } else {
-        // A caret past the end of its line: the text goes at the line's end, led by the blanks
-        // that reach the caret's column.
-        const QPoint caret = e->caretXY();
-        const int length = int(e->lineText().size());
-        pad = std::max(0, caret.x() - 1 - length);
-        from = to = {std::min(caret.x(), length + 1), caret.y()};
-    }
+    const auto [from, to, pad] = insertionPlace(*e);
     const CommandInsertion insertion = buildCommandInsertion(
         command->data.name, pad, from.x(), int(e->options().tabWidth), m_completeInLowercase);
     const int start = e->rowColToCharIndex(from);
