@@ -111,7 +111,7 @@ void CommandDatabase::loadFile(const QString &path)
     auto scratch = std::make_unique<CommandTree>();
     setUpTree(*scratch);
     loadFromFile(*scratch, path);
-    m_tree = std::move(scratch);
+    m_tree->adoptNodes(*scratch);
     afterLoad();
 }
 
@@ -156,11 +156,17 @@ QString CommandDatabase::validateName(QStringView name, const TreeNode *renamed)
 
 CommandTree::Node *CommandDatabase::addCommand(const QString &name)
 {
+    CommandTree::Node *node = appendCommand(name);
+    sort();
+    return node;
+}
+
+CommandTree::Node *CommandDatabase::appendCommand(const QString &name)
+{
     CommandTree::Node *node = m_tree->appendNode(nullptr);
-    node->data = {name, QString(), false};
+    node->data = {name, QString(), 0};
     node->setCaption(name);
     m_tree->initializeNode(*node);
-    sort();
     publishUserCommands();
     return node;
 }

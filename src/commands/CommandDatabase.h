@@ -34,8 +34,7 @@ public:
     CommandDatabase(const CommandDatabase &) = delete;
     CommandDatabase &operator=(const CommandDatabase &) = delete;
 
-    // The working tree. loadFile replaces it with another tree object, so callers must not keep
-    // the reference (or node pointers) across a load.
+    // The working tree; the same object for the database's lifetime (a load replaces its nodes).
     CommandTree &tree() { return *m_tree; }
     const CommandTree &tree() const { return *m_tree; }
 
@@ -43,6 +42,8 @@ public:
     // string, or the loader's message when the file is damaged: the nodes read before the fault
     // are kept, and the damaged file is set aside by the next store().
     QString open();
+    // Whether the file read at start-up was damaged and will be set aside by store().
+    bool setsAsideDamagedFile() const { return m_fileDamaged; }
 
     // Writes the whole tree to "Commands.dat", replacing it only once every byte is written.
     // When the file read at start-up was damaged, it is first renamed to "Commands.dat.bak"
@@ -68,6 +69,10 @@ public:
 
     // A new user command with an empty description, shown, at its sorted place.
     CommandTree::Node *addCommand(const QString &name);
+    // The same, as the last node: the command editor focuses it before it sorts.
+    CommandTree::Node *appendCommand(const QString &name);
+    // Puts the commands in the program's name order (stable).
+    void sort();
     // Removes a user command; a shipped one is refused (false).
     bool deleteCommand(CommandTree::Node *node);
     // Renames a user command and moves it to its sorted place; a shipped one is refused.
@@ -79,7 +84,6 @@ private:
     static void setUpTree(CommandTree &tree);
     // Gives loaded nodes their check box and republishes the user commands.
     void afterLoad();
-    void sort();
     void publishUserCommands();
 
     UserCommands &m_userCommands;

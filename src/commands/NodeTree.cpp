@@ -105,6 +105,18 @@ void NodeTree::clear()
     m_root.m_children.clear();
 }
 
+void NodeTree::adoptNodes(NodeTree &other)
+{
+    if (&other == this)
+        return;
+    m_root.m_children = std::move(other.m_root.m_children);
+    other.m_root.m_children.clear();
+    for (auto &child : m_root.m_children)
+        child->m_parent = &m_root;
+    m_root.setState(NodeState::HasChildren, !m_root.m_children.empty());
+    other.m_root.setState(NodeState::HasChildren, false);
+}
+
 TreeNode *NodeTree::nextNode(const TreeNode *node) const
 {
     if (!node)

@@ -142,6 +142,9 @@ public:
     // node itself or lies inside node's subtree, or when either is not part of this tree.
     bool moveNode(TreeNode *node, TreeNode *newParent, int row);
     void clear();
+    // Replaces this tree's nodes by those of other, which is left empty. Both trees must be of
+    // the same concrete type. Node pointers of other stay valid and now belong to this tree.
+    void adoptNodes(NodeTree &other);
 
     // The node after node in tree order (parents before children, children in order);
     // nextNode(nullptr) is the first top-level node, and the last node gives nullptr.

@@ -25,3 +25,5 @@ qt_add_resources(quillon_core_builtincommands commands PREFIX /commands FILES ${
 quillon_core_component(commanddb DEPENDS builtincommands language SOURCES
     commands/CommandDatabase.cpp
 )
+# The command editor window.
+list(APPEND QUILLON_UI_SOURCES commands/CommandEditor.cpp)

@@ -16,65 +16,82 @@
 
 namespace quillon {
 
-namespace {
-
-// Paints each name in its class's foreground colour (except on the focused row, which keeps the
-// focused colours) over a box of the class's background colour, when the class has one.
-class CommandDelegate : public QStyledItemDelegate
+int commandAttributeIndex(const QString &name, const UserCommands &userCommands)
 {
-public:
-    CommandDelegate(const CommandsView &view, const HighlighterAttributes &attributes)
-        : QStyledItemDelegate(const_cast<CommandsView *>(&view))
-        , m_view(view)
-        , m_attributes(attributes)
-    { }
+    const UserCommandSnapshot users = userCommands.snapshot();
+    const int kind = identKind(asciiLower(name), users.get()).kind & 0x7F;
+    if (kind == tkNull || kind == tkUnknown)
+        return -1;
+    return HighlighterAttributes::indexOfKind(kind);
+}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        opt.state &= ~QStyle::State_HasFocus;
-        const int attr = m_view.attributeIndexOf(opt.text);
-        if (attr >= 0) {
-            const HighlighterAttribute &a = m_attributes.attribute(attr);
-            if (const auto back = colorFromValue(a.background)) {
-                const int w = opt.fontMetrics.horizontalAdvance(opt.text);
-                const QRect text = opt.rect;
-                painter->fillRect(QRect(QPoint(text.left() - 1 + textMargin(), text.top() - 1),
-                                        QPoint(text.left() + textMargin() + w, text.bottom())),
-                                  *back);
-            }
-            if (index != m_view.currentIndex()) {
-                if (const auto fore = colorFromValue(a.foreground)) {
-                    opt.palette.setColor(QPalette::Text, *fore);
-                    opt.palette.setColor(QPalette::HighlightedText, *fore);
-                }
+CommandNameDelegate::CommandNameDelegate(QAbstractItemView &view, const TreeModel &model,
+                                         const HighlighterAttributes &attributes,
+                                         const UserCommands &userCommands)
+    : QStyledItemDelegate(&view)
+    , m_view(view)
+    , m_model(model)
+    , m_attributes(attributes)
+    , m_userCommands(userCommands)
+{ }
+
+void CommandNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.state &= ~QStyle::State_HasFocus;
+    const int attr = m_coloured ? commandAttributeIndex(opt.text, m_userCommands) : -1;
+    if (attr >= 0) {
+        const HighlighterAttribute &a = m_attributes.attribute(attr);
+        if (const auto back = colorFromValue(a.background)) {
+            // A box just around the name, wherever the style puts the text (after the check
+            // box, when there is one).
+            const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+            const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+            const int x = text.left() + style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+            const int w = opt.fontMetrics.horizontalAdvance(opt.text);
+            painter->fillRect(
+                QRect(QPoint(x - 1, opt.rect.top() - 1), QPoint(x + w, opt.rect.bottom())), *back);
+        }
+        if (index != m_view.currentIndex()) {
+            if (const auto fore = colorFromValue(a.foreground)) {
+                opt.palette.setColor(QPalette::Text, *fore);
+                opt.palette.setColor(QPalette::HighlightedText, *fore);
             }
         }
-        QStyledItemDelegate::paint(painter, opt, QModelIndex());
     }
+    // The option is complete; an invalid index keeps the base class from filling it again.
+    QStyledItemDelegate::paint(painter, opt, QModelIndex());
+}
 
-    // Rows are as high as the node asks (13 for the commands), never lower than the font.
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (const TreeNode *node = m_view.treeModel().nodeAt(index))
-            size.setHeight(std::max(int(node->nodeHeight()), option.fontMetrics.height()));
-        return size;
+QSize CommandNameDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (const TreeNode *node = m_model.nodeAt(index))
+        size.setHeight(std::max(int(node->nodeHeight()), option.fontMetrics.height()));
+    return size;
+}
+
+int CommandSearch::find(const QString &typed, int focusedRow, const CommandTree &tree)
+{
+    if (typed.isEmpty())
+        return -1;
+    if (!m_timer.isValid() || m_timer.elapsed() > QApplication::keyboardInputInterval())
+        m_text.clear();
+    m_text += typed;
+    m_timer.start();
+
+    const int count = tree.topLevelCount();
+    const int from = std::max(0, focusedRow);
+    for (int i = 0; i < count; ++i) {
+        const int row = (from + i) % count;
+        if (incrementalSearchMatches(m_text, tree.topLevelNode(row)->data.name))
+            return row;
     }
-
-private:
-    static int textMargin()
-    {
-        return QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
-    }
-
-    const CommandsView &m_view;
-    const HighlighterAttributes &m_attributes;
-};
-
-} // namespace
+    return -1;
+}
 
 CommandsView::CommandsView(CommandTree &pane, const HighlighterAttributes &attributes,
                            const UserCommands &userCommands, QWidget *parent)
@@ -93,7 +110,7 @@ CommandsView::CommandsView(CommandTree &pane, const HighlighterAttributes &attri
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false); // always the database order
-    setItemDelegate(new CommandDelegate(*this, attributes));
+    setItemDelegate(new CommandNameDelegate(*this, *m_model, attributes, userCommands));
     // The pane's own text colour, $008000FF.
     QPalette p = palette();
     p.setColor(QPalette::Text, *colorFromValue(quint32(0x008000FF)));
@@ -120,32 +137,14 @@ void CommandsView::focusRow(int row)
 
 int CommandsView::attributeIndexOf(const QString &name) const
 {
-    const UserCommandSnapshot users = m_userCommands.snapshot();
-    const int kind = identKind(asciiLower(name), users.get()).kind & 0x7F;
-    if (kind == tkNull || kind == tkUnknown)
-        return -1;
-    return HighlighterAttributes::indexOfKind(kind);
+    return commandAttributeIndex(name, m_userCommands);
 }
 
 void CommandsView::keyboardSearch(const QString &search)
 {
-    if (search.isEmpty())
-        return;
-    // Keys typed in quick succession add to the text searched for.
-    if (!m_searchTimer.isValid() || m_searchTimer.elapsed() > QApplication::keyboardInputInterval())
-        m_search.clear();
-    m_search += search;
-    m_searchTimer.start();
-
-    const int count = m_pane.topLevelCount();
-    const int from = std::max(0, currentIndex().row());
-    for (int i = 0; i < count; ++i) {
-        const int row = (from + i) % count;
-        if (incrementalSearchMatches(m_search, m_pane.topLevelNode(row)->data.name)) {
-            focusRow(row);
-            return;
-        }
-    }
+    const int row = m_search.find(search, currentIndex().row(), m_pane);
+    if (row >= 0)
+        focusRow(row);
 }
 
 void CommandsView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

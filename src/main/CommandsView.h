@@ -3,6 +3,7 @@
 #include "commands/CommandRecord.h"
 
 #include <QElapsedTimer>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <functional>
@@ -12,6 +13,48 @@ namespace quillon {
 class HighlighterAttributes;
 class TreeModel;
 class UserCommands;
+
+// The attribute index a command's name is painted with (by the class of script word its lower
+// case form is), or -1 for none.
+int commandAttributeIndex(const QString &name, const UserCommands &userCommands);
+
+// Paints each command name in its class's foreground colour (except on the focused row, which
+// keeps the focused colours) over a box of the class's background colour, when the class has
+// one; rows are as high as their node asks, never lower than the font.
+class CommandNameDelegate : public QStyledItemDelegate
+{
+public:
+    CommandNameDelegate(QAbstractItemView &view, const TreeModel &model,
+                        const HighlighterAttributes &attributes, const UserCommands &userCommands);
+
+    // Off: every name in the view's own text colour.
+    void setColoured(bool coloured) { m_coloured = coloured; }
+    bool coloured() const { return m_coloured; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    const QAbstractItemView &m_view;
+    const TreeModel &m_model;
+    const HighlighterAttributes &m_attributes;
+    const UserCommands &m_userCommands;
+    bool m_coloured = true;
+};
+
+// Typing in a tree of commands: keys typed in quick succession add up to the text searched for;
+// the search starts at the focused row and wraps around.
+class CommandSearch
+{
+public:
+    // The row of the first command that matches (incrementalSearchMatches), or -1.
+    int find(const QString &typed, int focusedRow, const CommandTree &tree);
+
+private:
+    QString m_text;
+    QElapsedTimer m_timer;
+};
 
 // The Commands pane: the published commands in database order, each name in the colours of the
 // class of script word it is. Typing searches the names; a double click asks for the command to
@@ -49,8 +92,7 @@ private:
     CommandTree &m_pane;
     const UserCommands &m_userCommands;
     TreeModel *m_model;
-    QString m_search;
-    QElapsedTimer m_searchTimer;
+    CommandSearch m_search;
 };
 
 } // namespace quillon

@@ -1,6 +1,7 @@
 #include "main/MainWindow.h"
 
 #include "commands/CommandDatabase.h"
+#include "commands/CommandEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
 #include "language/UserCommands.h"
@@ -46,11 +47,15 @@ namespace {
 
 // Actions whose work lives in later parts of the program: the window only names them.
 const QStringList hookedActions = {
-    QStringLiteral("SearchFind1"),         QStringLiteral("SearchFindInFiles1"),
-    QStringLiteral("SearchReplace1"),      QStringLiteral("SearchFindNext1"),
-    QStringLiteral("ViewHighlighting1"),   QStringLiteral("ToolsCodeSnippets1"),
-    QStringLiteral("ToolsCommandEditor1"), QStringLiteral("ToolsFindCmdByShortcut1"),
-    QStringLiteral("ToolsHandleFinder1"),  QStringLiteral("ToolsOptions1"),
+    QStringLiteral("SearchFind1"),
+    QStringLiteral("SearchFindInFiles1"),
+    QStringLiteral("SearchReplace1"),
+    QStringLiteral("SearchFindNext1"),
+    QStringLiteral("ViewHighlighting1"),
+    QStringLiteral("ToolsCodeSnippets1"),
+    QStringLiteral("ToolsFindCmdByShortcut1"),
+    QStringLiteral("ToolsHandleFinder1"),
+    QStringLiteral("ToolsOptions1"),
 };
 
 // Actions that carry no editing code: they feed their shortcut to the focused editor.
@@ -168,13 +173,16 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     openStartupDocuments(setup.documents);
     setWindowTitle(documentWindowTitle(m_docs->currentCaption()));
-    openCommandDatabase();
+    // The command editor opens the command database and publishes it to the Commands pane.
+    m_commandEditor = new CommandEditor(*this);
 
     guarded([this] { m_scan->start(*this); });
 }
 
 MainWindow::~MainWindow()
 {
+    // The command editor works on the database and the attributes, which go before the widgets.
+    delete m_commandEditor;
     // Both lexers hold the attribute set; let them go before it does.
     if (auto *e = editor())
         e->setLexer(nullptr);
@@ -333,6 +341,7 @@ void MainWindow::createActions()
             toggleLineComment(*e);
     });
     bind(QStringLiteral("FileExit1"), [this] { close(); });
+    bind(QStringLiteral("ToolsCommandEditor1"), [this] { m_commandEditor->showEditor(); });
     bind(QStringLiteral("HelpAbout1"), [this] { showAbout(); });
 }
 
@@ -861,6 +870,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // An open command editor closes first, so its edits are written; Cancel there keeps the
+    // program running.
+    if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->close()) {
+        event->ignore();
+        return;
+    }
     bool canClose = false;
     guarded([&] { canClose = m_docs->closeQuery(); });
     if (!canClose) {
@@ -889,24 +904,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::openCommandDatabase()
-{
-    // A database that does not load is told; the pane and the completion names then stay empty
-    // until the commands are published again.
-    QString failure;
-    guarded([&] { failure = m_commandDb->open(); });
-    if (!failure.isEmpty()) {
-        m_prompts->showError(this, failure);
-        return;
-    }
-    guarded([this] { publishCommands(); });
-}
-
-void MainWindow::publishCommands()
+void MainWindow::publishCommands(bool focusFirst)
 {
     m_commandsView->treeModel().reload(
         [this] { m_completionNames = m_commandDb->publish(*m_commandPane); });
-    m_commandsView->focusRow(0);
+    if (focusFirst)
+        m_commandsView->focusRow(0);
 }
 
 void MainWindow::setStatusPanel(int index, const QString &text, int extra)

@@ -27,6 +27,7 @@ class QTreeWidget;
 namespace quillon {
 
 class CommandDatabase;
+class CommandEditor;
 class CommandHooks;
 class CommandsView;
 class DocumentTabs;
@@ -96,6 +97,9 @@ public:
     QTreeView *tree(const QString &name) const; // vstFind, vstVariables, vstSnippets, ...
     CommandsView *commandsView() const { return m_commandsView; }
     CommandDatabase &commandDatabase() const { return *m_commandDb; }
+    UserCommands &userCommands() const { return *m_userCommands; }
+    // The command editor, created at start-up (it opens the database); hidden until asked for.
+    CommandEditor *commandEditor() const { return m_commandEditor; }
     // The names the command completion offers, from the last publishing.
     const QStringList &completionNames() const { return m_completionNames; }
     QComboBox *registersBox() const { return m_registers; }
@@ -107,9 +111,9 @@ public:
     // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
     void applyBookmarkGroup();
 
-    // Copies the shown commands of the database into the Commands pane and the completion names,
-    // then focuses the pane's first command.
-    void publishCommands();
+    // Copies the shown commands of the database into the Commands pane and the completion names;
+    // at start-up the pane's first command is then focused, later nothing is.
+    void publishCommands(bool focusFirst);
     // The status bar's lookup of the caret line's first word (and the pane's selection).
     void updateCommandInfo();
     // Inserts the pane's focused command into the script at the caret.
@@ -156,7 +160,6 @@ private:
     void itemsPaneResized(int oldHeight, int newHeight);
     void infoPageChanged();
     void closeInfoPane();
-    void openCommandDatabase();
     void setStatusPanel(int index, const QString &text, int extra);
 
     Prompts *m_prompts;
@@ -204,6 +207,7 @@ private:
     QLabel *m_sortCaption = nullptr;
     QHash<QString, QTreeView *> m_trees;
     CommandsView *m_commandsView = nullptr;
+    CommandEditor *m_commandEditor = nullptr;
 
     ItemsPaneModel m_model;
     bool m_closed = false;

@@ -2,6 +2,8 @@
 
 #include "commands/NodeTree.h"
 
+#include <vector>
+
 namespace quillon {
 
 TreeModel::TreeModel(NodeTree &tree, DisplayFunction display, QObject *parent)
@@ -15,6 +17,45 @@ void TreeModel::reload(const std::function<void()> &fill)
     beginResetModel();
     fill();
     endResetModel();
+}
+
+void TreeModel::insertTopLevel(int row, const std::function<void()> &insert)
+{
+    beginInsertRows(QModelIndex(), row, row);
+    insert();
+    endInsertRows();
+}
+
+void TreeModel::removeNode(const TreeNode *node, const std::function<void()> &remove)
+{
+    const QModelIndex index = indexOf(node);
+    beginRemoveRows(index.parent(), index.row(), index.row());
+    remove();
+    endRemoveRows();
+}
+
+void TreeModel::reorder(const std::function<void()> &change)
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const TreeNode *> nodes;
+    nodes.reserve(size_t(before.size()));
+    for (const QModelIndex &index : before)
+        nodes.push_back(nodeAt(index));
+    change();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const TreeNode *node : nodes)
+        after << indexOf(node);
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+void TreeModel::nodeChanged(const TreeNode *node)
+{
+    const QModelIndex index = indexOf(node);
+    if (index.isValid())
+        emit dataChanged(index, index);
 }
 
 TreeNode *TreeModel::nodeAt(const QModelIndex &index) const

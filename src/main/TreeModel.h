@@ -30,6 +30,15 @@ public:
 
     // Runs fill, which may change the tree in any way, inside one model reset.
     void reload(const std::function<void()> &fill);
+    // Runs insert, which adds exactly one top-level node at row, telling the views.
+    void insertTopLevel(int row, const std::function<void()> &insert);
+    // Runs remove, which removes exactly node (with its subtree), telling the views.
+    void removeNode(const TreeNode *node, const std::function<void()> &remove);
+    // Runs change, which may reorder nodes but neither adds nor removes any; the views keep
+    // their current, selected and edited nodes wherever these move.
+    void reorder(const std::function<void()> &change);
+    // The node's text, check state or height changed.
+    void nodeChanged(const TreeNode *node);
 
     TreeNode *nodeAt(const QModelIndex &index) const;
     QModelIndex indexOf(const TreeNode *node) const;

@@ -127,6 +127,27 @@ TEST(NodeTree, MoveNodeCarriesTheSubtreeAndRefusesCycles)
     expectConsistent(tree);
 }
 
+TEST(NodeTree, AdoptNodesTakesTheOtherTreesNodesWhole)
+{
+    Tree tree;
+    add(tree, nullptr, QStringLiteral("old"));
+    Tree other;
+    Tree::Node *a = add(other, nullptr, QStringLiteral("a"));
+    add(other, a, QStringLiteral("b"));
+    Tree::Node *c = add(other, nullptr, QStringLiteral("c"));
+
+    tree.adoptNodes(other);
+    EXPECT_EQ(shape(tree), QStringLiteral("a[b] c"));
+    EXPECT_TRUE(other.isEmpty());
+    // The adopted nodes are this tree's own: they can be moved and removed here.
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_TRUE(tree.moveNode(c, a, 0));
+    EXPECT_EQ(shape(tree), QStringLiteral("a[c b]"));
+    expectConsistent(tree);
+    tree.adoptNodes(tree); // itself: nothing changes
+    EXPECT_EQ(shape(tree), QStringLiteral("a[c b]"));
+}
+
 TEST(NodeTree, SortTreeIsStableOnEveryLevel)
 {
     Tree tree;

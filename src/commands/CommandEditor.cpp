@@ -1,0 +1,756 @@
+#include "commands/CommandEditor.h"
+
+#include "commands/CommandDatabase.h"
+#include "commands/TreeStream.h"
+#include "language/ScriptLexer.h"
+#include "main/ActionIcons.h"
+#include "main/CommandsView.h"
+#include "main/EditorRoutines.h"
+#include "main/Error.h"
+#include "main/Guard.h"
+#include "main/MainWindow.h"
+#include "main/Prompts.h"
+#include "main/ScriptEditor.h"
+#include "main/SystemColors.h"
+#include "main/TreeModel.h"
+#include "platform/KeyCodes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace quillon {
+
+namespace {
+
+constexpr quint16 RowHeight = 13;
+constexpr quint16 EditingRowHeight = 18;
+constexpr quint16 VkOem2 = 0xBF; // the "/" key of the main keyboard
+constexpr quint8 ShiftCtrl = 4;
+
+const QString dataFilter = QStringLiteral("Command List Data File (*.dat);;All Files (*)");
+
+} // namespace
+
+// The editor's tree: check boxes for every command, names editable for the user's commands.
+class CommandEditorModel : public TreeModel
+{
+public:
+    CommandEditorModel(CommandTree &tree, CommandEditor &owner)
+        : TreeModel(
+            tree, [](const TreeNode &node) { return CommandTree::node(node).data.name; }, &owner)
+        , m_owner(owner)
+    { }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const TreeNode *node = nodeAt(index);
+        if (!node)
+            return {};
+        if (role == Qt::CheckStateRole) {
+            switch (node->checkState()) {
+            case TCheckState::csUncheckedNormal:
+            case TCheckState::csUncheckedPressed:
+                return Qt::Unchecked;
+            case TCheckState::csCheckedNormal:
+            case TCheckState::csCheckedPressed:
+                return Qt::Checked;
+            default:
+                return Qt::PartiallyChecked;
+            }
+        }
+        if (role == Qt::EditRole)
+            return CommandTree::node(node)->data.name;
+        return TreeModel::data(index, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        const TreeNode *node = nodeAt(index);
+        if (!node)
+            return Qt::NoItemFlags;
+        Qt::ItemFlags flags = TreeModel::flags(index) | Qt::ItemIsUserCheckable;
+        if (CommandTree::node(node)->data.isDefault == 0)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        TreeNode *node = nodeAt(index);
+        if (!node)
+            return false;
+        if (role == Qt::CheckStateRole) {
+            CommandDatabase::setShown(CommandTree::node(node), value.toInt() != int(Qt::Unchecked));
+            nodeChanged(node);
+            return true;
+        }
+        if (role == Qt::EditRole) {
+            m_owner.confirmRename(CommandTree::node(node), value.toString());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    CommandEditor &m_owner;
+};
+
+namespace {
+
+// A selection model whose focus changes may be refused: the focused row then stays, and no other
+// row gets selected.
+class RefusableSelectionModel : public QItemSelectionModel
+{
+public:
+    using Allow = std::function<bool(const QModelIndex &from, const QModelIndex &to)>;
+
+    RefusableSelectionModel(QAbstractItemModel *model, Allow allow)
+        : QItemSelectionModel(model)
+        , m_allow(std::move(allow))
+    { }
+
+    void setCurrentIndex(const QModelIndex &index,
+                         QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index.isValid() && index != currentIndex() && !m_allow(currentIndex(), index))
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+    using QItemSelectionModel::select;
+    void select(const QItemSelection &selection,
+                QItemSelectionModel::SelectionFlags command) override
+    {
+        // The selection follows the focus: a row that did not get the focus is not selected.
+        if ((command & QItemSelectionModel::Select) && !selection.isEmpty()
+            && !selection.contains(currentIndex()))
+            return;
+        QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    Allow m_allow;
+};
+
+} // namespace
+
+// --- the tree ---
+
+CommandEditorTree::CommandEditorTree(QWidget *parent)
+    : QTreeView(parent)
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setUniformRowHeights(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on the focused row starts the rename after a short wait; so does F2.
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setSortingEnabled(false); // the editor sorts the database itself
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void CommandEditorTree::keyboardSearch(const QString &search)
+{
+    auto *model = static_cast<TreeModel *>(this->model());
+    const auto &tree = static_cast<const CommandTree &>(model->tree());
+    const int row = m_search.find(search, currentIndex().row(), tree);
+    if (row >= 0) {
+        const QModelIndex index = model->index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
+    }
+}
+
+bool CommandEditorTree::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool editing = QTreeView::edit(index, trigger, event);
+    if (editing && state() == EditingState)
+        emit editStarted(index);
+    return editing;
+}
+
+void CommandEditorTree::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeView::closeEditor(editor, hint);
+    emit editEnded(hint);
+}
+
+void CommandEditorTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void CommandEditorTree::focusOutEvent(QFocusEvent *event)
+{
+    QTreeView::focusOutEvent(event);
+    emit focusLost();
+}
+
+// --- the window ---
+
+CommandEditor::CommandEditor(MainWindow &main)
+    : QWidget(&main, Qt::Window)
+    , m_main(main)
+    , m_prompts(main.prompts())
+    , m_db(main.commandDatabase())
+{
+    setObjectName(QStringLiteral("fmCommandEditor"));
+    setWindowTitle(QStringLiteral("Command Editor"));
+    resize(744, 416);
+    createActions();
+    createLayout();
+    connectTree();
+    open();
+}
+
+CommandEditor::~CommandEditor()
+{
+    m_description->setLexer(nullptr);
+}
+
+bool CommandEditor::guarded(const std::function<void()> &handler)
+{
+    return runGuarded(m_prompts, this, handler);
+}
+
+QAction *CommandEditor::makeAction(const QString &name, const QString &caption,
+                                   const QKeySequence &shortcut)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setShortcut(shortcut);
+    addAction(a); // the shortcut works anywhere in the window
+    m_actions.insert(name, a);
+    return a;
+}
+
+void CommandEditor::createActions()
+{
+    const QKeySequence none;
+    auto bind = [this](QAction *a, std::function<void()> handler) {
+        connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
+    };
+    QAction *save = makeAction(QStringLiteral("FileSaveCommands1"),
+                               QStringLiteral("&Save Commands to File"), none);
+    save->setIcon(actionIcon(QStringLiteral("FileSave1")));
+    bind(save, [this] { saveCommandsToFile(); });
+    QAction *load = makeAction(QStringLiteral("FileLoadCommands1"),
+                               QStringLiteral("&Load Commands from File"), none);
+    load->setIcon(actionIcon(QStringLiteral("FileOpen1")));
+    bind(load, [this] { loadCommandsFromFile(); });
+    bind(makeAction(QStringLiteral("AddCommand1"), QStringLiteral("&Add Command"), none),
+         [this] { addCommand(); });
+    bind(makeAction(QStringLiteral("DeleteCommand1"), QStringLiteral("&Delete"), none),
+         [this] { deleteCommand(); });
+    bind(makeAction(QStringLiteral("RenameCommand1"), QStringLiteral("&Rename"), none),
+         [this] { renameCommand(); });
+
+    // The edit actions feed their shortcut to the focused editor, whose bindings decide.
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        QKeySequence keys;
+    } edits[] = {
+        {"EditCut1", "C&ut", QKeySequence(QStringLiteral("Ctrl+X"))},
+        {"EditCopy1", "&Copy", QKeySequence(QStringLiteral("Ctrl+C"))},
+        {"EditPaste1", "&Paste", QKeySequence(QStringLiteral("Ctrl+V"))},
+        {"EditSelectAll1", "Select &All", QKeySequence(QStringLiteral("Ctrl+A"))},
+        {"EditDelete1", "Delete", QKeySequence(Qt::Key_Delete)},
+    };
+    for (const auto &edit : edits) {
+        QAction *a = makeAction(QLatin1String(edit.name), QLatin1String(edit.caption), edit.keys);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        bind(a, [this, a] { replayActionShortCut(this, a->shortcut()); });
+    }
+    QAction *toggle = makeAction(
+        QStringLiteral("ToggleComment1"), QStringLiteral("ToggleComment1"),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)));
+    bind(toggle, [this] { toggleLineComment(*m_description); });
+}
+
+void CommandEditor::createLayout()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+
+    auto *menuBar = new QMenuBar(this);
+    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
+    file->addAction(m_actions.value(QStringLiteral("FileSaveCommands1")));
+    file->addAction(m_actions.value(QStringLiteral("FileLoadCommands1")));
+    root->setMenuBar(menuBar);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setChildrenCollapsible(false);
+    root->addWidget(splitter, 1);
+
+    // Left: the description of the focused command.
+    auto *info = new QGroupBox(QStringLiteral("Command Info"), splitter);
+    auto *infoLayout = new QVBoxLayout(info);
+    m_description = new ScriptEditor(info);
+    m_description->setObjectName(QStringLiteral("seCmdInfo"));
+    EditorOptions options = m_description->options();
+    options.gutter.visible = false;
+    options.rightEdge = 0;
+    options.tabWidth = 2;
+    options.bookmarkOptions.enableKeys = false;
+    options.options = eoAutoIndent | eoDragDropEditing | eoEnhanceEndKey | eoGroupUndo
+        | eoRightMouseMovesCursor | eoScrollPastEol | eoShowScrollHint | eoSmartTabDelete
+        | eoTabsToSpaces;
+    m_description->applyOptions(options);
+    m_description->setWrapMode(QsciScintilla::WrapWord);
+    m_description->setWrapVisualFlags(QsciScintilla::WrapFlagNone);
+    m_description->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
+    m_description->setLexer(new ScriptLexer(&m_main.attributes(), m_description));
+    m_description->installEventFilter(this);
+    m_description->viewport()->installEventFilter(this);
+    infoLayout->addWidget(m_description, 1);
+    auto *saveRow = new QHBoxLayout;
+    auto *btnSave = new QPushButton(QStringLiteral("Save"), info);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    connect(btnSave, &QPushButton::clicked, this,
+            [this] { guarded([this] { saveDescription(); }); });
+    saveRow->addStretch(1);
+    saveRow->addWidget(btnSave);
+    infoLayout->addLayout(saveRow);
+
+    m_descriptionMenu = new QMenu(m_description);
+    for (const char *name :
+         {"EditCut1", "EditCopy1", "EditPaste1", "EditSelectAll1", "EditDelete1"})
+        m_descriptionMenu->addAction(m_actions.value(QLatin1String(name)));
+    m_descriptionMenu->addSeparator();
+    m_descriptionMenu->addAction(m_actions.value(QStringLiteral("ToggleComment1")));
+
+    // Right: the commands.
+    auto *commands = new QGroupBox(QStringLiteral("Commands"), splitter);
+    auto *commandsLayout = new QVBoxLayout(commands);
+    auto *note = new QLabel(
+        QStringLiteral("Uncheck commands to hide them from \nthe command list."), commands);
+    note->setObjectName(QStringLiteral("memoNote"));
+    commandsLayout->addWidget(note);
+
+    m_tree = new CommandEditorTree(commands);
+    m_tree->setObjectName(QStringLiteral("vstCommands"));
+    m_model = new CommandEditorModel(m_db.tree(), *this);
+    m_tree->setModel(m_model);
+    m_tree->setSelectionModel(new RefusableSelectionModel(
+        m_model, [this](const QModelIndex &from, const QModelIndex &to) {
+            return allowFocusChange(from, to);
+        }));
+    m_delegate
+        = new CommandNameDelegate(*m_tree, *m_model, m_main.attributes(), m_main.userCommands());
+    m_tree->setItemDelegate(m_delegate);
+    QFont treeFont(QStringLiteral("Tahoma"));
+    treeFont.setPointSize(8);
+    m_tree->setFont(treeFont);
+    QPalette palette = m_tree->palette();
+    palette.setColor(QPalette::Text, *colorFromValue(quint32(0x008000FF)));
+    m_tree->setPalette(palette);
+    commandsLayout->addWidget(m_tree, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto *btnAdd = new QPushButton(QStringLiteral("Add Command"), commands);
+    btnAdd->setObjectName(QStringLiteral("btnAddCmd"));
+    auto *btnDelete = new QPushButton(QStringLiteral("Delete Command"), commands);
+    btnDelete->setObjectName(QStringLiteral("btnDeleteCmd"));
+    connect(btnAdd, &QPushButton::clicked, this, [this] { guarded([this] { addCommand(); }); });
+    connect(btnDelete, &QPushButton::clicked, this,
+            [this] { guarded([this] { deleteCommand(); }); });
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnDelete);
+    commandsLayout->addLayout(buttons);
+
+    m_treeMenu = new QMenu(m_tree);
+    m_treeMenu->addAction(m_actions.value(QStringLiteral("AddCommand1")));
+    m_treeMenu->addSeparator();
+    m_treeMenu->addAction(m_actions.value(QStringLiteral("DeleteCommand1")));
+    m_treeMenu->addAction(m_actions.value(QStringLiteral("RenameCommand1")));
+
+    splitter->addWidget(info);
+    splitter->addWidget(commands);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({744 - 206, 206});
+
+    auto *bottom = new QHBoxLayout;
+    auto *btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
+    bottom->addStretch(1);
+    bottom->addWidget(btnOK);
+    root->addLayout(bottom);
+}
+
+void CommandEditor::connectTree()
+{
+    QItemSelectionModel *selection = m_tree->selectionModel();
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { guarded([&] { focusChanged(current); }); });
+    // The nodes carry their selected state, which the database file keeps.
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected, const QItemSelection &deselected) {
+                for (const QModelIndex &index : deselected.indexes()) {
+                    if (TreeNode *node = m_model->nodeAt(index))
+                        node->setState(NodeState::Selected, false);
+                }
+                for (const QModelIndex &index : selected.indexes()) {
+                    if (TreeNode *node = m_model->nodeAt(index))
+                        node->setState(NodeState::Selected, true);
+                }
+                m_tree->viewport()->update();
+            });
+    connect(m_tree, &CommandEditorTree::doubleClicked, this,
+            [this] { guarded([this] { toggleFocusedShown(); }); });
+    connect(m_tree, &CommandEditorTree::editStarted, this, [this](const QModelIndex &index) {
+        setHeight(index, EditingRowHeight);
+        m_renaming = true;
+    });
+    connect(m_tree, &CommandEditorTree::editEnded, this,
+            [this](QAbstractItemDelegate::EndEditHint hint) {
+                m_renaming = false;
+                if (hint == QAbstractItemDelegate::RevertModelCache) {
+                    setHeight(m_tree->currentIndex(), RowHeight);
+                    return;
+                }
+                resetHeights();
+                m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+            });
+    connect(m_tree, &CommandEditorTree::focusLost, this,
+            [this] { setHeight(m_tree->currentIndex(), RowHeight); });
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        updateTreeMenu();
+        m_treeMenu->popup(m_tree->viewport()->mapToGlobal(pos));
+    });
+}
+
+void CommandEditor::open()
+{
+    QString failure;
+    m_model->reload([&] { guarded([&] { failure = m_db.open(); }); });
+    userCommandsChanged();
+    if (!failure.isEmpty()) {
+        // Nothing is focused or published: the main window's pane stays empty until the next
+        // close of this window.
+        if (m_db.setsAsideDamagedFile())
+            failure += QStringLiteral("\n\nThe damaged file will be kept as \"%1\" when the "
+                                      "commands are next saved.")
+                           .arg(CommandDatabase::backupFileName());
+        m_prompts.showError(&m_main, failure);
+        return;
+    }
+    if (m_db.tree().topLevelCount() > 0)
+        focusCommand(m_db.tree().topLevelNode(0));
+    m_main.publishCommands(true);
+}
+
+CommandTree::Node *CommandEditor::focusedCommand() const
+{
+    TreeNode *node = m_model->nodeAt(m_tree->currentIndex());
+    return node ? CommandTree::node(node) : nullptr;
+}
+
+bool CommandEditor::focusCommand(const CommandTree::Node *node)
+{
+    const QModelIndex index = m_model->indexOf(node);
+    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    return m_tree->currentIndex() == index;
+}
+
+bool CommandEditor::descriptionModified() const
+{
+    return m_keptModified || m_description->isModified();
+}
+
+void CommandEditor::setDescriptionText(const QString &text)
+{
+    m_keptModified = descriptionModified();
+    m_description->setAllText(text);
+}
+
+void CommandEditor::clearModified()
+{
+    m_keptModified = false;
+    m_description->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+}
+
+bool CommandEditor::settleDescription(const CommandTree::Node *node)
+{
+    switch (m_prompts.askYesNoCancel(
+        this, QStringLiteral("Save changes to '%1'?").arg(node->data.name))) {
+    case Prompts::Answer::Cancel:
+        return false;
+    case Prompts::Answer::Yes:
+        saveDescription();
+        break;
+    case Prompts::Answer::No:
+        clearModified();
+        break;
+    }
+    return true;
+}
+
+bool CommandEditor::allowFocusChange(const QModelIndex &from, const QModelIndex &)
+{
+    if (m_tree->isEditing())
+        m_renaming = true;
+    const TreeNode *old = m_model->nodeAt(from);
+    bool allowed = true;
+    if (old && descriptionModified())
+        guarded([&] { allowed = settleDescription(CommandTree::node(old)); });
+    return allowed;
+}
+
+void CommandEditor::focusChanged(const QModelIndex &current)
+{
+    m_tree->viewport()->update();
+    if (const TreeNode *node = m_model->nodeAt(current))
+        setDescriptionText(CommandTree::node(node)->data.description);
+}
+
+void CommandEditor::saveDescription()
+{
+    CommandTree::Node *node = focusedCommand();
+    if (!node)
+        return;
+    node->data.description = trimRightCtl(m_description->allText()).toString();
+    clearModified();
+}
+
+void CommandEditor::addCommand()
+{
+    QString value;
+    for (;;) {
+        const std::optional<QString> typed = m_prompts.inputText(
+            this, QStringLiteral("New Command"), QStringLiteral("Command:"), value);
+        if (!typed)
+            return;
+        value = CommandDatabase::normalizeName(*typed);
+        const QString refusal = m_db.validateName(value);
+        if (refusal.isEmpty())
+            break;
+        m_prompts.showError(this, refusal);
+    }
+    CommandTree::Node *node = nullptr;
+    m_model->insertTopLevel(m_db.tree().topLevelCount(), [&] { node = m_db.appendCommand(value); });
+    userCommandsChanged();
+    // The question about an unsaved description may keep the focus where it is; the new
+    // command is added all the same.
+    focusCommand(node);
+    m_model->reorder([this] { m_db.sort(); });
+    m_tree->scrollTo(m_model->indexOf(node), QAbstractItemView::PositionAtCenter);
+}
+
+void CommandEditor::deleteCommand()
+{
+    CommandTree::Node *node = focusedCommand();
+    if (!node)
+        return;
+    if (node->data.isDefault != 0) {
+        m_prompts.showError(this,
+                            QStringLiteral("Default commands cannot be deleted, but can be "
+                                           "hidden using the checkbox next to the command."));
+        return;
+    }
+    if (!m_prompts.askYesNo(
+            this, QStringLiteral("Are you sure you want to delete '%1'?").arg(node->data.name)))
+        return;
+    clearModified();
+    const CommandTree &tree = m_db.tree();
+    const int row = node->row();
+    const int next = row > 0 ? row - 1 : row + 1;
+    if (next < tree.topLevelCount())
+        focusCommand(tree.topLevelNode(next));
+    m_model->removeNode(node, [&] { m_db.deleteCommand(node); });
+    userCommandsChanged();
+}
+
+void CommandEditor::renameCommand()
+{
+    const QModelIndex index = m_tree->currentIndex();
+    if (index.isValid())
+        m_tree->edit(index);
+}
+
+void CommandEditor::confirmRename(CommandTree::Node *node, const QString &text)
+{
+    const QString name = CommandDatabase::normalizeName(text);
+    if (!m_renaming) {
+        // Not a rename of the user's: the text simply becomes the name.
+        node->data.name = name;
+        node->setCaption(name);
+        return;
+    }
+    m_renaming = false;
+    const QString refusal = m_db.validateName(name, node);
+    if (!refusal.isEmpty()) {
+        // Told once the in-place editor is gone: a box opened while it closes would take its
+        // focus and end the edit a second time.
+        QTimer::singleShot(0, this, [this, refusal] { m_prompts.showError(this, refusal); });
+        return;
+    }
+    if (name == node->data.name)
+        return;
+    m_model->reorder([&] { m_db.renameCommand(node, name); });
+    userCommandsChanged();
+}
+
+void CommandEditor::toggleFocusedShown()
+{
+    CommandTree::Node *node = focusedCommand();
+    if (!node)
+        return;
+    if (node->checkState() == TCheckState::csUncheckedNormal)
+        CommandDatabase::setShown(node, true);
+    else if (node->checkState() == TCheckState::csCheckedNormal)
+        CommandDatabase::setShown(node, false);
+    m_model->nodeChanged(node);
+}
+
+void CommandEditor::loadCommandsFromFile()
+{
+    const QString path = m_prompts.openFileName(this, dataFilter, QString());
+    if (path.isEmpty())
+        return;
+    QString failure;
+    m_model->reload([&] {
+        try {
+            m_db.loadFile(path);
+        } catch (const Error &e) {
+            failure = e.message();
+        }
+    });
+    userCommandsChanged();
+    if (!failure.isEmpty())
+        m_prompts.showError(this, failure);
+}
+
+void CommandEditor::saveCommandsToFile()
+{
+    const QString path = m_prompts.saveFileName(this, dataFilter, QStringLiteral("dat"), QString());
+    if (!path.isEmpty())
+        m_db.saveFile(path);
+}
+
+void CommandEditor::showEditor()
+{
+    const QRect main = m_main.frameGeometry();
+    move(main.center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void CommandEditor::setHeight(const QModelIndex &index, quint16 height)
+{
+    TreeNode *node = m_model->nodeAt(index);
+    if (!node || node->nodeHeight() == height)
+        return;
+    node->setNodeHeight(height);
+    m_model->nodeChanged(node);
+}
+
+void CommandEditor::resetHeights()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        setHeight(m_model->index(row, 0), RowHeight);
+}
+
+void CommandEditor::userCommandsChanged()
+{
+    // A word that became or stopped being a command changes its colour in every script.
+    ScriptLexer::restyleAll();
+    m_tree->viewport()->update();
+    if (m_main.commandsView())
+        m_main.commandsView()->viewport()->update();
+}
+
+void CommandEditor::updateTreeMenu()
+{
+    if (const CommandTree::Node *node = focusedCommand()) {
+        const bool own = node->data.isDefault == 0;
+        m_actions.value(QStringLiteral("DeleteCommand1"))->setVisible(own);
+        m_actions.value(QStringLiteral("RenameCommand1"))->setVisible(own);
+    }
+}
+
+void CommandEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QWindow *window = windowHandle(); window && !m_previewing) {
+        // Every key pressed in the window passes here first.
+        window->installEventFilter(this);
+        m_previewing = true;
+    }
+    if (const ScriptEditor *main = m_main.editor()) {
+        EditorOptions options = m_description->options();
+        options.font = main->options().font;
+        m_description->applyOptions(options);
+    }
+    if (const CommandTree::Node *node = focusedCommand())
+        setDescriptionText(node->data.description);
+}
+
+void CommandEditor::closeEvent(QCloseEvent *event)
+{
+    const CommandTree::Node *node = focusedCommand();
+    if (node && descriptionModified() && !settleDescription(node)) {
+        event->ignore();
+        return;
+    }
+    QString notice;
+    try {
+        notice = m_db.store();
+    } catch (const Error &e) {
+        m_prompts.showError(this, e.message());
+        event->ignore();
+        return;
+    }
+    guarded([this] { m_main.publishCommands(false); });
+    if (!notice.isEmpty())
+        m_prompts.showInfo(&m_main, notice);
+    m_main.show();
+    event->accept();
+}
+
+bool CommandEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Ctrl+S stores the description with any other modifiers, and still goes on to the
+        // focused control.
+        if (key->key() == Qt::Key_S && (key->modifiers() & Qt::ControlModifier))
+            guarded([this] { saveDescription(); });
+        if (QApplication::focusWidget() == m_description) {
+            const VirtualKey vk = virtualKeyFromEvent(*key);
+            if (vk.vk == VkOem2 && vk.shift == ShiftCtrl) {
+                m_actions.value(QStringLiteral("ToggleComment1"))->trigger();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::ContextMenu
+               && (watched == m_description || watched == m_description->viewport())) {
+        m_descriptionMenu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quillon

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "commands/CommandRecord.h"
+#include "main/CommandsView.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTreeView>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace quillon {
+
+class CommandDatabase;
+class CommandEditorModel;
+class CommandNameDelegate;
+class MainWindow;
+class Prompts;
+class ScriptEditor;
+
+// The tree of the command editor: check boxes, in-place renaming of user commands, and the
+// incremental search of the command panes. A focus change may be refused (see CommandEditor).
+class CommandEditorTree : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit CommandEditorTree(QWidget *parent = nullptr);
+
+    void keyboardSearch(const QString &search) override;
+    bool isEditing() const { return state() == EditingState; }
+    using QTreeView::edit;
+
+Q_SIGNALS:
+    void doubleClicked();
+    void editStarted(const QModelIndex &index);
+    // hint is the delegate's: RevertModelCache when the edit was cancelled with Escape.
+    void editEnded(QAbstractItemDelegate::EndEditHint hint);
+    void focusLost();
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    CommandSearch m_search;
+};
+
+// The window in which the user keeps the command reference: adds and deletes his own commands,
+// hides and shows any command, renames his own commands and writes the description of any.
+// It opens the database when it is created and lives as long as the main window; closing only
+// hides it, after writing "Commands.dat" and publishing the commands to the main window.
+class CommandEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Opens the database; a damaged file is told, and nothing is focused or published then.
+    explicit CommandEditor(MainWindow &main);
+    ~CommandEditor() override;
+
+    ScriptEditor *descriptionEditor() const { return m_description; }
+    CommandEditorTree *commandTree() const { return m_tree; }
+    QMenu *treeMenu() const { return m_treeMenu; }
+    QMenu *descriptionMenu() const { return m_descriptionMenu; }
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    CommandNameDelegate &nameDelegate() const { return *m_delegate; }
+
+    // The focused command; null when none is focused.
+    CommandTree::Node *focusedCommand() const;
+    // Focuses and selects a command (the focus change, with its question, runs); false when the
+    // question was cancelled.
+    bool focusCommand(const CommandTree::Node *node);
+    // Whether the description was edited since it was last loaded, stored or dropped.
+    bool descriptionModified() const;
+    // True while an in-place edit of a user command's name is in progress.
+    bool isRenaming() const { return m_renaming; }
+
+    void addCommand();
+    void deleteCommand();
+    // Starts the in-place edit of the focused command's name (user commands only).
+    void renameCommand();
+    // Stores the description editor's text into the focused command.
+    void saveDescription();
+    // A double click: the focused command changes between shown and hidden.
+    void toggleFocusedShown();
+    void loadCommandsFromFile();
+    void saveCommandsToFile();
+    // Shows the window in front, over the main window's middle.
+    void showEditor();
+
+    // The name typed into the in-place editor was confirmed (from the tree's model).
+    void confirmRename(CommandTree::Node *node, const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createActions();
+    void createLayout();
+    void connectTree();
+    void open();
+    // The focus is about to move from one node to another: asks about an unsaved description.
+    bool allowFocusChange(const QModelIndex &from, const QModelIndex &to);
+    void focusChanged(const QModelIndex &current);
+    // Asks "Save changes to '<name>'?" for an edited description; false on Cancel.
+    bool settleDescription(const CommandTree::Node *node);
+    // Sets the description editor's text; the modified flag stays as it was.
+    void setDescriptionText(const QString &text);
+    void clearModified();
+    void setHeight(const QModelIndex &index, quint16 height);
+    void resetHeights();
+    void userCommandsChanged();
+    void updateTreeMenu();
+    bool guarded(const std::function<void()> &handler);
+    QAction *makeAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
+
+    MainWindow &m_main;
+    Prompts &m_prompts;
+    CommandDatabase &m_db;
+    CommandEditorModel *m_model = nullptr;
+    CommandNameDelegate *m_delegate = nullptr;
+    CommandEditorTree *m_tree = nullptr;
+    ScriptEditor *m_description = nullptr;
+    QMenu *m_treeMenu = nullptr;
+    QMenu *m_descriptionMenu = nullptr;
+    QHash<QString, QAction *> m_actions;
+    bool m_renaming = false;
+    bool m_previewing = false;
+    // The part of the modified flag that outlives a text set by the program (the editor's own
+    // flag starts again at each set).
+    bool m_keptModified = false;
+};
+
+} // namespace quillon
