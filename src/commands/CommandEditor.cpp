@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -223,6 +222,9 @@ CommandEditor::CommandEditor(MainWindow &main)
 
 CommandEditor::~CommandEditor()
 {
+    // The widgets go after this object's own part: nothing of theirs may reach it any more.
+    disconnect(m_tree->selectionModel(), nullptr, this, nullptr);
+    disconnect(m_tree, nullptr, this, nullptr);
     m_description->setLexer(nullptr);
 }
 
@@ -584,8 +586,9 @@ void CommandEditor::deleteCommand()
 
 void CommandEditor::renameCommand()
 {
+    // Shipped commands keep their names: their rows are not editable.
     const QModelIndex index = m_tree->currentIndex();
-    if (index.isValid())
+    if (m_model->flags(index) & Qt::ItemIsEditable)
         m_tree->edit(index);
 }
 
@@ -603,7 +606,8 @@ void CommandEditor::confirmRename(CommandTree::Node *node, const QString &text)
     if (!refusal.isEmpty()) {
         // Told once the in-place editor is gone: a box opened while it closes would take its
         // focus and end the edit a second time.
-        QTimer::singleShot(0, this, [this, refusal] { m_prompts.showError(this, refusal); });
+        QMetaObject::invokeMethod(
+            this, [this, refusal] { m_prompts.showError(this, refusal); }, Qt::QueuedConnection);
         return;
     }
     if (name == node->data.name)

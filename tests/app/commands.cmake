@@ -5,3 +5,6 @@ quillon_add_test(tst_command_pane GUI
 quillon_add_test(tst_command_tree_model GUI
     SOURCES tst_CommandTreeModel.cpp
     LIBS quillon_ui Qt6::Test)
+quillon_add_test(tst_command_editor GUI
+    SOURCES tst_CommandEditor.cpp
+    LIBS quillon_ui Qt6::Test)

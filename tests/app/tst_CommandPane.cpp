@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "CommandsFixture.h"
 
 #include "commands/CommandDatabase.h"
 #include "language/HighlighterAttributes.h"
@@ -27,38 +27,9 @@ using namespace quillon;
 
 namespace {
 
-// Every test runs in an empty current directory of its own, where "Commands.dat" is looked for.
-class CommandPane : public ::testing::Test
+class CommandPane : public CommandsFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_oldCurrent = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_current.path()));
-    }
-    void TearDown() override
-    {
-        fixture.window.reset();
-        QDir::setCurrent(m_oldCurrent);
-    }
-
-    // Writes a Commands.dat from the built-in commands after change.
-    static void writeDatabase(const std::function<void(CommandDatabase &)> &change)
-    {
-        UserCommands users;
-        CommandDatabase db(users);
-        ASSERT_EQ(db.open(), QString());
-        change(db);
-        db.store();
-    }
-
-    MainWindow &make()
-    {
-        MainWindow &w = fixture.make();
-        w.show();
-        return w;
-    }
-
     CommandsView &view() { return *fixture.window->commandsView(); }
     CommandTree &pane() { return view().pane(); }
     QStringList paneNames()
@@ -90,12 +61,6 @@ protected:
         ASSERT_EQ(editor().caretY(), 2);
     }
     QAction *autoSelect() { return fixture.window->action(QStringLiteral("ViewAutoSelect1")); }
-
-    WindowFixture fixture;
-
-private:
-    QTemporaryDir m_current;
-    QString m_oldCurrent;
 };
 
 TEST_F(CommandPane, StartUpShowsTheBuiltInCommandsInTheirOrderWithTheFirstFocused)
