@@ -1,5 +1,7 @@
 // The command reference at start-up: opening the built-in database and publishing it into the
 // Commands pane and the completion list; and publishing a large user database.
+#include "CommandFile.h"
+
 #include "commands/CommandDatabase.h"
 #include "commands/TreeStream.h"
 #include "language/UserCommands.h"
@@ -54,23 +56,7 @@ BENCHMARK(LoadBuiltInStreamOnly)->Unit(benchmark::kMillisecond);
 void PublishFiveThousand(benchmark::State &state)
 {
     InEmptyFolder folder;
-    {
-        // A Commands.dat of 5,000 user commands, as the command editor would have stored it.
-        CommandTree tree;
-        setCommandRecordHandlers(tree);
-        for (int i = 0; i < 5000; ++i) {
-            const QString name = QStringLiteral("USERCMD%1").arg(i, 4, 10, QLatin1Char('0'));
-            CommandTree::Node *node = tree.appendNode(nullptr);
-            node->data
-                = {name, QStringLiteral("%1 arg  //A user command\r\nDoes it.").arg(name), 0};
-            node->setCaption(name);
-            node->setStates(0x0081);
-            node->setCheckState(i % 10 ? TCheckState::csCheckedNormal
-                                       : TCheckState::csUncheckedNormal);
-            node->setCheckType(TCheckType::ctCheckBox);
-        }
-        saveToFile(tree, CommandDatabase::fileName());
-    }
+    writeUserCommandFile(CommandDatabase::fileName(), 5000);
     UserCommands users;
     CommandDatabase db(users);
     db.open();

@@ -12,12 +12,21 @@
 // StartToShown: a fresh process (bench_window_probe) from the moment it is started to the end of
 //   the paint of the main window's first expose, offscreen: without a file, with a script, and a
 //   plain QMainWindow as the floor. The median of the runs, and the part up to main().
+// CommandReference: what the command reference adds to start-up: the command editor made on a
+//   shown window (it opens the database, focuses its first command and publishes the shown ones
+//   into the Commands pane and the completion names, then the events this leaves), with the
+//   built-in 147 commands and with a 5,000-command Commands.dat. Baseline ("core ms"): opening
+//   and publishing the same database without any widget.
 // Memory: a fresh process with the main window shown, then ten different scripts opened in new
 //   tabs; VmRSS after minus VmRSS before, per script.
 #include "BenchPrompts.h"
+#include "CommandFile.h"
 #include "ScriptGenerator.h"
 
+#include "commands/CommandDatabase.h"
+#include "commands/CommandEditor.h"
 #include "language/ScriptLexer.h"
+#include "language/UserCommands.h"
 #include "main/AtomicFile.h"
 #include "main/DocumentTabs.h"
 #include "main/MainWindow.h"
@@ -28,6 +37,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -354,6 +364,42 @@ BENCHMARK(StartToShown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
+
+void CommandReference(benchmark::State &state)
+{
+    const QString previous = QDir::currentPath();
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    if (state.range(0))
+        writeUserCommandFile(CommandDatabase::fileName(), 5000);
+    {
+        ShownWindow shown;
+        std::vector<double> core;
+        for (auto _ : state) {
+            std::unique_ptr<CommandEditor> editor;
+            state.SetIterationTime(
+                shown.measure([&] { editor = std::make_unique<CommandEditor>(*shown.window); }));
+            editor.reset();
+            core.push_back(secondsOf([] {
+                UserCommands users;
+                CommandDatabase db(users);
+                db.open();
+                CommandTree pane;
+                benchmark::DoNotOptimize(db.publish(pane));
+            }));
+        }
+        failed(state, shown);
+        state.counters["core ms"] = median(core) * 1e3;
+        state.counters["commands"] = double(shown.window->commandDatabase().tree().topLevelCount());
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK(CommandReference)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void Memory(benchmark::State &state)
 {

@@ -452,6 +452,9 @@ void MainWindow::createToolBar()
         panel->setObjectName(QStringLiteral("StatusPanel") + QString::number(i));
         panel->setFixedWidth(50);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // The panel is as wide as its text and the bevel: no indent may push the text out.
+        panel->setIndent(0);
+        panel->setMargin(0);
         status->addWidget(panel);
         m_statusPanels[i] = panel;
     }
