@@ -194,7 +194,7 @@ void CommandEditorTree::closeEditor(QWidget *editor, QAbstractItemDelegate::EndE
 void CommandEditorTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeView::mouseDoubleClickEvent(event);
-    emit doubleClicked();
+    emit doubleClickedAnywhere();
 }
 
 void CommandEditorTree::focusOutEvent(QFocusEvent *event)
@@ -419,7 +419,7 @@ void CommandEditor::connectTree()
                 }
                 m_tree->viewport()->update();
             });
-    connect(m_tree, &CommandEditorTree::doubleClicked, this,
+    connect(m_tree, &CommandEditorTree::doubleClickedAnywhere, this,
             [this] { guarded([this] { toggleFocusedShown(); }); });
     connect(m_tree, &CommandEditorTree::editStarted, this, [this](const QModelIndex &index) {
         setHeight(index, EditingRowHeight);

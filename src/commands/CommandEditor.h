@@ -35,7 +35,8 @@ public:
     using QTreeView::edit;
 
 Q_SIGNALS:
-    void doubleClicked();
+    // A double click anywhere in the tree (the view's own signal needs a row under the mouse).
+    void doubleClickedAnywhere();
     void editStarted(const QModelIndex &index);
     // hint is the delegate's: RevertModelCache when the edit was cancelled with Escape.
     void editEnded(QAbstractItemDelegate::EndEditHint hint);
