@@ -69,11 +69,24 @@ QString decodeUtf8OrCp1252(QByteArrayView bytes)
     return text;
 }
 
+// A surrogate without its partner becomes U+FFFD: the file is written back in UTF-8, which cannot
+// hold one, so the text kept is the text that a later read finds.
 QString decodeUtf16Le(QByteArrayView bytes)
 {
     QString text(bytes.size() / 2, Qt::Uninitialized);
+    auto unit = [&bytes](qsizetype i) {
+        return char16_t(quint8(bytes[2 * i]) | (quint8(bytes[2 * i + 1]) << 8));
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        text[i] = QChar(char16_t(quint8(bytes[2 * i]) | (quint8(bytes[2 * i + 1]) << 8)));
+        const char16_t u = unit(i);
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size()
+            && QChar::isLowSurrogate(unit(i + 1))) {
+            text[i] = QChar(u);
+            text[i + 1] = QChar(unit(i + 1));
+            ++i;
+        } else {
+            text[i] = QChar::isSurrogate(u) ? QChar(QChar::ReplacementCharacter) : QChar(u);
+        }
     }
     return text;
 }

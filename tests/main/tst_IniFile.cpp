@@ -203,6 +203,8 @@ TEST_F(IniFileTest, EncodingsOnReading)
         {"[S]\nK=\xC3\x28 \xED\xA0\x80 \xF0\x9F\x98", u"Ã( í\u00A0€ ð\u0178˜"},
         {"[S]\nK=\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
         {QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\xAC\x20\x3D\xD8\x00\xDE", 22), u"€\U0001F600"},
+        // A surrogate without its partner cannot be written back: it reads as U+FFFD.
+        {QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x3D\xD8x\0\x00\xDE", 22), u"\uFFFDx\uFFFD"},
         {"[S]\rK=old Mac line ends\r", u"old Mac line ends"},
     };
     for (const auto &[bytes, value] : cases) {
@@ -210,10 +212,11 @@ TEST_F(IniFileTest, EncodingsOnReading)
         EXPECT_EQ(IniFile(path()).readString(u"S", u"K", kDefault), QString::fromUtf16(value));
     }
 
-    // A write turns the file into UTF-8 without byte order mark.
-    writeRaw(QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\xFC\0", 18));
+    // A write turns the file into UTF-8 without byte order mark; what was read stays.
+    writeRaw(QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\xFC\0\x00\xDE", 20));
     IniFile(path()).writeString(u"S", u"Other", u"1");
-    EXPECT_EQ(readRaw(), QByteArray("[S]\r\nK=\xC3\xBC\r\nOther=1\r\n"));
+    EXPECT_EQ(readRaw(), QByteArray("[S]\r\nK=\xC3\xBC\xEF\xBF\xBD\r\nOther=1\r\n"));
+    EXPECT_EQ(IniFile(path()).readString(u"S", u"K", kDefault), QStringLiteral("\u00FC\uFFFD"));
 }
 
 TEST_F(IniFileTest, RefusedWriteThrowsAndKeepsTheFile)
