@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/Prompts.h"
+#include "widgets/Prompts.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // Windows-1252 with the only non-ASCII byte at the very end, the worst case of the detection, and
 // UTF-8), encoding it for a save, the check for characters the code page cannot hold, and the
 // whole read and write of the file. Each codec row has its plain Qt baseline beside it.
-#include "main/ScriptFile.h"
+#include "base/ScriptFile.h"
 
 #include "ScriptGenerator.h"
 

@@ -23,15 +23,15 @@
 #include "CommandFile.h"
 #include "ScriptGenerator.h"
 
+#include "base/AtomicFile.h"
+#include "base/ScriptFile.h"
 #include "commands/CommandDatabase.h"
 #include "commands/CommandEditor.h"
+#include "editor/ScriptEditor.h"
 #include "language/ScriptLexer.h"
 #include "language/UserCommands.h"
-#include "main/AtomicFile.h"
 #include "main/DocumentTabs.h"
 #include "main/MainWindow.h"
-#include "main/ScriptEditor.h"
-#include "main/ScriptFile.h"
 
 #include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>

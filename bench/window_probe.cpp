@@ -14,9 +14,9 @@
 #include "BenchPrompts.h"
 
 #include "app/Program.h"
+#include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
 #include "main/MainWindow.h"
-#include "main/ScriptEditor.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // INI text parsing, reading, writing and the value forms read from it. The first line of the input
 // names a section, a key, a value to write and another section ("|"-separated); the rest is the
 // file's bytes.
-#include "main/AsciiText.h"
-#include "main/IniFile.h"
-#include "main/SettingsValues.h"
+#include "base/AsciiText.h"
+#include "base/IniFile.h"
+#include "base/SettingsValues.h"
 
 #include <QString>
 

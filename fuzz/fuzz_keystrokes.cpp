@@ -1,6 +1,6 @@
 // Keystroke lists read from hexadecimal text, and from raw stream bytes: a list that is read must
 // write back to the very bytes it came from; a text that is not read leaves the list alone.
-#include "main/KeyStrokes.h"
+#include "base/KeyStrokes.h"
 
 #include <QString>
 

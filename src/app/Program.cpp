@@ -1,8 +1,8 @@
 #include "app/Program.h"
 
-#include "main/CommandLine.h"
+#include "base/CommandLine.h"
 #include "main/MainWindow.h"
-#include "main/Prompts.h"
+#include "widgets/Prompts.h"
 
 #include <QApplication>
 

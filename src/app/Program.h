@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/SettingsPaths.h"
+#include "base/SettingsPaths.h"
 #include "platform/SingleInstance.h"
 
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "main/Prompts.h"
+#include "widgets/Prompts.h"
 
 #include <QApplication>
 #include <QDir>

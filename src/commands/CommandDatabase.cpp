@@ -1,9 +1,9 @@
 #include "commands/CommandDatabase.h"
 
+#include "base/AsciiText.h"
 #include "commands/BuiltInCommands.h"
 #include "commands/TreeStream.h"
 #include "language/UserCommands.h"
-#include "main/AsciiText.h"
 
 #include <QFileInfo>
 

@@ -1,19 +1,19 @@
 #include "commands/CommandEditor.h"
 
+#include "base/Error.h"
 #include "commands/CommandDatabase.h"
+#include "commands/CommandsView.h"
+#include "commands/TreeModel.h"
 #include "commands/TreeStream.h"
+#include "editor/EditorRoutines.h"
+#include "editor/ScriptEditor.h"
 #include "language/ScriptLexer.h"
-#include "main/ActionIcons.h"
-#include "main/CommandsView.h"
-#include "main/EditorRoutines.h"
-#include "main/Error.h"
-#include "main/Guard.h"
 #include "main/MainWindow.h"
-#include "main/Prompts.h"
-#include "main/ScriptEditor.h"
-#include "main/SystemColors.h"
-#include "main/TreeModel.h"
 #include "platform/KeyCodes.h"
+#include "widgets/ActionIcons.h"
+#include "widgets/Guard.h"
+#include "widgets/Prompts.h"
+#include "widgets/SystemColors.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/CommandRecord.h"
-#include "main/CommandsView.h"
+#include "commands/CommandsView.h"
 
 #include <QHash>
 #include <QPointer>

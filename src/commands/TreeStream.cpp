@@ -1,6 +1,6 @@
 #include "commands/TreeStream.h"
 
-#include "main/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QFile>
 #include <QtEndian>

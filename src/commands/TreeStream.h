@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Error.h"
 #include "commands/NodeTree.h"
-#include "main/Error.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -11,7 +11,7 @@ quillon_core_component(commandrecords DEPENDS trees SOURCES
 quillon_core_component(builtincommands DEPENDS commandrecords SOURCES
     commands/BuiltInCommands.cpp
 )
-add_executable(gencommands ${PROJECT_SOURCE_DIR}/tools/gencommands/main.cpp)
+add_executable(gencommands ${PROJECT_SOURCE_DIR}/build-tools/gencommands/main.cpp)
 target_link_libraries(gencommands PRIVATE quillon_core_commandrecords)
 set(QUILLON_COMMANDS_STREAM ${CMAKE_CURRENT_BINARY_DIR}/generated/COMMANDS)
 add_custom_command(OUTPUT ${QUILLON_COMMANDS_STREAM}
@@ -25,5 +25,11 @@ qt_add_resources(quillon_core_builtincommands commands PREFIX /commands FILES ${
 quillon_core_component(commanddb DEPENDS builtincommands language SOURCES
     commands/CommandDatabase.cpp
 )
-# The command editor window.
-list(APPEND QUILLON_UI_SOURCES commands/CommandEditor.cpp)
+# The tree model that item views show node trees through, and the status bar's command lookup.
+quillon_core_component(treemodel DEPENDS trees SOURCES commands/TreeModel.cpp)
+quillon_core_component(commandlookup DEPENDS commandrecords SOURCES commands/CommandLookup.cpp)
+# UI: the Commands pane (also the command editor's tree) and the command editor window.
+list(APPEND QUILLON_UI_SOURCES
+    commands/CommandsView.cpp
+    commands/CommandEditor.cpp
+)

@@ -1,8 +1,8 @@
 #include "language/HighlighterAttributes.h"
 
+#include "base/AsciiText.h"
+#include "base/IniFile.h"
 #include "language/TokenKinds.h"
-#include "main/AsciiText.h"
-#include "main/IniFile.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/SettingsValues.h"
+#include "base/SettingsValues.h"
 
 #include <QObject>
 #include <QString>

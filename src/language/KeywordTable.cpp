@@ -1,6 +1,6 @@
 #include "language/KeywordTable.h"
 
-#include "main/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <algorithm>
 

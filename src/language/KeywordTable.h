@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/AsciiText.h"
 #include "language/TokenKinds.h"
 #include "language/UserCommands.h"
-#include "main/AsciiText.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,7 @@
 #include "language/ScriptLexer.h"
 
 #include "language/UserCommands.h"
-#include "main/SystemColors.h"
+#include "widgets/SystemColors.h"
 
 #include <Qsci/qsciscintilla.h>
 

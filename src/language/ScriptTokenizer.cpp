@@ -1,6 +1,6 @@
 #include "language/ScriptTokenizer.h"
 
-#include "main/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <QChar>
 

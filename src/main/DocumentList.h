@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "main/DocumentNames.h"
 
-#include "main/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <QFileInfo>
 

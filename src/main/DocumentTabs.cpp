@@ -1,9 +1,9 @@
 #include "main/DocumentTabs.h"
 
+#include "base/ScriptFile.h"
+#include "editor/ScriptEditor.h"
 #include "main/DocumentNames.h"
-#include "main/Prompts.h"
-#include "main/ScriptEditor.h"
-#include "main/ScriptFile.h"
+#include "widgets/Prompts.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>

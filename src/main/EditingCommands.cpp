@@ -1,13 +1,13 @@
 #include "main/EditingCommands.h"
 
-#include "main/ActionIcons.h"
-#include "main/AsciiText.h"
-#include "main/Error.h"
-#include "main/KeyStrokes.h"
+#include "base/AsciiText.h"
+#include "base/Error.h"
+#include "base/KeyStrokes.h"
+#include "base/SettingsValues.h"
+#include "editor/ScriptEditor.h"
 #include "main/MainWindow.h"
-#include "main/Prompts.h"
-#include "main/ScriptEditor.h"
-#include "main/SettingsValues.h"
+#include "widgets/ActionIcons.h"
+#include "widgets/Prompts.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/MacroRecorder.h"
+#include "editor/MacroRecorder.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/SettingsPaths.h"
 #include "commands/CommandRecord.h"
 #include "main/ItemsPaneModel.h"
-#include "main/SettingsPaths.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "platform/KeyCodes.h"
 
-#include "main/KeyStrokes.h"
+#include "base/KeyStrokes.h"
 
 #include <QKeyCombination>
 #include <QKeyEvent>

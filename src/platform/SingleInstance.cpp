@@ -1,6 +1,6 @@
 #include "platform/SingleInstance.h"
 
-#include "main/CommandLine.h"
+#include "base/CommandLine.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/Error.h"
+#include "base/Error.h"
 #include "platform/HandOffFrames.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include "app/Program.h"
+#include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
-#include "main/ScriptEditor.h"
 #include "platform/SingleInstance.h"
 
 #include "support/QtPrinters.h"

@@ -1,9 +1,9 @@
+#include "base/AsciiText.h"
 #include "commands/BuiltInCommands.h"
 #include "commands/CommandDatabase.h"
 #include "commands/TreeStream.h"
 #include "language/KeywordTable.h"
 #include "language/UserCommands.h"
-#include "main/AsciiText.h"
 
 #include "support/QtPrinters.h"
 

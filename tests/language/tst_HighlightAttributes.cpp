@@ -1,7 +1,7 @@
+#include "base/AsciiText.h"
+#include "base/IniFile.h"
 #include "language/HighlighterAttributes.h"
 #include "language/TokenKinds.h"
-#include "main/AsciiText.h"
-#include "main/IniFile.h"
 
 #include "support/QtPrinters.h"
 #include "support/TempFile.h"

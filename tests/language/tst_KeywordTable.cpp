@@ -1,8 +1,8 @@
 #include "Tokens.h"
 
+#include "base/AsciiText.h"
 #include "language/KeywordTable.h"
 #include "language/UserCommands.h"
-#include "main/AsciiText.h"
 
 #include "support/QtPrinters.h"
 

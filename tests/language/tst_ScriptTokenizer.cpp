@@ -1,10 +1,10 @@
 #include "Tokens.h"
 
+#include "base/AsciiText.h"
 #include "language/KeywordTable.h"
 #include "language/LabelLookahead.h"
 #include "language/ScriptTokenizer.h"
 #include "language/UserCommands.h"
-#include "main/AsciiText.h"
 
 #include "support/QtPrinters.h"
 

@@ -2,9 +2,9 @@
 
 #include "language/ScriptLexer.h"
 
+#include "base/ScriptFile.h"
+#include "editor/ScriptEditor.h"
 #include "main/DocumentNames.h"
-#include "main/ScriptEditor.h"
-#include "main/ScriptFile.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "base/Error.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <utility>
+
+namespace quillon {
+
+// A write to an INI file that the system refused; the message is "Unable to write to <path>".
+class IniWriteError : public Error
+{
+public:
+    using Error::Error;
+};
+
+using IniKeyValues = QList<std::pair<QString, QString>>;
+
+// The text of an INI file held line by line, so that changing one value leaves every other line
+// (other sections, keys, comments, blank and unparsable lines) exactly as it was.
+//
+// Reading rules: a line whose first non-blank character is ";" is a comment; one that starts
+// with "[" and holds a "]" opens a section named by the text between the "[" and the last "]";
+// any other line holding "=" is a key with the text before the first "=" as its name and the rest
+// as its value. Names and values lose their blanks (characters up to U+0020) at both ends; names
+// are matched ignoring ASCII case. Where a key stands more than once in a section, the first one
+// counts; a section that stands more than once counts as one section, in file order. Lines before
+// the first section and lines without "=" belong to no key. Values come back whole: there is no
+// length limit on a value, unlike the 2047 characters of the Windows profile functions.
+class IniDocument
+{
+public:
+    // Decodes the bytes of a file: UTF-8 (with or without a byte order mark), UTF-16LE after its
+    // byte order mark, and Windows-1252 for each byte that is not part of valid UTF-8 (files
+    // written on Windows in the ANSI code page). Lines end at CR LF, LF or CR.
+    static IniDocument parse(QByteArrayView bytes);
+    static QString decode(QByteArrayView bytes);
+
+    std::optional<QString> value(QStringView section, QStringView key) const;
+    bool hasSection(QStringView section) const;
+    // The keys of a section in file order, each once, with the value that value() gives.
+    IniKeyValues sectionValues(QStringView section) const;
+
+    // Replaces the value of the key, or adds the key at the end of its section, or adds the
+    // section at the end of the text. A line break in a name or value is written as a blank, so a
+    // value can never add lines of its own. An empty key name writes nothing.
+    void setValue(QStringView section, QStringView key, QStringView value);
+    // Removes every section of that name with all its lines.
+    void eraseSection(QStringView section);
+
+    // UTF-8 without byte order mark, every line ended by CR LF.
+    QByteArray toBytes() const;
+
+private:
+    enum class Kind : quint8 { Other, Section, Key };
+    struct Line
+    {
+        QString text;
+        Kind kind = Kind::Other;
+        QString name; // section or key name
+        QString value;
+    };
+    static Line parseLine(QStringView text);
+    // Calls visit(index) for each key line of the sections with that name, in file order.
+    template<typename Visit>
+    void forEachKeyLine(QStringView section, Visit visit) const;
+
+    QList<Line> m_lines;
+};
+
+// An INI file on disk with the Windows private-profile behaviour: every read and every write opens
+// the file anew (nothing is cached), a missing file, section or key reads as the caller's default,
+// a key with an empty value reads as "". A write creates the file when missing and replaces it
+// atomically (a failed write never leaves a half-written file); a write the system refuses throws
+// IniWriteError. Reads never throw: an unreadable file reads as missing.
+class IniFile
+{
+public:
+    explicit IniFile(QString fileName);
+
+    const QString &fileName() const noexcept { return m_fileName; }
+
+    QString readString(QStringView section, QStringView key, const QString &defaultValue) const;
+    void writeString(QStringView section, QStringView key, QStringView value);
+
+    qint32 readInteger(QStringView section, QStringView key, qint32 defaultValue) const;
+    void writeInteger(QStringView section, QStringView key, qint32 value);
+
+    bool readBool(QStringView section, QStringView key, bool defaultValue) const;
+    void writeBool(QStringView section, QStringView key, bool value);
+
+    // Binary data as upper-case hexadecimal text. Reading a missing or empty value gives no bytes;
+    // a value with a pair that is not hexadecimal gives nullopt; an odd last character is ignored.
+    std::optional<QByteArray> readBinaryHex(QStringView section, QStringView key) const;
+    void writeBinaryHex(QStringView section, QStringView key, QByteArrayView bytes);
+
+    QStringList readSection(QStringView section) const; // the keys, in file order
+    IniKeyValues readSectionValues(QStringView section) const;
+    void eraseSection(QStringView section);
+    bool sectionExists(QStringView section) const;
+    bool valueExists(QStringView section, QStringView key) const;
+
+private:
+    IniDocument load() const;
+    IniDocument loadForWrite() const;
+    void save(const IniDocument &document);
+    [[noreturn]] void throwWriteError() const;
+
+    QString m_fileName;
+};
+
+} // namespace quillon

@@ -1,0 +1,32 @@
+#include "base/Windows1252.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr char16_t kC1[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98..9F
+};
+
+} // namespace
+
+char16_t windows1252ToUnicode(uchar byte) noexcept
+{
+    return byte >= 0x80 && byte < 0xA0 ? kC1[byte - 0x80] : char16_t(byte);
+}
+
+int unicodeToWindows1252(char16_t c) noexcept
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int k = 0; k < 32; ++k) {
+        if (kC1[k] == c)
+            return 0x80 + k;
+    }
+    return -1;
+}
+
+} // namespace quillon

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "editor/EditorOptions.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <utility>
+
+namespace quillon {
+
+class KeyDispatcher;
+class ScriptEditor;
+
+// The text, undo history and save point of one document, shown by ScriptEditor::showDocument.
+// A document that was never shown is empty. The editor that first shows a document keeps it
+// alive; destroy documents before that editor (a document that outlives it is emptied).
+// (QsciDocument is not used: it leaks a document each time one is shown again and crashes when
+// it outlives the editor that showed it.)
+class EditorDocument
+{
+public:
+    EditorDocument() = default;
+    ~EditorDocument();
+    EditorDocument(const EditorDocument &) = delete;
+    EditorDocument &operator=(const EditorDocument &) = delete;
+
+private:
+    friend class ScriptEditor;
+    ScriptEditor *m_owner = nullptr; // the editor that created the Scintilla document
+    void *m_doc = nullptr; // Scintilla document; this object holds one reference
+};
+
+// What a key press looks like to the program before the editor runs the command bound to it.
+// A handler may set handled to keep the editor from running any command for this key.
+struct EditorKeyDown
+{
+    quint16 vk = 0; // Windows virtual-key code
+    quint8 shift = 0; // 1 Shift, 2 Alt, 4 Ctrl
+    bool handled = false;
+};
+
+// The editor control every editor of the program uses (script editor, command info, command
+// description, snippet code). It speaks in the program's own coordinates:
+//   - buffer positions are (column, line), both 1-based; columns count UTF-16 code units and may
+//     lie past the end of a line (virtual space) when eoScrollPastEol is set;
+//   - character indexes are 0-based over the whole text, every line break counting 2 (CR LF).
+// All conversion between those and Scintilla's byte positions lives in this class.
+//
+// The text always has CR LF line ends: every text the program puts in is converted, and pasted
+// or dropped text follows the editor's line-end mode.
+class ScriptEditor : public QsciScintilla
+{
+    Q_OBJECT
+
+public:
+    explicit ScriptEditor(QWidget *parent = nullptr);
+    ~ScriptEditor() override;
+
+    // Lines. There is always at least one line; a text that ends with a line break has an empty
+    // last line.
+    int lineCount() const;
+    QString lineAt(int index) const; // 0-based, without its line break; "" out of range
+    void replaceLine(int index, const QString &text); // one undoable edit; ignored out of range
+    QString lineText() const; // the caret line
+
+    // Whole text. setAllText replaces everything, empties undo and redo, marks the text
+    // unmodified, moves caret and view to the start; bookmarks keep their lines. allText returns
+    // the lines joined by CR LF.
+    QString allText() const;
+    void setAllText(const QString &text);
+
+    // Replaces the text between two buffer positions (in either order) as one undoable edit.
+    // A start past the end of its line is reached by padding with spaces; an end past the end
+    // of its line is taken as the line's end. Line breaks in text become CR LF.
+    void replaceText(QPoint from, QPoint to, const QString &text);
+
+    // Selection in character indexes
+    QString selText() const;
+    void replaceSelText(const QString &text); // one undoable replacement; caret after the text
+    int selStart() const;
+    int selEnd() const;
+    int selLength() const;
+    void setSelLength(int length); // selects that many characters from the caret, caret at the end
+    // Selects from anchor to caret (buffer positions); the caret goes to caret.
+    void setSelection(QPoint anchor, QPoint caret);
+    QPoint charIndexToRowCol(int index) const; // x = column, y = line, both 1-based
+    int rowColToCharIndex(QPoint rowCol) const;
+
+    // Caret, 1-based
+    int caretX() const;
+    int caretY() const;
+    QPoint caretXY() const;
+    void setCaretX(int x); // within the caret line; collapses the selection
+    void setCaretY(int y);
+    void setCaretXY(QPoint xy); // collapses the selection
+    void gotoLineAndCenter(int line); // column 1 of that line (clamped), scrolled into view
+
+    // The buffer position nearest to a point of the viewport; past the end of a line it lies in
+    // virtual space when eoScrollPastEol is set.
+    QPoint rowColAtPoint(QPoint point) const;
+    // The 1-based column at which a buffer position is shown, tabs expanded.
+    int displayColumn(QPoint rowCol) const;
+
+    int topLine() const; // 1-based first visible line
+    void setTopLine(int line);
+    int leftChar() const; // 1-based first visible column
+    void setLeftChar(int column);
+
+    // Insert mode (true) or overwrite mode; the caret takes the shape the options give the mode.
+    bool insertMode() const;
+    void setInsertMode(bool insert);
+
+    // Undo groups: every edit between begin and end is taken back by one Undo. Nests.
+    void beginUndoBlock();
+    void endUndoBlock();
+    // A run of edits made by the program (or undo and redo) without the per-edit change
+    // notifications of the text: those cost time proportional to the edit's position in the
+    // document, so many edits near the end of a large script would be slow. textChanged() and
+    // linesChanged() fire once at the end of the outermost run. Undo blocks are such runs. Nests.
+    void beginBulkChange();
+    void endBulkChange();
+
+    QString wordAtCursor() const; // word characters are the tokenizer's identifier characters
+    // Whether the shown document differs from its save point. Asked of Scintilla itself:
+    // QsciScintilla's own flag is not updated when another document is shown.
+    bool isModified() const;
+    // setModified() is QsciScintilla's own (false sets the save point).
+
+    // Numbered bookmarks 0..9, each at a buffer position; kept by the editor (not the document).
+    // A bookmark follows its line through edits; one whose line is deleted is cleared.
+    bool getBookmark(int number, int &column, int &line) const;
+    void setBookmark(int number, int column, int line); // ignored for a line that does not exist
+    void clearBookmark(int number);
+    void clearAllBookmarks();
+
+    // Shows another document (text, undo history, save point). Bookmarks stay at their line
+    // numbers; one whose line the document does not have is cleared. The document shown before
+    // keeps its state; redo survives the swap.
+    void showDocument(EditorDocument &document);
+
+    // Options: everything the settings keep, applied where Scintilla can, kept where not.
+    const EditorOptions &options() const { return m_options; }
+    void applyOptions(const EditorOptions &options);
+
+    // Background of the caret line; clNone shows no caret line.
+    Color32 activeLineColor() const { return m_activeLineColor; }
+    void setActiveLineColor(Color32 color);
+
+    void setLexer(QsciLexer *lexer = nullptr) override;
+
+    KeyDispatcher &keys() { return *m_keys; }
+
+Q_SIGNALS:
+    void bookmarkPlaced(int number);
+    void bookmarkCleared(int number);
+    // Fires for every key press (real or replayed) before the bound command runs.
+    void keyDownEvent(quillon::EditorKeyDown &event);
+    // Files dropped on the editor (only while eoDropFiles is set).
+    void filesDropped(const QStringList &paths);
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+private:
+    struct SciPos
+    {
+        long pos = 0; // byte position
+        long virt = 0; // columns of virtual space after it
+    };
+    struct Bookmark
+    {
+        int column = 0;
+        int handle = -1; // Scintilla marker handle; -1 = not set
+    };
+    enum class EolState { Unknown, AllCrLf, Mixed };
+
+    long sci(unsigned int msg, unsigned long w = 0, long l = 0) const;
+    QByteArray rangeBytes(long start, long end) const;
+    QByteArray lineBytes(int line) const;
+    long lineStartPos(int line) const;
+    long lineEndPos(int line) const;
+    int lineLength16(int line) const;
+    SciPos toSci(QPoint rowCol) const;
+    std::pair<SciPos, SciPos> selectionEnds() const;
+    std::pair<int, int> selectionIndexes() const;
+    QPoint fromSci(long pos, long virt) const;
+    long lineStartIndex(int line) const;
+    int lineFromIndex(long index) const;
+    bool allCrLf() const;
+    QString toDocumentEols(const QString &text) const;
+    void setCaretSci(SciPos caret, SciPos anchor);
+    void replaceSciRange(long start, long end, const QByteArray &bytes);
+
+    void onModified(int position, int type, int length, int linesAdded);
+    void noteLoneEols(long from, long to);
+    void bookmarksBeforeDelete(long position, long length);
+    void placeMarker(int number, int line);
+    void reapplyBookmarks(const std::array<int, 10> &lines);
+    std::array<int, 10> bookmarkLines() const;
+
+    bool decideDrag(QDropEvent *e);
+    void setStyle(int style, const QFont &font, const QColor &fore, const QColor &back);
+    void applyStyles();
+    void applyGutter();
+    int numberDigits() const;
+    long spaceWidth() const;
+    void applyCaretStyle();
+    void prepareDocument();
+    void releaseDocument(EditorDocument &document);
+    friend class EditorDocument;
+
+    EditorOptions m_options;
+    std::unique_ptr<KeyDispatcher> m_keys;
+    std::array<Bookmark, 10> m_bookmarks;
+    QList<int> m_markersToDelete;
+    QList<EditorDocument *> m_documents; // created by this editor
+    Color32 m_activeLineColor = clNone;
+    int m_undoDepth = 0;
+    int m_bulkDepth = 0;
+    bool m_bulkChanged = false;
+    bool m_trackBookmarks = true;
+    bool m_overwriteShown = false;
+    int m_numberDigits = 0;
+    mutable EolState m_eols = EolState::AllCrLf;
+};
+
+} // namespace quillon

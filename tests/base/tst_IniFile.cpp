@@ -1,0 +1,266 @@
+#include "base/IniFile.h"
+
+#include "support/QtPrinters.h"
+#include "support/TempFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+class IniFileTest : public ::testing::Test, protected TempFile
+{
+protected:
+    IniFileTest()
+        : TempFile(QStringLiteral("Editor.ini"))
+    { }
+};
+
+const QString kDefault = QStringLiteral("<default>");
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsFollowThePrivateProfileRules)
+{
+    writeRaw("; comment=not a key\r\n"
+             "orphan=before any section\r\n"
+             "[Options]\r\n"
+             "  Font = Courier New,1,-16777208,10,0  \r\n"
+             "Empty=\r\n"
+             "Blank=   \r\n"
+             "Equation=a=b,c\r\n"
+             "no equals sign here\r\n"
+             "Dup=first\r\n"
+             "DUP=second\r\n"
+             "  ; Commented=1\r\n"
+             "[ Layout ]\r\n"
+             "Left=12\r\n"
+             "[options]\r\n"
+             "Later=from the second block\r\n"
+             "Dup=third\r\n");
+    const IniFile ini(path());
+    const std::tuple<const char16_t *, const char16_t *, const char16_t *> cases[] = {
+        {u"Options", u"Font", u"Courier New,1,-16777208,10,0"},
+        {u"OPTIONS", u"font", u"Courier New,1,-16777208,10,0"},
+        {u"Options", u"Empty", u""},
+        {u"Options", u"Blank", u""},
+        {u"Options", u"Equation", u"a=b,c"},
+        {u"Options", u"Dup", u"first"},
+        {u"Options", u"Later", u"from the second block"},
+        {u"Layout", u"Left", u"12"},
+        {u"layout", u"LEFT", u"12"},
+        {u"Options", u"Commented", nullptr},
+        {u"Options", u"; Commented", nullptr},
+        {u"Options", u"no equals sign here", nullptr},
+        {u"Options", u"Missing", nullptr},
+        {u"Missing", u"Font", nullptr},
+        {u"", u"orphan", nullptr},
+        {u"Layout", u"Font", nullptr},
+    };
+    for (const auto &[section, key, value] : cases) {
+        const QString s = QString::fromUtf16(section), k = QString::fromUtf16(key);
+        EXPECT_EQ(ini.readString(s, k, kDefault), value ? QString::fromUtf16(value) : kDefault)
+            << s.toStdString() << "/" << k.toStdString();
+        EXPECT_EQ(ini.valueExists(s, k), value != nullptr);
+    }
+    EXPECT_TRUE(ini.sectionExists(u"LAYOUT"));
+    EXPECT_FALSE(ini.sectionExists(u"Lay"));
+    EXPECT_EQ(ini.readSection(u"options"),
+              QStringList({"Font", "Empty", "Blank", "Equation", "Dup", "Later"}));
+    const IniKeyValues layout {{"Left", "12"}};
+    EXPECT_EQ(ini.readSectionValues(u"Layout"), layout);
+    EXPECT_TRUE(ini.readSectionValues(u"Missing").isEmpty());
+}
+
+TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt)
+{
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(u"Layout", u"Left", kDefault), kDefault);
+    EXPECT_EQ(ini.readInteger(u"Layout", u"Left", -3), -3);
+    EXPECT_FALSE(ini.sectionExists(u"Layout"));
+    EXPECT_FALSE(QFile::exists(path()));
+
+    ini.writeInteger(u"Layout", u"Left", -16777211);
+    ini.writeBool(u"Layout", u"Toolbar", true);
+    ini.writeString(u"Options", u"Font", u"Courier New,1,-16777208,10,0");
+    EXPECT_EQ(readRaw(),
+              QByteArray("[Layout]\r\nLeft=-16777211\r\nToolbar=1\r\n"
+                         "[Options]\r\nFont=Courier New,1,-16777208,10,0\r\n"));
+}
+
+TEST_F(IniFileTest, WriteChangesOnlyItsOwnLine)
+{
+    const QByteArray original = "; Settings of the editor\n"
+                                "\n"
+                                "[Layout]\n"
+                                "Left = 5\n"
+                                "Top=6\n"
+                                "weird line\n"
+                                "Top=duplicate\n"
+                                "\n"
+                                "; about the options\n"
+                                "[Options]\n"
+                                "Font=Courier New,1,-16777208,10,0\n"
+                                "Tab=2";
+    writeRaw(original);
+    IniFile ini(path());
+    ini.writeString(u"layout", u"TOP", u"60");
+    ini.writeString(u"Layout", u"Width", u"800");
+    ini.writeString(u"New", u"Key", u"x");
+    EXPECT_EQ(readRaw(),
+              QByteArray("; Settings of the editor\r\n"
+                         "\r\n"
+                         "[Layout]\r\n"
+                         "Left = 5\r\n"
+                         "Top=60\r\n"
+                         "weird line\r\n"
+                         "Top=duplicate\r\n"
+                         "Width=800\r\n"
+                         "\r\n"
+                         "; about the options\r\n"
+                         "[Options]\r\n"
+                         "Font=Courier New,1,-16777208,10,0\r\n"
+                         "Tab=2\r\n"
+                         "[New]\r\n"
+                         "Key=x\r\n"));
+    EXPECT_EQ(ini.readString(u"Layout", u"Top", kDefault), u"60");
+}
+
+TEST_F(IniFileTest, ValuesRoundTrip)
+{
+    IniFile ini(path());
+    const QString values[] = {
+        QString(),
+        QStringLiteral("a=b=c"),
+        QStringLiteral("[NotASection]"),
+        QStringLiteral("; not a comment"),
+        QStringLiteral("Zürich \u20AC \U0001F600"),
+        QString(5000, u'x'), // longer than the 2047 characters of the Windows functions
+    };
+    for (const QString &value : values) {
+        ini.writeString(u"S", u"K", value);
+        EXPECT_EQ(ini.readString(u"S", u"K", kDefault), value);
+    }
+    // Values are trimmed on reading, and a line break cannot add a line of its own.
+    ini.writeString(u"S", u"K", u"  padded  ");
+    EXPECT_EQ(ini.readString(u"S", u"K", kDefault), u"padded");
+    ini.writeString(u"S", u"K", u"one\r\n[Evil]\nK=2");
+    EXPECT_EQ(ini.readString(u"S", u"K", kDefault), u"one  [Evil] K=2");
+    EXPECT_FALSE(ini.sectionExists(u"Evil"));
+    EXPECT_EQ(ini.readSection(u"S"), QStringList {QStringLiteral("K")});
+}
+
+TEST_F(IniFileTest, TypedValues)
+{
+    writeRaw("[T]\nHex=$1F\nNeg=-5\nWord=12abc\nEmpty=\nTwo=2\nYes=yes\nZero=0\n"
+             "Bin=010000002600000000000300\nBinLower=0a0B\nBinOdd=ABC\nBinBad=01XY\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readInteger(u"T", u"Hex", 0), 31);
+    EXPECT_EQ(ini.readInteger(u"T", u"Neg", 0), -5);
+    EXPECT_EQ(ini.readInteger(u"T", u"Word", 9), 9);
+    EXPECT_EQ(ini.readInteger(u"T", u"Empty", 9), 9);
+    EXPECT_TRUE(ini.readBool(u"T", u"Two", false));
+    EXPECT_FALSE(ini.readBool(u"T", u"Zero", true));
+    EXPECT_TRUE(ini.readBool(u"T", u"Yes", true));
+    EXPECT_FALSE(ini.readBool(u"T", u"Yes", false));
+    EXPECT_EQ(ini.readBinaryHex(u"T", u"Bin"), QByteArray::fromHex("010000002600000000000300"));
+    EXPECT_EQ(ini.readBinaryHex(u"T", u"BinLower"), QByteArray("\x0A\x0B"));
+    EXPECT_EQ(ini.readBinaryHex(u"T", u"BinOdd"), QByteArray("\xAB"));
+    EXPECT_EQ(ini.readBinaryHex(u"T", u"BinBad"), std::nullopt);
+    EXPECT_EQ(ini.readBinaryHex(u"T", u"Missing"), QByteArray());
+
+    ini.writeBinaryHex(u"T", u"Bin", QByteArray("\x00\xFF\x10", 3));
+    EXPECT_EQ(ini.readString(u"T", u"Bin", kDefault), u"00FF10");
+    ini.writeBool(u"T", u"Two", false);
+    EXPECT_EQ(ini.readString(u"T", u"Two", kDefault), u"0");
+}
+
+TEST_F(IniFileTest, EraseSectionRemovesEveryBlockOfIt)
+{
+    writeRaw("[MRU]\n0=a\n; note\n[Layout]\nLeft=1\n[mru]\n1=b\n");
+    IniFile ini(path());
+    ini.eraseSection(u"Mru");
+    EXPECT_FALSE(ini.sectionExists(u"MRU"));
+    EXPECT_EQ(readRaw(), QByteArray("[Layout]\r\nLeft=1\r\n"));
+    ini.writeString(u"MRU", u"0", u"c");
+    const IniKeyValues mru {{"0", "c"}};
+    EXPECT_EQ(ini.readSectionValues(u"MRU"), mru);
+}
+
+TEST_F(IniFileTest, EncodingsOnReading)
+{
+    const std::pair<QByteArray, const char16_t *> cases[] = {
+        {"\xEF\xBB\xBF[S]\r\nK=Z\xC3\xBCrich\r\n", u"Zürich"},
+        {"[S]\nK=Z\xC3\xBCrich \xE2\x82\xAC", u"Zürich €"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nK=twice marked", u"twice marked"},
+        // Bytes that are not UTF-8 are Windows-1252, one by one, also next to valid UTF-8.
+        {"[S]\nK=Z\xFCrich \x80 \xC3\xBC", u"Zürich € ü"},
+        {"[S]\nK=\xC3\x28 \xED\xA0\x80 \xF0\x9F\x98", u"Ã( í\u00A0€ ð\u0178˜"},
+        {"[S]\nK=\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+        {QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\xAC\x20\x3D\xD8\x00\xDE", 22), u"€\U0001F600"},
+        // A surrogate without its partner cannot be written back: it reads as U+FFFD.
+        {QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x3D\xD8x\0\x00\xDE", 22), u"\uFFFDx\uFFFD"},
+        {"[S]\rK=old Mac line ends\r", u"old Mac line ends"},
+    };
+    for (const auto &[bytes, value] : cases) {
+        writeRaw(bytes);
+        EXPECT_EQ(IniFile(path()).readString(u"S", u"K", kDefault), QString::fromUtf16(value));
+    }
+
+    // A write turns the file into UTF-8 without byte order mark; what was read stays.
+    writeRaw(QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\xFC\0\x00\xDE", 20));
+    IniFile(path()).writeString(u"S", u"Other", u"1");
+    EXPECT_EQ(readRaw(), QByteArray("[S]\r\nK=\xC3\xBC\xEF\xBF\xBD\r\nOther=1\r\n"));
+    EXPECT_EQ(IniFile(path()).readString(u"S", u"K", kDefault), QStringLiteral("\u00FC\uFFFD"));
+}
+
+TEST_F(IniFileTest, RefusedWriteThrowsAndKeepsTheFile)
+{
+    // Tests may run as root, who may write anywhere: a path below a regular file cannot be
+    // created by anyone.
+    writeRaw("[S]\nK=1\n");
+    const QString blocked = path() + QStringLiteral("/Editor.ini");
+    IniFile ini(blocked);
+    EXPECT_EQ(ini.readString(u"S", u"K", kDefault), kDefault);
+    try {
+        ini.writeString(u"S", u"K", u"2");
+        FAIL() << "no error";
+    } catch (const IniWriteError &e) {
+        EXPECT_EQ(e.message(), u"Unable to write to " + blocked);
+    }
+    EXPECT_THROW(ini.eraseSection(u"S"), IniWriteError);
+    EXPECT_THROW(IniFile(QStringLiteral("/proc/quillon-test.ini")).writeInteger(u"S", u"K", 1),
+                 IniWriteError);
+
+    // A relative name is reported with its full path.
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder()));
+    try {
+        IniFile(QStringLiteral("Editor.ini/x.ini")).writeBool(u"S", u"K", true);
+        ADD_FAILURE() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), u"Unable to write to " + folder() + u"/Editor.ini/x.ini");
+    }
+    QDir::setCurrent(oldCurrent);
+    EXPECT_EQ(readRaw(), QByteArray("[S]\nK=1\n"));
+}
+
+TEST(IniDocument, ParseAndSerialiseKeepEveryLine)
+{
+    const QByteArray text = "x\r\n\r\n[a]\r\n;c\r\nk=v\r\n  [ b ] tail\r\n=nokey\r\n";
+    EXPECT_EQ(IniDocument::parse(text).toBytes(), text);
+    EXPECT_EQ(IniDocument::parse("a\nb\rc\r\n\n").toBytes(), QByteArray("a\r\nb\r\nc\r\n\r\n"));
+    EXPECT_EQ(IniDocument::parse("").toBytes(), QByteArray());
+
+    IniDocument doc = IniDocument::parse("[a]b]\nk=1\n[x\ny=2\n");
+    EXPECT_EQ(doc.value(u"a]b", u"k"), u"1");
+    EXPECT_EQ(doc.value(u"a]b", u"y"), u"2"); // "[x" has no "]": not a section
+    EXPECT_EQ(doc.value(u" a]b ", u" k "), u"1");
+    doc.setValue(u"a]b", u"", u"ignored");
+    EXPECT_EQ(doc.toBytes(), QByteArray("[a]b]\r\nk=1\r\n[x\r\ny=2\r\n"));
+}

@@ -1,0 +1,518 @@
+#include "support/CommandsFixture.h"
+
+#include "commands/CommandEditor.h"
+#include "commands/CommandsView.h"
+#include "commands/TreeModel.h"
+#include "editor/ScriptEditor.h"
+#include "language/TokenKinds.h"
+
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+using Answer = Prompts::Answer;
+
+class CommandEditorTest : public CommandsFixture
+{
+protected:
+    // The main window with its command editor shown.
+    CommandEditor &open()
+    {
+        make();
+        editor().showEditor();
+        QCoreApplication::processEvents();
+        return editor();
+    }
+
+    CommandEditor &editor() { return *fixture.window->commandEditor(); }
+    CommandDatabase &db() { return fixture.window->commandDatabase(); }
+    QTreeView &tree() { return *editor().commandTree(); }
+    ScriptEditor &description() { return *editor().descriptionEditor(); }
+    const UserCommandSet *users()
+    {
+        m_users = fixture.window->userCommands().snapshot();
+        return m_users.get();
+    }
+    QStringList userNames() { return users() ? users()->names() : QStringList(); }
+
+    QStringList names()
+    {
+        QStringList list;
+        for (int row = 0; row < db().tree().topLevelCount(); ++row)
+            list << db().tree().topLevelNode(row)->data.name;
+        return list;
+    }
+    CommandTree::Node *node(const QString &name)
+    {
+        const qsizetype row = names().indexOf(name);
+        return row < 0 ? nullptr : db().tree().topLevelNode(int(row));
+    }
+    QString focusedName()
+    {
+        const CommandTree::Node *n = editor().focusedCommand();
+        return n ? n->data.name : QString();
+    }
+    void focus(const QString &name)
+    {
+        ASSERT_TRUE(editor().focusCommand(node(name))) << name.toStdString();
+    }
+    QStringList paneNames()
+    {
+        QStringList list;
+        const TreeModel &model = fixture.window->commandsView()->treeModel();
+        for (int row = 0; row < model.rowCount(); ++row)
+            list << model.index(row, 0).data().toString();
+        return list;
+    }
+    // Types into the description as the user would: the editor counts it as modified.
+    void typeDescription(const QString &text)
+    {
+        description().setFocus();
+        QTest::keyClicks(&description(), text);
+    }
+    void add(const QString &name)
+    {
+        fixture.prompts.replies.push_back(std::optional<QString>(name));
+        editor().addCommand();
+    }
+    // The in-place editor of a name; a closed one may linger until it is deleted.
+    QLineEdit *nameEditor()
+    {
+        for (QLineEdit *line : tree().findChildren<QLineEdit *>()) {
+            if (line->isVisible())
+                return line;
+        }
+        return nullptr;
+    }
+    // Renames the focused command in place, confirming with Enter.
+    void rename(const QString &text)
+    {
+        QCoreApplication::processEvents(); // an edit just ended may not start again at once
+        editor().renameCommand();
+        QLineEdit *line = nameEditor();
+        ASSERT_NE(line, nullptr);
+        line->setText(text);
+        QTest::keyClick(line, Qt::Key_Return);
+        // The editor commits after the key press; a refusal is told once the editor is gone.
+        QTest::qWait(20);
+    }
+    // Sends a key to the window as the system does: through the window, to the focused control.
+    void pressInWindow(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWindow *window = editor().windowHandle();
+        ASSERT_NE(window, nullptr);
+        QTest::keyClick(window, key, modifiers);
+    }
+
+private:
+    UserCommandSnapshot m_users;
+};
+
+TEST_F(CommandEditorTest, AddingRefusesBadNamesAndPutsTheNewCommandAtItsSortedPlace)
+{
+    open();
+    // Each refusal shows the box again with the name as it was normalised.
+    fixture.prompts.replies = {std::optional<QString>(QStringLiteral(" add ")),
+                               std::optional<QString>(QStringLiteral("MY CMD")),
+                               std::optional<QString>(QStringLiteral("   ")),
+                               std::optional<QString>(QStringLiteral("")),
+                               std::optional<QString>(QStringLiteral(" bpq\tx "))};
+    editor().addCommand();
+    EXPECT_EQ(fixture.prompts.asked,
+              (QStringList {"input: New Command", "error: A command with that name already exists.",
+                            "input: New Command", "error: Command name cannot contain spaces.",
+                            "input: New Command", "error: Command name cannot be left blank.",
+                            "input: New Command", "error: Command name cannot be left blank.",
+                            "input: New Command"}));
+    EXPECT_EQ(fixture.prompts.inputs,
+              (QStringList {"New Command|Command:|", "New Command|Command:|ADD",
+                            "New Command|Command:|MY CMD", "New Command|Command:|",
+                            "New Command|Command:|"}));
+
+    // An inner tab is no space: BPQ<tab>X is a command now, between BPL... and BPRM.
+    const QString added = QStringLiteral("BPQ\tX");
+    CommandTree::Node *n = node(added);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(names().indexOf(added), names().indexOf(QStringLiteral("BPMC")) + 1);
+    EXPECT_EQ(n->data.description, QString());
+    EXPECT_EQ(n->data.isDefault, 0);
+    EXPECT_EQ(n->checkState(), TCheckState::csCheckedNormal);
+    EXPECT_EQ(focusedName(), added);
+    EXPECT_TRUE(tree().selectionModel()->isRowSelected(n->row(), {}));
+    EXPECT_EQ(userNames(), QStringList {added});
+
+    // Cancelling the box adds nothing.
+    fixture.prompts.asked.clear();
+    editor().addCommand();
+    EXPECT_EQ(names().size(), 148);
+}
+
+TEST_F(CommandEditorTest, UserCommandsAreColouredInTheScriptAtOnce)
+{
+    open();
+    ScriptEditor &script = *fixture.window->editor();
+    script.setAllText(QStringLiteral("mycmd 1"));
+    script.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    ASSERT_EQ(int(script.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)), int(tkIdentifier));
+    auto styleOfFirstWord = [&script] {
+        script.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+        return int(script.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L));
+    };
+
+    add(QStringLiteral("mycmd"));
+    EXPECT_EQ(styleOfFirstWord(), int(tkCommands));
+    focus(QStringLiteral("MYCMD"));
+    rename(QStringLiteral("othercmd"));
+    EXPECT_EQ(styleOfFirstWord(), int(tkIdentifier));
+    focus(QStringLiteral("OTHERCMD"));
+    fixture.prompts.replies = {true};
+    editor().deleteCommand();
+    EXPECT_EQ(userNames(), QStringList());
+    EXPECT_EQ(styleOfFirstWord(), int(tkIdentifier));
+}
+
+TEST_F(CommandEditorTest, DeletingRefusesShippedCommandsAndMovesTheFocus)
+{
+    writeDatabase([](CommandDatabase &d) {
+        // "!" sorts before every shipped name, so these two are the first commands.
+        d.addCommand(QStringLiteral("!ONE"));
+        d.addCommand(QStringLiteral("!TWO"));
+    });
+    open();
+    focus(QStringLiteral("MOV"));
+    editor().deleteCommand();
+    EXPECT_EQ(fixture.prompts.asked,
+              QStringList {"error: Default commands cannot be deleted, but can be hidden using "
+                           "the checkbox next to the command."});
+    EXPECT_NE(node(QStringLiteral("MOV")), nullptr);
+
+    // No keeps the command.
+    focus(QStringLiteral("!ONE"));
+    fixture.prompts.asked.clear();
+    fixture.prompts.replies = {false};
+    editor().deleteCommand();
+    EXPECT_EQ(fixture.prompts.asked, QStringList {"Are you sure you want to delete '!ONE'?"});
+    EXPECT_NE(node(QStringLiteral("!ONE")), nullptr);
+
+    // Yes deletes it, dropping its edited description without a question; the focus moves to
+    // the new first command.
+    typeDescription(QStringLiteral("lost"));
+    ASSERT_TRUE(editor().descriptionModified());
+    fixture.prompts.asked.clear();
+    fixture.prompts.replies = {true};
+    editor().deleteCommand();
+    EXPECT_EQ(fixture.prompts.asked, QStringList {"Are you sure you want to delete '!ONE'?"});
+    EXPECT_EQ(node(QStringLiteral("!ONE")), nullptr);
+    EXPECT_EQ(focusedName(), QStringLiteral("!TWO"));
+    EXPECT_EQ(tree().currentIndex().row(), 0);
+    EXPECT_FALSE(editor().descriptionModified());
+    EXPECT_EQ(userNames(), QStringList {"!TWO"});
+
+    // A command in the middle gives the focus to the one before it.
+    add(QStringLiteral("MOVE"));
+    fixture.prompts.replies = {true};
+    editor().deleteCommand();
+    EXPECT_EQ(focusedName(), QStringLiteral("MOV"));
+}
+
+TEST_F(CommandEditorTest, ChangingTheFocusAsksAboutAnEditedDescription)
+{
+    open();
+    focus(QStringLiteral("MOV"));
+    EXPECT_EQ(description().allText(), node(QStringLiteral("MOV"))->data.description);
+    const QString original = node(QStringLiteral("MOV"))->data.description;
+
+    // Cancel keeps the old command focused and the edited text on screen.
+    description().setAllText(QString());
+    typeDescription(QStringLiteral("Moves."));
+    const QModelIndex xor_ = fixture.window->commandEditor()->commandTree()->model()->index(
+        node(QStringLiteral("XOR"))->row(), 0);
+    fixture.prompts.replies = {Answer::Cancel};
+    tree().scrollTo(xor_);
+    QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, tree().visualRect(xor_).center());
+    EXPECT_EQ(fixture.prompts.asked, QStringList {"Save changes to 'MOV'?"});
+    EXPECT_EQ(focusedName(), QStringLiteral("MOV"));
+    EXPECT_EQ(tree().selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(tree().selectionModel()->isRowSelected(node(QStringLiteral("MOV"))->row(), {}));
+    EXPECT_EQ(description().allText(), QStringLiteral("Moves."));
+    EXPECT_EQ(node(QStringLiteral("MOV"))->data.description, original);
+
+    // No drops the edit.
+    fixture.prompts.replies = {Answer::No};
+    focus(QStringLiteral("XOR"));
+    EXPECT_EQ(node(QStringLiteral("MOV"))->data.description, original);
+    EXPECT_EQ(description().allText(), node(QStringLiteral("XOR"))->data.description);
+    EXPECT_FALSE(editor().descriptionModified());
+
+    // Yes stores it without its trailing blanks and line breaks.
+    description().setAllText(QString());
+    typeDescription(QStringLiteral("Or.  "));
+    QTest::keyClick(&description(), Qt::Key_Return);
+    ASSERT_EQ(description().lineCount(), 2);
+    fixture.prompts.replies = {Answer::Yes};
+    focus(QStringLiteral("MOV"));
+    EXPECT_EQ(node(QStringLiteral("XOR"))->data.description, QStringLiteral("Or."));
+    EXPECT_EQ(description().allText(), original);
+    // An unedited description asks nothing.
+    fixture.prompts.asked.clear();
+    focus(QStringLiteral("ADD"));
+    EXPECT_TRUE(fixture.prompts.asked.isEmpty());
+}
+
+TEST_F(CommandEditorTest, CtrlSStoresTheDescriptionWithAnyOtherModifiers)
+{
+    open();
+    editor().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
+    focus(QStringLiteral("NEG"));
+    for (Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        description().setFocus();
+        description().setAllText(QStringLiteral("Negates. \r\n"));
+        typeDescription(QStringLiteral("x"));
+        pressInWindow(Qt::Key_S, mods);
+        EXPECT_FALSE(editor().descriptionModified());
+        EXPECT_EQ(node(QStringLiteral("NEG"))->data.description, QStringLiteral("xNegates."));
+    }
+    // Ctrl+/ in the description toggles the comment of the caret line.
+    description().setAllText(QStringLiteral("neg eax"));
+    description().setFocus();
+    pressInWindow(Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_EQ(description().allText(), QStringLiteral("//neg eax"));
+    // So does its own shortcut, Ctrl with the keypad's "/".
+    pressInWindow(Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(description().allText(), QStringLiteral("neg eax"));
+}
+
+TEST_F(CommandEditorTest, ADoubleClickHidesAndShowsTheFocusedCommand)
+{
+    open();
+    focus(QStringLiteral("MOV"));
+    CommandTree::Node *mov = node(QStringLiteral("MOV"));
+    const QPoint at = tree().visualRect(tree().currentIndex()).center();
+    QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(mov->checkState(), TCheckState::csUncheckedNormal);
+    QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(mov->checkState(), TCheckState::csCheckedNormal);
+    // Other states are left alone.
+    mov->setCheckState(TCheckState::csMixedNormal);
+    editor().toggleFocusedShown();
+    EXPECT_EQ(mov->checkState(), TCheckState::csMixedNormal);
+
+    // The check box toggles too; the main window sees it only after the close.
+    mov->setCheckState(TCheckState::csCheckedNormal);
+    tree().model()->setData(tree().currentIndex(), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(mov->checkState(), TCheckState::csUncheckedNormal);
+    EXPECT_TRUE(paneNames().contains(QStringLiteral("MOV")));
+    EXPECT_TRUE(editor().close());
+    EXPECT_FALSE(paneNames().contains(QStringLiteral("MOV")));
+    EXPECT_FALSE(fixture.window->completionNames().contains(QStringLiteral("MOV")));
+    // After this publishing nothing in the pane is focused.
+    EXPECT_FALSE(fixture.window->commandsView()->currentIndex().isValid());
+}
+
+TEST_F(CommandEditorTest, RenamingChecksTheNameAndKeepsTheOrder)
+{
+    open();
+    // A shipped command cannot be renamed: F2 opens no editor, the popup has no entry.
+    focus(QStringLiteral("MOV"));
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_F2);
+    EXPECT_EQ(nameEditor(), nullptr);
+    editor().renameCommand();
+    EXPECT_EQ(nameEditor(), nullptr);
+    auto popupShows
+        = [this](const char *name) { return editor().action(QLatin1String(name))->isVisible(); };
+    QMetaObject::invokeMethod(&tree(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+    editor().treeMenu()->hide();
+    EXPECT_FALSE(popupShows("DeleteCommand1"));
+    EXPECT_FALSE(popupShows("RenameCommand1"));
+
+    add(QStringLiteral("MYCMD"));
+    QMetaObject::invokeMethod(&tree(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+    editor().treeMenu()->hide();
+    EXPECT_TRUE(popupShows("DeleteCommand1"));
+    EXPECT_TRUE(popupShows("RenameCommand1"));
+
+    // F2 starts the edit; the row grows while it lasts.
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_F2);
+    ASSERT_NE(nameEditor(), nullptr);
+    EXPECT_TRUE(editor().isRenaming());
+    EXPECT_EQ(node(QStringLiteral("MYCMD"))->nodeHeight(), 18);
+    QTest::keyClick(nameEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(editor().isRenaming());
+    EXPECT_EQ(node(QStringLiteral("MYCMD"))->nodeHeight(), 13);
+
+    // A duplicate is refused (once the editor is gone) and the name stays.
+    fixture.prompts.asked.clear();
+    rename(QStringLiteral(" mov"));
+    EXPECT_EQ(fixture.prompts.asked,
+              QStringList {"error: A command with that name already exists."});
+    EXPECT_NE(node(QStringLiteral("MYCMD")), nullptr);
+    EXPECT_FALSE(editor().isRenaming());
+    // Its own name, in any letter case, is no duplicate.
+    fixture.prompts.asked.clear();
+    rename(QStringLiteral("mycmd"));
+    EXPECT_TRUE(fixture.prompts.asked.isEmpty());
+    EXPECT_NE(node(QStringLiteral("MYCMD")), nullptr);
+
+    // An accepted name is upper-cased, takes its sorted place, and replaces the user command.
+    rename(QStringLiteral("aaa"));
+    CommandTree::Node *renamed = node(QStringLiteral("AAA"));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->caption(), QStringLiteral("AAA"));
+    EXPECT_EQ(names().indexOf(QStringLiteral("AAA")) + 1, names().indexOf(QStringLiteral("ADD")));
+    EXPECT_EQ(focusedName(), QStringLiteral("AAA"));
+    EXPECT_EQ(renamed->nodeHeight(), 13);
+    EXPECT_EQ(userNames(), QStringList {"AAA"});
+    EXPECT_TRUE(fixture.prompts.asked.isEmpty());
+}
+
+TEST_F(CommandEditorTest, FileLoadAndSave)
+{
+    open();
+    add(QStringLiteral("MINE"));
+    const QString saved = currentDir() + QStringLiteral("/mine.dat");
+    fixture.prompts.replies = {saved};
+    editor().saveCommandsToFile();
+    ASSERT_TRUE(QFile::exists(saved));
+
+    // Another set of user commands in the editor, then the saved file back.
+    focus(QStringLiteral("MINE"));
+    fixture.prompts.replies = {true};
+    editor().deleteCommand();
+    add(QStringLiteral("OTHER"));
+    fixture.prompts.asked.clear();
+    fixture.prompts.replies = {saved};
+    editor().loadCommandsFromFile();
+    EXPECT_EQ(fixture.prompts.asked, QStringList {"open dialog"});
+    EXPECT_EQ(userNames(), QStringList {"MINE"});
+    EXPECT_EQ(names().size(), 148);
+    EXPECT_FALSE(tree().currentIndex().isValid());
+
+    // A file that does not load changes nothing.
+    const QString damaged = currentDir() + QStringLiteral("/damaged.dat");
+    QFile::copy(saved, damaged);
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 40));
+    file.close();
+    fixture.prompts.asked.clear();
+    fixture.prompts.replies = {damaged};
+    editor().loadCommandsFromFile();
+    ASSERT_EQ(fixture.prompts.asked.size(), 2);
+    EXPECT_TRUE(fixture.prompts.asked[1].startsWith(QStringLiteral("error: ")));
+    EXPECT_EQ(names().size(), 148);
+    EXPECT_EQ(userNames(), QStringList {"MINE"});
+    EXPECT_EQ(tree().model()->rowCount(), 148);
+}
+
+TEST_F(CommandEditorTest, ClosingAsksAboutTheDescriptionWritesTheDatabaseAndPublishes)
+{
+    open();
+    add(QStringLiteral("MINE"));
+    typeDescription(QStringLiteral("My own command."));
+
+    // Cancel keeps the window open and writes nothing.
+    fixture.prompts.replies = {Answer::Cancel};
+    EXPECT_FALSE(editor().close());
+    EXPECT_EQ(fixture.prompts.asked.last(), QStringLiteral("Save changes to 'MINE'?"));
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(QFile::exists(CommandDatabase::fileName()));
+
+    // A database that cannot be written keeps the window open.
+    ASSERT_TRUE(QDir(currentDir()).mkdir(CommandDatabase::fileName()));
+    fixture.prompts.asked.clear();
+    fixture.prompts.replies = {Answer::Yes};
+    EXPECT_FALSE(editor().close());
+    ASSERT_EQ(fixture.prompts.asked.size(), 2);
+    EXPECT_TRUE(fixture.prompts.asked[1].startsWith(
+        QStringLiteral("error: Cannot create file \"Commands.dat\".")));
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(paneNames().contains(QStringLiteral("MINE")));
+
+    ASSERT_TRUE(QDir(currentDir()).rmdir(CommandDatabase::fileName()));
+    fixture.prompts.asked.clear();
+    EXPECT_TRUE(editor().close());
+    EXPECT_TRUE(fixture.prompts.asked.isEmpty());
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(paneNames().contains(QStringLiteral("MINE")));
+    EXPECT_TRUE(fixture.window->completionNames().contains(QStringLiteral("MINE")));
+
+    // The written file holds the command and its description.
+    UserCommands users;
+    CommandDatabase reread(users);
+    ASSERT_EQ(reread.open(), QString());
+    const CommandTree &tree = reread.tree();
+    const CommandTree::Node *mine = nullptr;
+    for (int row = 0; row < tree.topLevelCount(); ++row) {
+        if (tree.topLevelNode(row)->data.name == QLatin1String("MINE"))
+            mine = tree.topLevelNode(row);
+    }
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->data.description, QStringLiteral("My own command."));
+    EXPECT_EQ(users.snapshot()->names(), QStringList {"MINE"});
+}
+
+TEST_F(CommandEditorTest, EndingTheProgramClosesTheEditorFirst)
+{
+    open();
+    add(QStringLiteral("MINE"));
+    typeDescription(QStringLiteral("Kept."));
+
+    // Cancel in the editor's question cancels the exit.
+    fixture.prompts.replies = {Answer::Cancel};
+    EXPECT_FALSE(fixture.window->close());
+    EXPECT_TRUE(fixture.window->isVisible());
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(QFile::exists(CommandDatabase::fileName()));
+
+    fixture.prompts.replies = {Answer::Yes};
+    EXPECT_TRUE(fixture.window->close());
+    EXPECT_FALSE(editor().isVisible());
+    ASSERT_TRUE(QFile::exists(CommandDatabase::fileName()));
+    fixture.window.reset();
+
+    make();
+    EXPECT_TRUE(paneNames().contains(QStringLiteral("MINE")));
+    EXPECT_EQ(node(QStringLiteral("MINE"))->data.description, QStringLiteral("Kept."));
+}
+
+TEST_F(CommandEditorTest, ADamagedDatabaseIsKeptAsideBeforeItIsWrittenOver)
+{
+    writeDatabase([](CommandDatabase &d) { d.addCommand(QStringLiteral("MINE")); });
+    QFile file(CommandDatabase::fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 10));
+    const QByteArray damaged = (file.seek(0), file.readAll());
+    file.close();
+
+    open();
+    ASSERT_EQ(fixture.prompts.asked.size(), 1);
+    EXPECT_TRUE(fixture.prompts.asked[0].startsWith(QStringLiteral("error: ")));
+    EXPECT_TRUE(fixture.prompts.asked[0].contains(QStringLiteral("\"Commands.dat.bak\"")));
+    EXPECT_TRUE(paneNames().isEmpty());
+
+    EXPECT_TRUE(editor().close());
+    QFile backup(CommandDatabase::backupFileName());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), damaged);
+    // What was read before the fault is published now.
+    EXPECT_FALSE(paneNames().isEmpty());
+    EXPECT_TRUE(fixture.prompts.asked.last().startsWith(QStringLiteral("info: ")));
+}
+
+} // namespace

@@ -1,0 +1,486 @@
+#include "editor/KeyDispatcher.h"
+#include "editor/ScriptEditor.h"
+
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace quillon;
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Columns in UTF-16 code units: line 2 has a tab and a non-ASCII letter, "(" and ")" are
+// identifier characters, "," and ";" are not, line 4 ends in two blanks.
+const QString L1 = QStringLiteral("  alpha beta(1), gamma");
+const QString L2 = QStringLiteral(u"\tdelt\u00E4");
+const QString L3;
+const QString L4 = QStringLiteral("omega; x  ");
+
+QString text(const QString &l1 = L1, const QString &l2 = L2, const QString &l3 = L3,
+             const QString &l4 = L4)
+{
+    return l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n" + l4;
+}
+
+struct CommandCase
+{
+    const char *what;
+    quint16 command;
+    QPoint caret; // before
+    std::optional<QPoint> anchor; // a selection from here to the caret
+    quint32 options;
+    QString textAfter;
+    QPoint caretAfter;
+    QString selectedAfter;
+    QChar ch = {};
+};
+
+std::vector<CommandCase> commandCases()
+{
+    const QString same = text();
+    const quint32 pastEol = eoScrollPastEol;
+    return {
+        // caret moves
+        {"right", ecRight, {3, 1}, {}, 0, same, {4, 1}, ""},
+        {"left at a line start", ecLeft, {1, 2}, {}, 0, same, {23, 1}, ""},
+        {"left with a selection", ecLeft, {8, 1}, QPoint(3, 1), 0, same, {3, 1}, ""},
+        {"right at the end", ecRight, {23, 1}, {}, 0, same, {1, 2}, ""},
+        {"right into virtual space", ecRight, {23, 1}, {}, pastEol, same, {24, 1}, ""},
+        {"up onto an empty line", ecUp, {8, 4}, {}, 0, same, {1, 3}, ""},
+        {"select right", ecSelRight, {3, 1}, {}, 0, same, {4, 1}, "a"},
+        {"word right", ecWordRight, {3, 1}, {}, 0, same, {9, 1}, ""},
+        {"word right over brackets", ecWordRight, {9, 1}, {}, 0, same, {16, 1}, ""},
+        {"word right at a line end", ecWordRight, {23, 1}, {}, 0, same, {1, 2}, ""},
+        {"word right stops before a non-ASCII letter",
+         ecWordRight,
+         {2, 2},
+         {},
+         0,
+         same,
+         {6, 2},
+         ""},
+        {"word left", ecWordLeft, {18, 1}, {}, 0, same, {16, 1}, ""},
+        {"word left at a line start", ecWordLeft, {1, 2}, {}, 0, same, {23, 1}, ""},
+        {"select word left", ecSelWordLeft, {16, 1}, {}, 0, same, {9, 1}, "beta(1)"},
+        {"line start", ecLineStart, {10, 1}, {}, 0, same, {1, 1}, ""},
+        {"smart home", ecLineStart, {10, 1}, {}, eoEnhanceHomeKey, same, {3, 1}, ""},
+        {"smart home again", ecLineStart, {3, 1}, {}, eoEnhanceHomeKey, same, {1, 1}, ""},
+        {"select line start", ecSelLineStart, {6, 2}, {}, 0, same, {1, 2}, "\tdelt"},
+        {"line end", ecLineEnd, {1, 4}, {}, 0, same, {11, 4}, ""},
+        {"smart end", ecLineEnd, {1, 4}, {}, eoEnhanceEndKey, same, {9, 4}, ""},
+        {"smart end again", ecLineEnd, {9, 4}, {}, eoEnhanceEndKey, same, {11, 4}, ""},
+        {"editor top", ecEditorTop, {5, 2}, {}, 0, same, {1, 1}, ""},
+        {"editor bottom", ecEditorBottom, {5, 2}, {}, 0, same, {11, 4}, ""},
+        {"select to editor bottom",
+         ecSelEditorBottom,
+         {5, 2},
+         {},
+         0,
+         same,
+         {11, 4},
+         QStringLiteral("t\u00E4\r\n\r\nomega; x  ")},
+        {"select all", ecSelectAll, {5, 2}, {}, 0, same, {11, 4}, same},
+        {"no selecting with eoNoSelection",
+         ecSelRight,
+         {3, 1},
+         {},
+         eoNoSelection,
+         same,
+         {4, 1},
+         ""},
+        {"no select all with eoNoSelection",
+         ecSelectAll,
+         {5, 2},
+         {},
+         eoNoSelection,
+         same,
+         {5, 2},
+         ""},
+        {"select word", ecSelWord, {11, 1}, {}, 0, same, {16, 1}, "beta(1)"},
+        {"match bracket at the caret", ecMatchBracket, {13, 1}, {}, 0, same, {15, 1}, ""},
+        {"match bracket before the caret", ecMatchBracket, {16, 1}, {}, 0, same, {14, 1}, ""},
+        {"no bracket", ecMatchBracket, {3, 1}, {}, 0, same, {3, 1}, ""},
+        {"shift-tab to the previous tab stop", ecShiftTab, {6, 4}, {}, 0, same, {5, 4}, ""},
+        {"shift-tab in virtual space", ecShiftTab, {27, 1}, {}, pastEol, same, {25, 1}, ""},
+        // deletions
+        {"delete char", ecDeleteChar, {3, 1}, {}, 0, text("  lpha beta(1), gamma"), {3, 1}, ""},
+        {"delete last char",
+         ecDeleteLastChar,
+         {3, 1},
+         {},
+         0,
+         text(" alpha beta(1), gamma"),
+         {2, 1},
+         ""},
+        {"delete last char joins lines",
+         ecDeleteLastChar,
+         {1, 2},
+         {},
+         0,
+         text(L1 + L2, L3, L4, {}).chopped(2),
+         {23, 1},
+         ""},
+        {"delete word", ecDeleteWord, {3, 1}, {}, 0, text("  beta(1), gamma"), {3, 1}, ""},
+        {"delete word from past the end joins the next line",
+         ecDeleteWord,
+         {25, 1},
+         {},
+         pastEol,
+         text(L1 + "  " + L2, L3, L4, {}).chopped(2),
+         {25, 1},
+         ""},
+        {"delete word takes the selection",
+         ecDeleteWord,
+         {5, 1},
+         QPoint(3, 1),
+         0,
+         text("  pha beta(1), gamma"),
+         {3, 1},
+         ""},
+        {"delete last word", ecDeleteLastWord, {16, 1}, {}, 0, text("  alpha , gamma"), {9, 1}, ""},
+        {"delete to line start", ecDeleteBOL, {9, 1}, {}, 0, text("beta(1), gamma"), {1, 1}, ""},
+        {"delete to line end", ecDeleteEOL, {16, 1}, {}, 0, text("  alpha beta(1)"), {16, 1}, ""},
+        {"delete line", ecDeleteLine, {4, 2}, {}, 0, L1 + "\r\n\r\n" + L4, {1, 2}, ""},
+        {"clear all", ecClearAll, {4, 2}, {}, 0, "", {1, 1}, ""},
+        // insertions
+        {"type", ecChar, {3, 1}, {}, 0, text("  Zalpha beta(1), gamma"), {4, 1}, "", u'Z'},
+        {"type over a selection",
+         ecChar,
+         {8, 1},
+         QPoint(3, 1),
+         0,
+         text("  Z beta(1), gamma"),
+         {4, 1},
+         "",
+         u'Z'},
+        {"type past the end", ecChar, {25, 1}, {}, pastEol, text(L1 + "  Z"), {26, 1}, "", u'Z'},
+        {"line break",
+         ecLineBreak,
+         {8, 1},
+         {},
+         0,
+         L1.left(7) + "\r\n" + text(" beta(1), gamma"),
+         {1, 2},
+         ""},
+        {"line break keeps the indent",
+         ecLineBreak,
+         {8, 1},
+         {},
+         eoAutoIndent,
+         L1.left(7) + "\r\n" + text("   beta(1), gamma"),
+         {3, 2},
+         ""},
+        {"line break past the end adds no blanks",
+         ecLineBreak,
+         {25, 1},
+         {},
+         pastEol,
+         L1 + "\r\n" + text({}),
+         {1, 2},
+         ""},
+        {"insert line",
+         ecInsertLine,
+         {8, 1},
+         {},
+         0,
+         L1.left(7) + "\r\n" + text(" beta(1), gamma"),
+         {8, 1},
+         ""},
+        {"tab", ecTab, {1, 3}, {}, 0, text(L1, L2, "\t"), {2, 3}, ""},
+        {"tab as spaces",
+         ecTab,
+         {2, 4},
+         {},
+         eoTabsToSpaces,
+         text(L1, L2, L3, "o   mega; x  "),
+         {5, 4},
+         ""},
+        {"smart tab",
+         ecTab,
+         {1, 2},
+         {},
+         eoSmartTabs | eoTabsToSpaces,
+         text(L1, "  " + L2),
+         {3, 2},
+         ""},
+        {"tab indents a selection",
+         ecTab,
+         {3, 2},
+         QPoint(2, 1),
+         eoTabIndent,
+         text("\t" + L1, "\t" + L2),
+         {4, 2},
+         " alpha beta(1), gamma\r\n\t\td"},
+        // blocks
+        {"block indent",
+         ecBlockIndent,
+         {1, 3},
+         QPoint(3, 1),
+         eoTabsToSpaces,
+         text("    " + L1, "    " + L2),
+         {1, 3},
+         "alpha beta(1), gamma\r\n    \tdelt\u00E4\r\n"},
+        {"block indent of the caret line",
+         ecBlockIndent,
+         {2, 4},
+         {},
+         0,
+         text(L1, L2, L3, "\t" + L4),
+         {3, 4},
+         ""},
+        {"block unindent",
+         ecBlockUnindent,
+         {1, 3},
+         QPoint(1, 1),
+         0,
+         text("alpha beta(1), gamma", QStringLiteral("delt\u00E4")),
+         {1, 3},
+         QStringLiteral("alpha beta(1), gamma\r\ndelt\u00E4\r\n")},
+        {"shift-tab unindents a selection",
+         ecShiftTab,
+         {1, 3},
+         QPoint(1, 1),
+         eoTabIndent,
+         text("alpha beta(1), gamma", QStringLiteral("delt\u00E4")),
+         {1, 3},
+         QStringLiteral("alpha beta(1), gamma\r\ndelt\u00E4\r\n")},
+        {"block unindent without indent", ecBlockUnindent, {3, 4}, {}, 0, same, {3, 4}, ""},
+        // case
+        {"upper case of the word",
+         ecUpperCase,
+         {4, 1},
+         {},
+         0,
+         text("  ALPHA beta(1), gamma"),
+         {4, 1},
+         ""},
+        {"upper case stops at a non-ASCII letter",
+         ecUpperCase,
+         {3, 2},
+         {},
+         0,
+         text(L1, QStringLiteral("\tDELT\u00E4")),
+         {3, 2},
+         ""},
+        {"title case of a selection",
+         ecTitleCase,
+         {23, 1},
+         QPoint(1, 1),
+         0,
+         text("  Alpha Beta(1), Gamma"),
+         {23, 1},
+         "  Alpha Beta(1), Gamma"},
+        {"toggle case block",
+         ecToggleCaseBlock,
+         {5, 1},
+         QPoint(10, 1),
+         0,
+         text("  alPHA Beta(1), gamma"),
+         {5, 1},
+         "PHA B"},
+        {"lower case block needs a selection", ecLowerCaseBlock, {4, 1}, {}, 0, same, {4, 1}, ""},
+        // commands that do nothing here
+        {"goto xy", ecGotoXY, {4, 1}, {}, 0, same, {4, 1}, ""},
+        {"context help", ecContextHelp, {4, 1}, {}, 0, same, {4, 1}, ""},
+        {"user command", 1001, {4, 1}, {}, 0, same, {4, 1}, ""},
+        {"unknown command", 499, {4, 1}, {}, 0, same, {4, 1}, ""},
+    };
+}
+
+class EditorCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        editor.resize(600, 300);
+        editor.show();
+    }
+
+    void setOptions(quint32 options)
+    {
+        EditorOptions o = editor.options();
+        o.options = options;
+        o.tabWidth = 4;
+        editor.applyOptions(o);
+    }
+
+    ScriptEditor editor;
+};
+
+} // namespace
+
+TEST_F(EditorCommandsTest, EachCommandOnASmallText)
+{
+    for (const CommandCase &c : commandCases()) {
+        SCOPED_TRACE(c.what);
+        setOptions(c.options);
+        editor.setAllText(text());
+        editor.setSelection(c.anchor.value_or(c.caret), c.caret);
+        editor.keys().execute(c.command, c.ch);
+        EXPECT_EQ(editor.allText(), c.textAfter);
+        EXPECT_EQ(editor.caretXY(), c.caretAfter);
+        EXPECT_EQ(editor.selText(), c.selectedAfter);
+    }
+}
+
+TEST_F(EditorCommandsTest, PagesAndScrolling)
+{
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    const auto page = [&] { return int(editor.SendScintilla(Sci::SCI_LINESONSCREEN)); };
+    const struct
+    {
+        quint32 options;
+        int step;
+    } modes[] = {{0, page()}, {eoHalfPageScroll, page() / 2}, {eoScrollByOneLess, page() - 1}};
+    ASSERT_GT(page(), 4);
+    for (const auto &mode : modes) {
+        SCOPED_TRACE(mode.options);
+        setOptions(mode.options);
+        editor.setAllText(lines.join("\r\n"));
+        editor.setCaretXY({3, 2});
+        editor.keys().execute(ecPageDown);
+        EXPECT_EQ(editor.caretXY(), QPoint(3, 2 + mode.step));
+        EXPECT_EQ(editor.topLine(), 1 + mode.step);
+        editor.keys().execute(ecSelPageDown);
+        EXPECT_EQ(editor.caretXY(), QPoint(3, 2 + 2 * mode.step));
+        EXPECT_EQ(editor.topLine(), 1 + 2 * mode.step);
+        EXPECT_TRUE(editor.selText().startsWith(QStringLiteral("ne %1\r\n").arg(2 + mode.step)));
+        editor.setCaretXY(editor.caretXY());
+        editor.keys().execute(ecPageUp);
+        EXPECT_EQ(editor.caretXY(), QPoint(3, 2 + mode.step));
+        EXPECT_EQ(editor.topLine(), 1 + mode.step);
+    }
+
+    setOptions(0);
+    editor.setAllText(lines.join("\r\n"));
+    editor.setTopLine(50);
+    editor.setCaretXY({4, 60});
+    editor.keys().execute(ecPageTop);
+    EXPECT_EQ(editor.caretXY(), QPoint(4, 50));
+    editor.keys().execute(ecSelPageBottom);
+    EXPECT_EQ(editor.caretXY(), QPoint(4, 50 + page() - 1));
+    EXPECT_EQ(editor.topLine(), 50);
+    editor.keys().execute(ecScrollDown);
+    EXPECT_EQ(editor.topLine(), 51);
+    editor.keys().execute(ecScrollUp);
+    editor.keys().execute(ecScrollUp);
+    EXPECT_EQ(editor.topLine(), 49);
+    // Scrolling keeps the caret in view.
+    editor.setCaretXY({1, 49});
+    editor.keys().execute(ecScrollDown);
+    EXPECT_EQ(editor.topLine(), 50);
+    EXPECT_EQ(editor.caretY(), 50);
+    editor.keys().execute(ecEditorBottom);
+    EXPECT_EQ(editor.caretXY(), QPoint(9, 200));
+
+    // Sideways by a page of columns, past the end of the line where the caret may stand there.
+    setOptions(eoScrollPastEol);
+    editor.setCaretXY({3, 10});
+    editor.keys().execute(ecPageRight);
+    const int pageColumns = editor.caretX() - 3;
+    EXPECT_GT(pageColumns, 10);
+    EXPECT_EQ(editor.leftChar(), 1 + pageColumns);
+    editor.keys().execute(ecSelPageLeft);
+    EXPECT_EQ(editor.caretXY(), QPoint(3, 10));
+    EXPECT_EQ(editor.leftChar(), 1);
+    EXPECT_EQ(editor.selText(), "ne 10"); // the rest is virtual space
+    editor.keys().execute(ecScrollRight);
+    EXPECT_EQ(editor.leftChar(), 2);
+    editor.keys().execute(ecScrollLeft);
+    editor.keys().execute(ecScrollLeft);
+    EXPECT_EQ(editor.leftChar(), 1);
+}
+
+TEST_F(EditorCommandsTest, SelectionModes)
+{
+    setOptions(eoScrollPastEol);
+    editor.setAllText("abcd\r\nefgh\r\nij");
+    editor.setCaretXY({2, 1});
+    auto &keys = editor.keys();
+
+    keys.execute(ecColumnSelect);
+    keys.execute(ecSelDown);
+    keys.execute(ecSelRight);
+    keys.execute(ecSelWordRight);
+    EXPECT_TRUE(editor.SendScintilla(Sci::SCI_SELECTIONISRECTANGLE));
+    EXPECT_EQ(editor.caretXY(), QPoint(5, 2));
+    keys.execute(ecSelDown); // a column block reaches past the end of a short line
+    EXPECT_EQ(editor.caretXY(), QPoint(5, 3));
+    keys.execute(ecUpperCaseBlock);
+    EXPECT_EQ(editor.allText(), "aBCD\r\neFGH\r\niJ");
+    EXPECT_TRUE(editor.SendScintilla(Sci::SCI_SELECTIONISRECTANGLE));
+
+    // Back to normal: the same two corners as a stream selection.
+    keys.execute(ecNormalSelect);
+    EXPECT_FALSE(editor.SendScintilla(Sci::SCI_SELECTIONISRECTANGLE));
+    EXPECT_EQ(editor.selText(), "BCD\r\neFGH\r\niJ");
+
+    // Line mode selects whole lines as the selection grows.
+    editor.setCaretXY({2, 1});
+    keys.execute(ecLineSelect);
+    keys.execute(ecSelDown);
+    EXPECT_EQ(editor.selText(), "aBCD\r\neFGH");
+    EXPECT_EQ(keys.selectionMode(), KeyDispatcher::SelectionMode::Line);
+    keys.execute(ecRight); // a plain move ends the selection but not the mode
+    EXPECT_EQ(editor.selLength(), 0);
+    keys.execute(ecSelUp); // from the end of line 2 up: both lines, the caret at the top
+    EXPECT_EQ(editor.selText(), "aBCD\r\neFGH");
+    EXPECT_EQ(editor.caretXY(), QPoint(1, 1));
+    keys.execute(ecNormalSelect);
+    editor.setCaretXY({2, 1});
+    keys.execute(ecSelDown);
+    EXPECT_EQ(editor.selText(), "BCD\r\ne");
+}
+
+TEST_F(EditorCommandsTest, TypingModesClipboardAndUndo)
+{
+    setOptions(0);
+    editor.setAllText("abc");
+    editor.setCaretXY({2, 1});
+    auto &keys = editor.keys();
+
+    keys.execute(ecOverwriteMode);
+    EXPECT_FALSE(editor.insertMode());
+    keys.execute(ecChar, u'X');
+    keys.execute(ecChar, u'Y');
+    keys.execute(ecChar, u'Z'); // past the last character it appends
+    EXPECT_EQ(editor.allText(), "aXYZ");
+    keys.execute(ecToggleMode);
+    EXPECT_TRUE(editor.insertMode());
+    keys.execute(ecEditorTop);
+    keys.execute(ecChar, u'1');
+    EXPECT_EQ(editor.allText(), "1aXYZ");
+
+    // A character outside the BMP arrives in two halves and goes in as one.
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    keys.execute(ecChar, clef[0]);
+    keys.execute(ecChar, clef[1]);
+    EXPECT_EQ(editor.allText(), "1" + clef + "aXYZ");
+    EXPECT_EQ(editor.caretXY(), QPoint(4, 1));
+
+    keys.execute(ecUndo);
+    EXPECT_EQ(editor.allText(), "aXYZ");
+    keys.execute(ecRedo);
+    EXPECT_EQ(editor.allText(), "1" + clef + "aXYZ");
+
+    editor.setSelection({4, 1}, {6, 1});
+    keys.execute(ecCopy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "aX");
+    keys.execute(ecCut);
+    EXPECT_EQ(editor.allText(), "1" + clef + "YZ");
+    keys.execute(ecEditorBottom);
+    keys.execute(ecPaste);
+    EXPECT_EQ(editor.allText(), "1" + clef + "YZaX");
+
+    keys.execute(ecInsertMode);
+    EXPECT_TRUE(editor.insertMode());
+}

@@ -1,0 +1,694 @@
+#include "editor/ScriptEditor.h"
+
+#include "editor/KeyDispatcher.h"
+#include "language/ScriptLexer.h"
+#include "language/TokenKinds.h"
+#include "support/QtPrinters.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+// Tab, two-byte, three-byte and four-byte (surrogate pair) characters, and an empty line.
+const QString kMixed
+    = QStringLiteral("a\tb\r\nh\u00e9llo \u20ac\r\n\r\nx\U0001F600y\U0001F600\r\nend");
+
+int bookmarkLine(const ScriptEditor &editor, int number)
+{
+    int column = 0;
+    int line = 0;
+    return editor.getBookmark(number, column, line) ? line : 0;
+}
+
+void deliverQueuedSignals()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(ScriptEditor, LinesAndTextKeepCrLf)
+{
+    ScriptEditor editor;
+    editor.setAllText(kMixed);
+    EXPECT_EQ(editor.lineCount(), 5);
+    EXPECT_EQ(editor.lineAt(1), QStringLiteral("h\u00e9llo \u20ac"));
+    EXPECT_EQ(editor.lineAt(3), QStringLiteral("x\U0001F600y\U0001F600"));
+    EXPECT_EQ(editor.lineAt(5), "");
+    EXPECT_EQ(editor.lineAt(-1), "");
+    EXPECT_EQ(editor.allText(), kMixed);
+
+    // Lone CR and LF become CR LF; a final line break gives an empty last line.
+    editor.setAllText(QStringLiteral("a\nb\rc\r\n"));
+    EXPECT_EQ(editor.allText(), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(editor.lineCount(), 4);
+}
+
+// Every index maps to a position and back; positions are UTF-16 columns, breaks count 2.
+TEST(ScriptEditor, CharIndexAndRowColRoundTrip)
+{
+    ScriptEditor editor;
+    editor.setAllText(kMixed);
+    struct Case
+    {
+        int index;
+        QPoint rowCol;
+    };
+    const Case cases[] = {
+        {0, {1, 1}},  {2, {3, 1}},  {3, {4, 1}}, // "a\tb": the tab is one column
+        {4, {5, 1}}, // inside the line break: past the end of line 1
+        {5, {1, 2}},  {7, {3, 2}},  {12, {8, 2}}, // "héllo €": é and € are one column each
+        {14, {1, 3}}, // the empty line
+        {16, {1, 4}}, {17, {2, 4}}, {19, {4, 4}}, // the emoji takes two columns
+        {21, {6, 4}}, {22, {7, 4}}, {23, {8, 4}}, {24, {1, 5}}, {27, {4, 5}}, // end of text
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(editor.charIndexToRowCol(c.index), c.rowCol);
+        EXPECT_EQ(editor.rowColToCharIndex(c.rowCol), c.index);
+    }
+    const int length = int(kMixed.size());
+    for (int i = 0; i <= length; ++i) {
+        const QPoint p = editor.charIndexToRowCol(i);
+        EXPECT_EQ(editor.rowColToCharIndex(p), i) << i;
+    }
+    // A column past the end of a line keeps its distance; an index past the text lies past the
+    // end of the last line.
+    EXPECT_EQ(editor.rowColToCharIndex({10, 1}), 9);
+    EXPECT_EQ(editor.charIndexToRowCol(length + 3), QPoint(7, 5));
+}
+
+// Text that reached the document without conversion (lone LF, lone CR) still counts every line
+// break as 2.
+TEST(ScriptEditor, LoneLineEndsCountTwo)
+{
+    ScriptEditor editor;
+    const QByteArray raw("a\nb\r\nc\rd");
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, raw.constData());
+    EXPECT_EQ(editor.lineCount(), 4);
+    EXPECT_EQ(editor.allText(), "a\r\nb\r\nc\r\nd");
+    EXPECT_EQ(editor.charIndexToRowCol(3), QPoint(1, 2));
+    EXPECT_EQ(editor.charIndexToRowCol(9), QPoint(1, 4));
+    EXPECT_EQ(editor.rowColToCharIndex({2, 3}), 7);
+
+    // Making the line ends uniform again brings back the quick path with the same results.
+    editor.replaceText({2, 1}, {1, 2}, QStringLiteral("\r\n"));
+    editor.replaceText({2, 3}, {1, 4}, QStringLiteral("\n"));
+    EXPECT_EQ(editor.rowColToCharIndex({1, 4}), 9);
+    EXPECT_EQ(editor.charIndexToRowCol(7), QPoint(2, 3));
+}
+
+TEST(ScriptEditor, CaretAndSelectionInUtf16)
+{
+    ScriptEditor editor;
+    editor.setAllText(kMixed);
+    editor.setCaretXY({5, 4}); // after "x😀y"
+    EXPECT_EQ(editor.caretXY(), QPoint(5, 4));
+    EXPECT_EQ(editor.lineText(), QStringLiteral("x\U0001F600y\U0001F600"));
+    // A column inside a surrogate pair goes back to the pair's start.
+    editor.setCaretXY({3, 4});
+    EXPECT_EQ(editor.caretXY(), QPoint(2, 4));
+
+    editor.setSelection({3, 2}, {4, 4});
+    EXPECT_EQ(editor.selStart(), 7);
+    EXPECT_EQ(editor.selEnd(), 19);
+    EXPECT_EQ(editor.selLength(), 12);
+    EXPECT_EQ(editor.selText(), QStringLiteral("llo \u20ac\r\n\r\nx\U0001F600"));
+    EXPECT_EQ(editor.caretXY(), QPoint(4, 4));
+    // Backwards: the caret is at the start.
+    editor.setSelection({4, 4}, {3, 2});
+    EXPECT_EQ(editor.selStart(), 7);
+    EXPECT_EQ(editor.selLength(), 12);
+    EXPECT_EQ(editor.caretXY(), QPoint(3, 2));
+
+    editor.setCaretXY({2, 1});
+    editor.setSelLength(4);
+    EXPECT_EQ(editor.selText(), "\tb\r\n");
+    EXPECT_EQ(editor.caretXY(), QPoint(1, 2));
+    editor.setSelLength(100); // up to the end of the text
+    EXPECT_EQ(editor.caretXY(), QPoint(4, 5));
+    EXPECT_EQ(editor.selLength(), 22);
+
+    // Setting the caret collapses the selection; lines are clamped.
+    editor.setCaretXY({1, 99});
+    EXPECT_EQ(editor.selLength(), 0);
+    EXPECT_EQ(editor.caretXY(), QPoint(1, 5));
+}
+
+TEST(ScriptEditor, CaretPastTheEndNeedsScrollPastEol)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("abc\r\nxy"));
+    ASSERT_TRUE(editor.options().has(eoScrollPastEol));
+    editor.setCaretXY({10, 1});
+    EXPECT_EQ(editor.caretX(), 10);
+    EXPECT_EQ(editor.caretY(), 1);
+    EXPECT_EQ(editor.selStart(), 9);
+    EXPECT_EQ(editor.selLength(), 0);
+    EXPECT_EQ(editor.lineText(), "abc");
+
+    // Typing over virtual space pads the line with blanks.
+    editor.replaceSelText(QStringLiteral("Z"));
+    EXPECT_EQ(editor.lineAt(0), "abc      Z");
+    EXPECT_EQ(editor.caretXY(), QPoint(11, 1));
+
+    EditorOptions o = editor.options();
+    o.options &= ~eoScrollPastEol;
+    editor.applyOptions(o);
+    editor.setCaretXY({10, 2});
+    EXPECT_EQ(editor.caretXY(), QPoint(3, 2));
+}
+
+TEST(ScriptEditor, SetAllTextEmptiesUndoAndGoesToTheStart)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("one\r\ntwo"));
+    editor.replaceLine(1, QStringLiteral("TWO"));
+    EXPECT_TRUE(editor.isUndoAvailable());
+    EXPECT_TRUE(editor.isModified());
+    editor.setCaretXY({2, 2});
+    editor.setAllText(QStringLiteral("x\r\ny\r\nz"));
+    EXPECT_FALSE(editor.isUndoAvailable());
+    EXPECT_FALSE(editor.isRedoAvailable());
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_EQ(editor.caretXY(), QPoint(1, 1));
+    EXPECT_EQ(editor.topLine(), 1);
+
+    // It also works on a read-only editor, which stays read-only.
+    editor.setReadOnly(true);
+    editor.setAllText(QStringLiteral("info"));
+    EXPECT_EQ(editor.allText(), "info");
+    EXPECT_TRUE(editor.isReadOnly());
+}
+
+TEST(ScriptEditor, UndoBlocksNest)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc"));
+    editor.replaceLine(0, QStringLiteral("A")); // a step of its own
+    editor.beginUndoBlock();
+    editor.replaceLine(1, QStringLiteral("B"));
+    editor.beginUndoBlock();
+    editor.replaceText({2, 3}, {2, 3}, QStringLiteral("!"));
+    editor.endUndoBlock();
+    editor.replaceLine(2, QStringLiteral("C"));
+    editor.endUndoBlock();
+    editor.endUndoBlock(); // one too many: ignored
+    EXPECT_EQ(editor.allText(), "A\r\nB\r\nC");
+    editor.undo();
+    EXPECT_EQ(editor.allText(), "A\r\nb\r\nc");
+    editor.undo();
+    EXPECT_EQ(editor.allText(), "a\r\nb\r\nc");
+}
+
+TEST(ScriptEditor, ReplaceTextPadsAndConvertsLineBreaks)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("ab\r\ncd"));
+    editor.replaceText({5, 1}, {5, 1}, QStringLiteral("x\ny"));
+    EXPECT_EQ(editor.allText(), "ab  x\r\ny\r\ncd");
+    // Ends in either order; an end past its line is the line's end.
+    editor.replaceText({9, 2}, {2, 1}, QString());
+    EXPECT_EQ(editor.allText(), "a\r\ncd");
+}
+
+TEST(ScriptEditor, WordAtCursor)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("  mov eax, [$result]"));
+    const std::pair<int, const char *> cases[] = {
+        {1, ""},    {3, "mov"}, {5, "mov"},      {6, "mov"}, // just after the word still finds it
+        {7, "eax"}, {11, ""},   {13, "$result"}, {21, ""},
+    };
+    for (const auto &[x, word] : cases) {
+        editor.setCaretXY({x, 1});
+        EXPECT_EQ(editor.wordAtCursor(), QString::fromLatin1(word)) << x;
+    }
+}
+
+TEST(ScriptEditor, DisplayColumnExpandsTabs)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("\tab\t\tc"));
+    ASSERT_EQ(editor.options().tabWidth, 2);
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 7}, {6, 9}, {8, 11}};
+    for (const auto &[column, shown] : cases)
+        EXPECT_EQ(editor.displayColumn({column, 1}), shown) << column;
+}
+
+TEST(ScriptEditor, GotoLineAndCenterClamps)
+{
+    ScriptEditor editor;
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString::number(i);
+    editor.setAllText(lines.join(QStringLiteral("\r\n")));
+    editor.setSelection({1, 1}, {2, 3});
+    editor.gotoLineAndCenter(150);
+    EXPECT_EQ(editor.caretXY(), QPoint(1, 150));
+    EXPECT_EQ(editor.selLength(), 0);
+    editor.gotoLineAndCenter(0);
+    EXPECT_EQ(editor.caretY(), 1);
+    editor.gotoLineAndCenter(1000);
+    EXPECT_EQ(editor.caretY(), 200);
+    editor.setTopLine(40);
+    EXPECT_EQ(editor.topLine(), 40);
+}
+
+TEST(ScriptEditor, BookmarksKeepColumnAndLineAndSignal)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+    QSignalSpy placed(&editor, &ScriptEditor::bookmarkPlaced);
+    QSignalSpy cleared(&editor, &ScriptEditor::bookmarkCleared);
+
+    editor.setBookmark(3, 7, 2);
+    int column = 0;
+    int line = 0;
+    ASSERT_TRUE(editor.getBookmark(3, column, line));
+    EXPECT_EQ(QPoint(column, line), QPoint(7, 2));
+    EXPECT_EQ(placed.size(), 1);
+    EXPECT_EQ(placed.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(editor.markersAtLine(1), 1 << 3);
+
+    editor.setBookmark(4, 1, 9); // no such line
+    editor.setBookmark(10, 1, 1); // no such bookmark
+    EXPECT_FALSE(editor.getBookmark(4, column, line));
+    EXPECT_EQ(placed.size(), 1);
+
+    editor.clearBookmark(3);
+    editor.clearBookmark(3);
+    EXPECT_FALSE(editor.getBookmark(3, column, line));
+    EXPECT_EQ(cleared.size(), 1);
+    EXPECT_EQ(editor.markersAtLine(1), 0);
+}
+
+// A bookmark follows its line through edits; one whose line is deleted is cleared.
+TEST(ScriptEditor, BookmarksFollowEditedLines)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("l1\r\nl2\r\nl3\r\nl4\r\nl5"));
+    QSignalSpy cleared(&editor, &ScriptEditor::bookmarkCleared);
+    editor.setBookmark(1, 2, 3);
+    editor.setBookmark(2, 1, 4);
+    editor.setBookmark(5, 1, 5);
+
+    editor.replaceText({1, 1}, {1, 1}, QStringLiteral("new\r\n")); // a line above
+    EXPECT_EQ(bookmarkLine(editor, 1), 4);
+
+    // Delete line 4 ("l3") with its line break: bookmark 1 goes, bookmark 2 moves up.
+    editor.replaceText({1, 4}, {1, 5}, QString());
+    EXPECT_EQ(bookmarkLine(editor, 1), 0);
+    EXPECT_EQ(bookmarkLine(editor, 2), 4);
+    deliverQueuedSignals();
+    ASSERT_EQ(cleared.size(), 1);
+    EXPECT_EQ(cleared.at(0).at(0).toInt(), 1);
+
+    // Joining two lines keeps the bookmark of the lower one on the joined line.
+    editor.replaceText({3, 4}, {1, 5}, QString()); // "l4" + "l5"
+    EXPECT_EQ(editor.lineAt(3), "l4l5");
+    EXPECT_EQ(bookmarkLine(editor, 2), 4);
+    EXPECT_EQ(bookmarkLine(editor, 5), 4);
+
+    // A deleted mark that is set again before the signal arrives stays set and checked.
+    editor.setBookmark(1, 1, 2);
+    editor.replaceText({1, 2}, {1, 3}, QString());
+    EXPECT_EQ(bookmarkLine(editor, 1), 0);
+    editor.setBookmark(1, 1, 1);
+    deliverQueuedSignals();
+    EXPECT_EQ(cleared.size(), 1);
+    EXPECT_EQ(bookmarkLine(editor, 1), 1);
+}
+
+TEST(ScriptEditor, SetAllTextKeepsBookmarkLines)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("1\r\n2\r\n3\r\n4"));
+    QSignalSpy cleared(&editor, &ScriptEditor::bookmarkCleared);
+    editor.setBookmark(0, 3, 2);
+    editor.setBookmark(9, 1, 4);
+    editor.setAllText(QStringLiteral("x\r\ny\r\nz"));
+    int column = 0;
+    int line = 0;
+    ASSERT_TRUE(editor.getBookmark(0, column, line));
+    EXPECT_EQ(QPoint(column, line), QPoint(3, 2));
+    EXPECT_EQ(bookmarkLine(editor, 9), 0); // line 4 is gone
+    ASSERT_EQ(cleared.size(), 1);
+    EXPECT_EQ(cleared.at(0).at(0).toInt(), 9);
+}
+
+// Each document keeps its text, undo history and save point; bookmarks belong to the editor.
+TEST(ScriptEditor, ShowDocumentSwapsTextAndUndoAndKeepsBookmarks)
+{
+    ScriptEditor editor;
+    EditorDocument first;
+    EditorDocument second;
+    editor.showDocument(first);
+    editor.setAllText(QStringLiteral("a1\r\na2\r\na3"));
+    editor.replaceLine(0, QStringLiteral("A1"));
+    editor.showDocument(second);
+    EXPECT_EQ(editor.allText(), "");
+    EXPECT_FALSE(editor.isUndoAvailable());
+    editor.setAllText(QStringLiteral("b1\r\nb2 \u00e9\r\nb3"));
+    EXPECT_EQ(editor.rowColToCharIndex({5, 2}), 8); // the shown document's coordinates
+    editor.replaceLine(2, QStringLiteral("B3"));
+
+    QSignalSpy cleared(&editor, &ScriptEditor::bookmarkCleared);
+    editor.setBookmark(3, 2, 2);
+    editor.setBookmark(4, 1, 3);
+    editor.showDocument(first);
+    EXPECT_EQ(editor.allText(), "A1\r\na2\r\na3");
+    EXPECT_TRUE(editor.isModified());
+    int column = 0;
+    int line = 0;
+    ASSERT_TRUE(editor.getBookmark(3, column, line));
+    EXPECT_EQ(QPoint(column, line), QPoint(2, 2));
+    EXPECT_EQ(bookmarkLine(editor, 4), 3);
+    EXPECT_EQ(editor.markersAtLine(1), 1 << 3);
+    editor.undo();
+    EXPECT_EQ(editor.allText(), "a1\r\na2\r\na3");
+    EXPECT_FALSE(editor.isModified());
+    editor.setBookmark(4, 1, 1);
+
+    editor.showDocument(second);
+    EXPECT_EQ(editor.allText(), QStringLiteral("b1\r\nb2 \u00e9\r\nB3"));
+    EXPECT_EQ(editor.markersAtLine(0), 1 << 4); // no marks left from the earlier showing
+    EXPECT_EQ(editor.markersAtLine(2), 0);
+    editor.undo();
+    EXPECT_EQ(editor.lineAt(2), "b3");
+
+    // A document without the bookmark's line clears the bookmark.
+    EditorDocument empty;
+    editor.showDocument(empty);
+    EXPECT_EQ(bookmarkLine(editor, 3), 0);
+    EXPECT_EQ(bookmarkLine(editor, 4), 1);
+    ASSERT_EQ(cleared.size(), 1);
+    EXPECT_EQ(cleared.at(0).at(0).toInt(), 3);
+}
+
+// A document may go while it is shown, and may outlive the editor that showed it.
+TEST(ScriptEditor, DocumentLifetimes)
+{
+    auto outliving = std::make_unique<EditorDocument>();
+    {
+        ScriptEditor editor;
+        {
+            EditorDocument shortLived;
+            editor.showDocument(shortLived);
+            editor.setAllText(QStringLiteral("gone"));
+        }
+        EXPECT_EQ(editor.allText(), "gone"); // still shown until another document comes
+        editor.showDocument(*outliving);
+        editor.setAllText(QStringLiteral("kept"));
+        EditorDocument other;
+        editor.showDocument(other);
+        editor.showDocument(*outliving);
+        EXPECT_EQ(editor.allText(), "kept");
+    }
+    ScriptEditor next;
+    next.showDocument(*outliving); // emptied with its editor
+    EXPECT_EQ(next.allText(), "");
+}
+
+TEST(ScriptEditor, NothingButTheBindingTableBindsKeys)
+{
+    ScriptEditor editor;
+    const QList<QsciCommand *> commands = editor.standardCommands()->commands();
+    for (const QsciCommand *command : commands) {
+        EXPECT_EQ(command->key(), 0) << command->description().toStdString();
+        EXPECT_EQ(command->alternateKey(), 0) << command->description().toStdString();
+    }
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::KeypadModifier}) {
+        const int key = QKeyCombination(modifiers, Qt::Key_Slash).toCombined();
+        EXPECT_EQ(editor.standardCommands()->boundTo(key), nullptr);
+    }
+    EXPECT_TRUE(editor.isUtf8());
+}
+
+// What is applied comes back unchanged, whether Scintilla can show it or not.
+TEST(ScriptEditor, OptionsRoundTrip)
+{
+    ScriptEditor editor;
+    EXPECT_EQ(editor.options(), builtInEditorOptions());
+
+    EditorOptions o;
+    o.hideSelection = true;
+    o.wantTabs = false;
+    o.maxUndo = 7;
+    o.extraLineSpacing = 3;
+    o.tabWidth = 5;
+    o.maxScrollWidth = 300;
+    o.rightEdge = 72;
+    o.selectedColor = {0x00FF00, 0x800000};
+    o.rightEdgeColor = 0x0000FF;
+    o.font = {QStringLiteral("Monospace"), 0, 0x123456, 12, fsBold | fsStrikeOut};
+    o.bookmarkOptions = {false, false};
+    o.overwriteCaret = CaretType::HalfBlock;
+    o.insertCaret = CaretType::HorizontalLine;
+    o.keyStrokes = KeyStrokeList {{0x41, ksCtrl, 0x42, ksCtrl, ecSelectAll}};
+    o.options = 0x07FFFFFF & ~eoNoCaret;
+    o.gutter = {false,
+                false,
+                false,
+                true,
+                true,
+                false,
+                {QStringLiteral("Serif"), 2, 0xFF, 9, fsItalic},
+                0x80000000 | 15};
+    o.color = clNone;
+    editor.applyOptions(o);
+    EXPECT_EQ(editor.options(), o);
+    EXPECT_EQ(editor.keys().keyStrokes(), o.keyStrokes);
+
+    using Sci = QsciScintillaBase;
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETTABWIDTH), 5);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETUSETABS), 0);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETEDGECOLUMN), 72);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETVIRTUALSPACEOPTIONS),
+              Sci::SCVS_RECTANGULARSELECTION | Sci::SCVS_USERACCESSIBLE);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0), 0); // gutter hidden
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 1), 0);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED, 3), Sci::SC_MARK_EMPTY);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETEXTRAASCENT)
+                  + editor.SendScintilla(Sci::SCI_GETEXTRADESCENT),
+              3);
+
+    editor.applyOptions(builtInEditorOptions());
+    EXPECT_EQ(editor.options(), builtInEditorOptions());
+    EXPECT_GT(editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0), 0);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED, 3), Sci::SC_MARK_CHARACTER + '3');
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETUSETABS), 0);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETTABWIDTH), 2);
+
+    // The tab settings belong to the document in Scintilla; a shown document gets them too.
+    EditorDocument other;
+    editor.showDocument(other);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETTABWIDTH), 2);
+    EXPECT_TRUE(editor.isUtf8());
+}
+
+// The editor's font and colours reach its script lexer, also when the lexer comes later.
+TEST(ScriptEditor, OptionsReachTheScriptLexer)
+{
+    ScriptEditor editor;
+    EditorOptions o = editor.options();
+    o.font = {QStringLiteral("Monospace"), 1, 0x0000FF, 13, 0};
+    o.color = 0x00FFEE;
+    editor.applyOptions(o);
+    auto *lexer = new ScriptLexer(&editor);
+    editor.setLexer(lexer);
+    EXPECT_EQ(lexer->font(tkNull).pointSize(), 13);
+    EXPECT_EQ(lexer->paper(tkNull), QColor(0xEE, 0xFF, 0x00));
+    EXPECT_EQ(lexer->color(tkNull), QColor(0xFF, 0x00, 0x00));
+
+    o.font.size = 9;
+    o.color = clNone; // the palette's base colour
+    editor.applyOptions(o);
+    EXPECT_EQ(lexer->font(tkComment).pointSize(), 9);
+    EXPECT_EQ(lexer->paper(tkNull), editor.palette().color(QPalette::Base));
+}
+
+TEST(ScriptEditor, CaretShapeFollowsMode)
+{
+    using Sci = QsciScintillaBase;
+    ScriptEditor editor;
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETCARETSTYLE), Sci::CARETSTYLE_LINE);
+    editor.setInsertMode(false);
+    EXPECT_FALSE(editor.insertMode());
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETCARETSTYLE), Sci::CARETSTYLE_BLOCK);
+    editor.setInsertMode(true);
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETCARETSTYLE), Sci::CARETSTYLE_LINE);
+}
+
+TEST(ScriptEditor, DroppedFilesNeedDropFiles)
+{
+    // Drop events sent by hand do not pass the application's drag handling: call the handler.
+    struct Editor : ScriptEditor
+    {
+        using ScriptEditor::dropEvent;
+    } editor;
+    QSignalSpy dropped(&editor, &ScriptEditor::filesDropped);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    auto drop = [&] {
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        event.setAccepted(false);
+        editor.dropEvent(&event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(drop());
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toStringList(), QStringList {"/tmp/a.txt"});
+
+    EditorOptions o = editor.options();
+    o.options &= ~eoDropFiles;
+    editor.applyOptions(o);
+    EXPECT_FALSE(drop());
+    EXPECT_EQ(dropped.size(), 1);
+    EXPECT_EQ(editor.allText(), "");
+}
+
+// Tab stays in the editor while it wants tabs; otherwise it moves the focus on.
+TEST(ScriptEditor, WantTabs)
+{
+    struct Editor : ScriptEditor
+    {
+        using ScriptEditor::focusNextPrevChild;
+    };
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *editor = new Editor;
+    auto *next = new QLineEdit;
+    layout->addWidget(editor);
+    layout->addWidget(next);
+    window.show();
+    editor->setFocus();
+    EXPECT_FALSE(editor->focusNextPrevChild(true));
+    EXPECT_EQ(window.focusWidget(), editor);
+
+    EditorOptions o = editor->options();
+    o.wantTabs = false;
+    editor->applyOptions(o);
+    EXPECT_TRUE(editor->focusNextPrevChild(true));
+    EXPECT_EQ(window.focusWidget(), next);
+}
+
+// Ctrl+/ and Ctrl with the keypad's divide key type nothing in the editor and reach the window's
+// action that has them as its shortcut.
+TEST(ScriptEditor, CtrlSlashGoesToTheWindow)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *editor = new ScriptEditor;
+    layout->addWidget(editor);
+    QAction toggle(&window);
+    toggle.setShortcuts(QList<QKeySequence> {
+        QKeySequence(Qt::CTRL | Qt::Key_Slash),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash))});
+    window.addAction(&toggle);
+    QSignalSpy triggered(&toggle, &QAction::triggered);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    editor->setFocus();
+    editor->setAllText(QStringLiteral("mov"));
+
+    QTest::keyClick(editor, Qt::Key_Slash, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor->allText(), "mov");
+    EXPECT_EQ(triggered.size(), 2);
+}
+
+TEST(ScriptEditor, RightClickMovesTheCaretOnlyWithTheOption)
+{
+    using Sci = QsciScintillaBase;
+    ScriptEditor editor;
+    editor.resize(400, 200);
+    editor.show();
+    editor.setAllText(QStringLiteral("abc\r\ndef"));
+    const long pos = editor.rowColToCharIndex({2, 2}); // ASCII and CR LF: bytes = indexes
+    const QPoint at(int(editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
+                    int(editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, pos)) + 2);
+
+    EXPECT_EQ(editor.rowColAtPoint(at), QPoint(2, 2));
+    QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(editor.caretXY(), QPoint(2, 2));
+    // Past the end of a line: virtual space, one column per character width.
+    const long end = editor.rowColToCharIndex({4, 1});
+    const int columnWidth = int(editor.SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " "));
+    const QPoint beyond(int(editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, end))
+                            + 3 * columnWidth + 1,
+                        int(editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, end)) + 2);
+    EXPECT_EQ(editor.rowColAtPoint(beyond), QPoint(7, 1));
+
+    EditorOptions o = editor.options();
+    o.options &= ~eoRightMouseMovesCursor;
+    editor.applyOptions(o);
+    editor.setCaretXY({1, 1});
+    QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(editor.caretXY(), QPoint(1, 1));
+}
+
+// Program edits and key commands report the text change once, when they are over; the state kept
+// from the per-edit notifications (line ends, bookmarks on deleted lines) is still right after.
+TEST(ScriptEditor, BulkChangesReportOnceAndKeepTheirState)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+    editor.setBookmark(4, 1, 3);
+    QSignalSpy changed(&editor, &QsciScintilla::textChanged);
+
+    editor.beginUndoBlock();
+    for (int line = 0; line < 4; ++line)
+        editor.replaceLine(line, QStringLiteral("//") + editor.lineAt(line));
+    editor.beginUndoBlock(); // nested: still one report
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x\n"); // a lone LF
+    editor.endUndoBlock();
+    EXPECT_EQ(changed.count(), 0);
+    editor.endUndoBlock();
+    EXPECT_EQ(changed.count(), 1);
+    // The lone LF is seen: indexes still count every line break as 2.
+    EXPECT_EQ(editor.charIndexToRowCol(3), QPoint(1, 2));
+    EXPECT_EQ(editor.rowColToCharIndex(QPoint(1, 3)), 8);
+
+    // A key command is one report too, and deleting the bookmark's line clears the bookmark.
+    changed.clear();
+    editor.setCaretXY(QPoint(1, 4));
+    editor.keys().keyDown(0x59, 4); // Ctrl+Y deletes the line
+    EXPECT_EQ(changed.count(), 1);
+    int column = 0, line = 0;
+    EXPECT_FALSE(editor.getBookmark(4, column, line));
+    editor.keys().keyDown(0x5A, 4); // Ctrl+Z
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(editor.lineAt(3), QStringLiteral("//c"));
+}
+
+TEST(ScriptEditor, ModifiedFollowsTheShownDocument)
+{
+    ScriptEditor editor;
+    EditorDocument first, second;
+    editor.showDocument(first);
+    editor.setAllText(QStringLiteral("one"));
+    editor.replaceLine(0, QStringLiteral("changed"));
+    EXPECT_TRUE(editor.isModified());
+    editor.showDocument(second);
+    EXPECT_FALSE(editor.isModified());
+    editor.showDocument(first);
+    EXPECT_TRUE(editor.isModified());
+}

@@ -1,0 +1,334 @@
+#include "support/CommandsFixture.h"
+
+#include "commands/CommandDatabase.h"
+#include "commands/CommandsView.h"
+#include "commands/TreeModel.h"
+#include "editor/ScriptEditor.h"
+#include "language/HighlighterAttributes.h"
+#include "language/TokenKinds.h"
+#include "language/UserCommands.h"
+#include "main/DocumentTabs.h"
+
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+class CommandPane : public CommandsFixture
+{
+protected:
+    CommandsView &view() { return *fixture.window->commandsView(); }
+    CommandTree &pane() { return view().pane(); }
+    QStringList paneNames()
+    {
+        QStringList names;
+        const TreeModel &model = view().treeModel();
+        for (int row = 0; row < model.rowCount(); ++row)
+            names << model.index(row, 0).data().toString();
+        return names;
+    }
+    QString focusedName()
+    {
+        const CommandTree::Node *node = view().focusedCommand();
+        return node ? node->data.name : QString();
+    }
+    int rowOf(const QString &name) { return int(paneNames().indexOf(name)); }
+    QString descriptionOf(const QString &name)
+    {
+        return pane().topLevelNode(rowOf(name))->data.description;
+    }
+    QString infoText() { return fixture.window->infoEditor()->text(); }
+    ScriptEditor &editor() { return *fixture.window->editor(); }
+    // Shows the line below an empty one and moves there with the Down key, as the user would.
+    void goToLine(const QString &line)
+    {
+        editor().setAllText(QStringLiteral("\r\n") + line);
+        QTest::keyClick(&editor(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(editor().caretY(), 2);
+    }
+    QAction *autoSelect() { return fixture.window->action(QStringLiteral("ViewAutoSelect1")); }
+};
+
+TEST_F(CommandPane, StartUpShowsTheBuiltInCommandsInTheirOrderWithTheFirstFocused)
+{
+    make();
+    UserCommands users;
+    CommandDatabase db(users);
+    ASSERT_EQ(db.open(), QString());
+    QStringList stored;
+    for (int row = 0; row < db.tree().topLevelCount(); ++row)
+        stored << db.tree().topLevelNode(row)->data.name;
+
+    const QStringList names = paneNames();
+    ASSERT_EQ(names.size(), 147);
+    EXPECT_EQ(names, stored);
+    EXPECT_EQ(names.mid(0, 5), (QStringList {"#INC", "#LOG", "$RESULT", "$VERSION", "ADD"}));
+    EXPECT_EQ(names.last(), QStringLiteral("XOR"));
+    // Never sorted: the database keeps "BEGINSEARCH/ENDSEARCH" before "BP" as stored.
+    EXPECT_LT(rowOf(QStringLiteral("BEGINSEARCH/ENDSEARCH")), rowOf(QStringLiteral("BP")));
+
+    EXPECT_EQ(focusedName(), QStringLiteral("#INC"));
+    EXPECT_TRUE(view().selectionModel()->isRowSelected(0, {}));
+    EXPECT_EQ(infoText(), descriptionOf(QStringLiteral("#INC")));
+    // The completion names: every shown command but those starting with "$".
+    EXPECT_EQ(fixture.window->completionNames().size(), 145);
+    EXPECT_FALSE(fixture.window->completionNames().contains(QStringLiteral("$RESULT")));
+    EXPECT_TRUE(fixture.prompts.asked.isEmpty());
+}
+
+TEST_F(CommandPane, HiddenCommandsAreNotShownAndADamagedDatabaseLeavesThePaneEmpty)
+{
+    writeDatabase([](CommandDatabase &db) {
+        for (int row = 0; row < db.tree().topLevelCount(); ++row) {
+            CommandTree::Node *node = db.tree().topLevelNode(row);
+            if (node->data.name == QLatin1String("MOV") || node->data.name == QLatin1String("XOR"))
+                CommandDatabase::setShown(node, false);
+        }
+    });
+    make();
+    EXPECT_EQ(paneNames().size(), 145);
+    EXPECT_FALSE(paneNames().contains(QStringLiteral("MOV")));
+    EXPECT_FALSE(paneNames().contains(QStringLiteral("XOR")));
+    EXPECT_FALSE(fixture.window->completionNames().contains(QStringLiteral("MOV")));
+    fixture.window.reset();
+
+    // A truncated file: the loader's message is told and start-up goes on with an empty pane.
+    QFile file(CommandDatabase::fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    make();
+    ASSERT_EQ(fixture.prompts.asked.size(), 1);
+    EXPECT_TRUE(fixture.prompts.asked[0].startsWith(QStringLiteral("error: ")));
+    EXPECT_EQ(paneNames(), QStringList());
+    EXPECT_TRUE(fixture.window->completionNames().isEmpty());
+    EXPECT_TRUE(infoText().isEmpty());
+    // Without commands the lookup leaves the panels as they are.
+    fixture.window->statusPanel(0)->setText(QStringLiteral("kept"));
+    editor().setAllText(QStringLiteral("mov eax, 1"));
+    fixture.window->updateCommandInfo();
+    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("kept"));
+}
+
+TEST_F(CommandPane, CommandInfoShowsTheFocusedCommandsDescription)
+{
+    make();
+    for (const char *name : {"MOV", "EXEC/ENDE", "XOR"}) {
+        view().focusRow(rowOf(QLatin1String(name)));
+        EXPECT_EQ(focusedName(), QLatin1String(name));
+        EXPECT_EQ(infoText(), descriptionOf(QLatin1String(name))) << name;
+    }
+    EXPECT_TRUE(fixture.window->infoEditor()->isReadOnly());
+}
+
+TEST_F(CommandPane, StatusBarNamesTheCommandsOfTheCaretLinesFirstWord)
+{
+    make();
+    const QString bpSyntax = QStringLiteral("addr  //Breakpoint");
+    const QString searchSyntax = QStringLiteral("[start]  //Search block");
+    const QString execSyntax = QStringLiteral("//Execute code block");
+    struct Case
+    {
+        const char *line;
+        QString panel0;
+        QString panel1;
+        const char *selected; // with Auto Select on; null: the focus stays
+    } cases[] = {
+        {"  bp x", "BP", bpSyntax, "BP"},
+        {"Bp", "BP", bpSyntax, "BP"},
+        {"b",
+         "BC BD BEGINSEARCH/ENDSEARCH BP BPCND BPD BPGOTO BPHWC BPHWCALL BPHWS BPL BPLCND "
+         "BPMC BPRM BPWM BPX BUF",
+         "", nullptr},
+        {"bphw 1", "BPHWC BPHWCALL BPHWS", "", nullptr},
+        {"findcmd eip, \"90\"", "FINDCMD", "addr, command  //Find command", "FINDCMD"},
+        {"\tfindcmds", "FINDCMDS", "addr, commands  //Find sequence of commands", "FINDCMDS"},
+        {"beginsearch 401000", "BEGINSEARCH/ENDSEARCH", searchSyntax, "BEGINSEARCH/ENDSEARCH"},
+        {"  exec", "EXEC/ENDE", execSyntax, "EXEC/ENDE"},
+        {"xo", "XOR", "dest, src  //Bitwise exclusive or", "XOR"},
+        {"MOVX", "", "", nullptr},
+        {"", "", "", nullptr},
+        {"   \t ", "", "", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        view().focusRow(0);
+        goToLine(QLatin1String(c.line));
+        QLabel *panel0 = fixture.window->statusPanel(0);
+        QLabel *panel1 = fixture.window->statusPanel(1);
+        EXPECT_EQ(panel0->text(), c.panel0);
+        const QString expected1 = c.panel1;
+        EXPECT_EQ(panel1->text(), expected1);
+        EXPECT_EQ(panel0->width(),
+                  c.panel0.isEmpty() ? 0 : panel0->fontMetrics().horizontalAdvance(c.panel0) + 5);
+        EXPECT_EQ(panel1->width(),
+                  expected1.isEmpty() ? 0 : panel1->fontMetrics().horizontalAdvance(expected1) + 2);
+        const QString selected = c.selected ? QLatin1String(c.selected) : QStringLiteral("#INC");
+        EXPECT_EQ(focusedName(), selected);
+        EXPECT_EQ(infoText(), descriptionOf(selected));
+    }
+
+    // Without Auto Select the panels still follow, the pane's focus does not.
+    autoSelect()->trigger();
+    ASSERT_FALSE(autoSelect()->isChecked());
+    view().focusRow(0);
+    goToLine(QStringLiteral("xor eax, eax"));
+    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("XOR"));
+    EXPECT_EQ(focusedName(), QStringLiteral("#INC"));
+
+    // With the status bar and the info pane both hidden the panels are left alone.
+    fixture.window->action(QStringLiteral("ViewShowStatusBar1"))->trigger();
+    fixture.window->action(QStringLiteral("ViewShowInfo1"))->trigger();
+    goToLine(QStringLiteral("mov eax, 1"));
+    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("XOR"));
+    fixture.window->action(QStringLiteral("ViewShowInfo1"))->trigger();
+    goToLine(QStringLiteral("mov eax, 1"));
+    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("MOV"));
+
+    // A change of document runs the lookup too.
+    fixture.window->action(QStringLiteral("FileNew1"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QString());
+    // So does a click in the script.
+    editor().setAllText(QStringLiteral("bpd 401000"));
+    QTest::mouseClick(editor().viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("BPD"));
+}
+
+TEST_F(CommandPane, TypingInThePaneSearchesTheNamesOverTheShorterLength)
+{
+    make();
+    view().setFocus();
+    view().keyboardSearch(QStringLiteral("g"));
+    EXPECT_EQ(focusedName(), QStringLiteral("GAPI"));
+    view().keyboardSearch(QStringLiteral("m"));
+    EXPECT_EQ(focusedName(), QStringLiteral("GMA"));
+    view().keyboardSearch(QStringLiteral("Em"));
+    EXPECT_EQ(focusedName(), QStringLiteral("GMEMI"));
+    // After a pause the typing starts anew; a name that is the start of the typed text
+    // matches as well, so BP is found before BPCND.
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    view().keyboardSearch(QStringLiteral("bpc"));
+    EXPECT_EQ(focusedName(), QStringLiteral("BP"));
+    EXPECT_EQ(infoText(), descriptionOf(QStringLiteral("BP")));
+}
+
+TEST_F(CommandPane, UserCommandsAreColouredAsCommandsInTheScriptAndInThePane)
+{
+    writeDatabase([](CommandDatabase &db) { db.addCommand(QStringLiteral("MYCMD")); });
+    make();
+    ASSERT_TRUE(paneNames().contains(QStringLiteral("MYCMD")));
+    editor().setAllText(QStringLiteral("mycmd 1\r\nothercmd 1"));
+    editor().SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    EXPECT_EQ(int(editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)), int(tkCommands));
+    const long second = long(editor().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
+    EXPECT_EQ(int(editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, second)),
+              int(tkIdentifier));
+
+    // In the pane each name takes the attribute of its class of script word.
+    EXPECT_EQ(view().attributeIndexOf(QStringLiteral("MYCMD")),
+              int(HighlighterAttributes::CommandsAttri));
+    EXPECT_EQ(view().attributeIndexOf(QStringLiteral("JMP")),
+              int(HighlighterAttributes::UnCondJumpsAttri));
+    EXPECT_EQ(view().attributeIndexOf(QStringLiteral("BEGINSEARCH/ENDSEARCH")),
+              int(HighlighterAttributes::ContainersAttri));
+    EXPECT_EQ(view().attributeIndexOf(QStringLiteral("$RESULT")),
+              int(HighlighterAttributes::DeclaredVarsAttri));
+    EXPECT_EQ(view().attributeIndexOf(QStringLiteral("NOSUCH")),
+              int(HighlighterAttributes::IdentifierAttri));
+}
+
+// Whether any pixel of the row shows the colour.
+bool rowShows(const QImage &image, const QRect &row, const QColor &color)
+{
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (image.pixelColor(x, y) == color)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(CommandPane, NamesTakeTheirClassColoursExceptOnTheFocusedRow)
+{
+    make();
+    HighlighterAttributes &attributes = fixture.window->attributes();
+    attributes.setForeground(HighlighterAttributes::CommandsAttri, 0x00123456);
+    attributes.setBackground(HighlighterAttributes::UnCondJumpsAttri, 0x00654321);
+    const QColor commandColour(0x56, 0x34, 0x12);
+    const QColor jumpBox(0x21, 0x43, 0x65);
+    auto shows = [&](const char *name, const QColor &color) {
+        const QModelIndex index = view().treeModel().index(rowOf(QLatin1String(name)), 0);
+        view().scrollTo(index);
+        const QImage image = view().viewport()->grab().toImage();
+        const QRect row = view().visualRect(index) & image.rect();
+        EXPECT_FALSE(row.isEmpty()) << name;
+        return rowShows(image, row, color);
+    };
+    view().focusRow(rowOf(QStringLiteral("MOV")));
+    EXPECT_TRUE(shows("MUL", commandColour));
+    EXPECT_FALSE(shows("MOV", commandColour));
+    EXPECT_TRUE(shows("JMP", jumpBox));
+    EXPECT_FALSE(shows("MUL", jumpBox));
+}
+
+TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
+{
+    MainWindow &w = make();
+    EditorOptions options = editor().options();
+    options.tabWidth = 2;
+    editor().applyOptions(options);
+    auto insert = [&](const char *name) {
+        view().focusRow(rowOf(QLatin1String(name)));
+        const QRect row = view().visualRect(view().currentIndex());
+        QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, row.center());
+    };
+
+    editor().setAllText(QString());
+    editor().setCaretXY({5, 1});
+    insert("EXEC/ENDE");
+    EXPECT_EQ(editor().allText(), QStringLiteral("    EXEC\r\n\r\n    ENDE"));
+    EXPECT_EQ(editor().caretXY(), QPoint(7, 2));
+
+    w.setCompleteInLowercase(true);
+    editor().setAllText(QStringLiteral("x"));
+    editor().setCaretXY({2, 1});
+    insert("BEGINSEARCH/ENDSEARCH");
+    EXPECT_EQ(editor().allText(), QStringLiteral("xbeginsearch\r\n\r\n endsearch"));
+
+    // A selection is replaced, and one Undo takes the insertion back.
+    w.setCompleteInLowercase(false);
+    editor().setAllText(QStringLiteral("add eax, 1"));
+    editor().setSelection({1, 1}, {4, 1});
+    insert("MOV");
+    EXPECT_EQ(editor().allText(), QStringLiteral("MOV eax, 1"));
+    EXPECT_EQ(editor().caretXY(), QPoint(4, 1));
+    editor().undo();
+    EXPECT_EQ(editor().allText(), QStringLiteral("add eax, 1"));
+
+    editor().setAllText(QStringLiteral("mov , 1"));
+    editor().setCaretXY({5, 1});
+    w.registersBox()->activated(w.registersBox()->findText(QStringLiteral("ESP")));
+    editor().setCaretXY({1, 1});
+    w.flagsBox()->activated(w.flagsBox()->findText(QStringLiteral("!ZF")));
+    EXPECT_EQ(editor().allText(), QStringLiteral("!ZFmov esp, 1"));
+    EXPECT_EQ(w.flagsBox()->count(), 7);
+    EXPECT_EQ(w.registersBox()->count(), 9);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#include "support/WindowFixture.h"
+
+#include "editor/ScriptEditor.h"
+#include "main/DocumentTabs.h"
+#include "main/EditingCommands.h"
+#include "widgets/ActionIcons.h"
+
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("line ") + QString::number(i);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QImage image(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage();
+}
+
+class Editing : public ::testing::Test, protected WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        make();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        editor().setFocus();
+    }
+    void TearDown() override
+    {
+        // None of these commands is a hook's business any more.
+        EXPECT_EQ(hooks.log.filter(QStringLiteral("command ")), QStringList());
+    }
+
+    ScriptEditor &editor() { return *window->editor(); }
+    QAction *act(const QString &name) { return window->action(name); }
+    int markLine(int n)
+    {
+        int column = 0;
+        int line = 0;
+        return editor().getBookmark(n, column, line) ? line : 0;
+    }
+};
+
+} // namespace
+
+// A mark elsewhere moves to the caret line, one on the caret line goes, a missing one is set.
+TEST_F(Editing, ToggleBookmarkSetsMovesAndClears)
+{
+    struct Case
+    {
+        int markAt; // 0: no mark before
+        QPoint caret;
+        int markAfter; // 0: no mark after
+    };
+    const Case cases[] = {
+        {0, {4, 10}, 10},
+        {10, {4, 10}, 0},
+        {10, {6, 20}, 20},
+    };
+    editor().setAllText(numberedLines(30));
+    for (const Case &c : cases) {
+        editor().clearAllBookmarks();
+        editor().setBookmark(7, 1, 2); // another mark stays out of it
+        if (c.markAt)
+            editor().setBookmark(3, 2, c.markAt);
+        EXPECT_EQ(act(QStringLiteral("Bookmark3"))->isChecked(), c.markAt != 0);
+        editor().setCaretXY(c.caret);
+        act(QStringLiteral("Bookmark3"))->trigger();
+
+        EXPECT_EQ(markLine(3), c.markAfter) << c.markAt << " " << c.caret.y();
+        EXPECT_EQ(act(QStringLiteral("Bookmark3"))->isChecked(), c.markAfter != 0);
+        if (c.markAfter) {
+            int column = 0;
+            int line = 0;
+            editor().getBookmark(3, column, line);
+            EXPECT_EQ(column, c.caret.x()); // the caret's column, not the old mark's
+        }
+        EXPECT_EQ(markLine(7), 2);
+        EXPECT_TRUE(act(QStringLiteral("Bookmark7"))->isChecked());
+    }
+}
+
+// The buttons follow the marks whoever places or clears them: the editor's own keys, an edit
+// that deletes a marked line.
+TEST_F(Editing, BookmarkButtonsFollowTheEditorsOwnMarks)
+{
+    editor().setAllText(numberedLines(5));
+    editor().setCaretXY({1, 3});
+    QTest::keyClick(&editor(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(markLine(3), 3);
+    EXPECT_TRUE(act(QStringLiteral("Bookmark3"))->isChecked());
+    QTest::keyClick(&editor(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(markLine(3), 0);
+    EXPECT_FALSE(act(QStringLiteral("Bookmark3"))->isChecked());
+
+    QTest::keyClick(&editor(), Qt::Key_5, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(act(QStringLiteral("Bookmark5"))->isChecked());
+    editor().setSelection({1, 2}, {1, 4}); // lines 2 and 3 go
+    editor().replaceSelText(QString());
+    QCoreApplication::processEvents(); // the editor tells of a deleted mark after the edit
+    EXPECT_EQ(markLine(5), 0);
+    EXPECT_FALSE(act(QStringLiteral("Bookmark5"))->isChecked());
+}
+
+// Only ASCII letters change; the selection is replaced as one undo step; nothing happens
+// without a selection; the script editor is the target even while another editor has the focus.
+TEST_F(Editing, CaseCommandsConvertTheSelectionAsOneUndoStep)
+{
+    struct Case
+    {
+        const char *command;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"FormatUpperCase1", QStringLiteral("mov aé_zä, 1"), QStringLiteral("MOV Aé_Zä, 1")},
+        {"FormatLowerCase1", QStringLiteral("MOV EAX, ÄÖ\r\nRET"),
+         QStringLiteral("mov eax, ÄÖ\r\nret")},
+    };
+    window->infoEditor()->setAllText(QStringLiteral("Info TEXT"));
+    window->infoEditor()->selectAll();
+    window->infoEditor()->setFocus();
+    for (const Case &c : cases) {
+        const QString whole = QStringLiteral("x ") + c.text + QStringLiteral(" Y");
+        editor().setAllText(whole);
+        act(QLatin1String(c.command))->trigger(); // no selection
+        EXPECT_EQ(editor().allText(), whole) << c.command;
+        EXPECT_FALSE(editor().isUndoAvailable()) << c.command;
+
+        editor().setSelection({3, 1}, editor().charIndexToRowCol(2 + int(c.text.size())));
+        ASSERT_EQ(editor().selText(), c.text);
+        act(QLatin1String(c.command))->trigger();
+        EXPECT_EQ(editor().allText(), QStringLiteral("x ") + c.expected + QStringLiteral(" Y"))
+            << c.command;
+        editor().undo();
+        EXPECT_EQ(editor().allText(), whole) << c.command;
+    }
+    EXPECT_EQ(window->infoEditor()->allText(), QStringLiteral("Info TEXT"));
+}
+
+// Ctrl+/ toggles the comment once (the key then reaches the editor, which does nothing with
+// it); Ctrl+Shift+/ does nothing; Ctrl with the keypad's divide key works through the action.
+TEST_F(Editing, CtrlSlashTogglesTheCommentOnce)
+{
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString expected;
+    };
+    const QString line = QStringLiteral("mov eax, 1");
+    const QString commented = QStringLiteral("//mov eax, 1");
+    const Case cases[] = {
+        {Qt::Key_Slash, Qt::ControlModifier, commented},
+        {Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier, line},
+        {Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier, line},
+        {Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier, commented},
+    };
+    for (const Case &c : cases) {
+        editor().setAllText(line);
+        editor().setFocus();
+        QTest::keyClick(&editor(), c.key, c.modifiers);
+        EXPECT_EQ(editor().allText(), c.expected) << int(c.modifiers);
+    }
+    // One Undo takes the toggle back.
+    editor().setAllText(line);
+    QTest::keyClick(&editor(), Qt::Key_Slash, Qt::ControlModifier);
+    editor().undo();
+    EXPECT_EQ(editor().allText(), line);
+}
+
+// The box asks for the caret line; the caret goes to column 1 of the answer's line, which is
+// kept within the text; a cancelled box goes to the caret's own line; a bad answer is refused.
+TEST_F(Editing, GoToLineAsksAndMovesTheCaret)
+{
+    struct Case
+    {
+        std::optional<QString> answer;
+        QPoint caret; // after
+        const char *error; // nullptr: none
+    };
+    const Case cases[] = {
+        {QStringLiteral("12"), {1, 12}, nullptr},
+        {QStringLiteral("$10"), {1, 16}, nullptr},
+        {QStringLiteral("0"), {1, 1}, nullptr},
+        {QStringLiteral("-5"), {1, 1}, nullptr},
+        {QStringLiteral("999"), {1, 300}, nullptr},
+        {std::nullopt, {1, 7}, nullptr},
+        {QStringLiteral(""), {5, 7}, "error: '''' is not a valid integer value"},
+        {QStringLiteral("abc"), {5, 7}, "error: ''abc'' is not a valid integer value"},
+        {QStringLiteral("12x"), {5, 7}, "error: ''12x'' is not a valid integer value"},
+        {QStringLiteral("4294967296"),
+         {5, 7},
+         "error: ''4294967296'' is not a valid integer value"},
+    };
+    editor().setAllText(numberedLines(300));
+    for (const Case &c : cases) {
+        editor().setCaretXY({5, 7});
+        prompts.asked.clear();
+        prompts.inputs.clear();
+        prompts.replies = {c.answer};
+        act(QStringLiteral("SearchGoto1"))->trigger();
+        const QString what = c.answer.value_or(QStringLiteral("(cancel)"));
+        EXPECT_EQ(prompts.inputs,
+                  QStringList({QStringLiteral("Go to Line Number|Enter line number:|7")}))
+            << what.toStdString();
+        EXPECT_EQ(editor().caretXY(), c.caret) << what.toStdString();
+        QStringList asked {QStringLiteral("input: Go to Line Number")};
+        if (c.error)
+            asked << QString::fromUtf8(c.error);
+        EXPECT_EQ(prompts.asked, asked) << what.toStdString();
+    }
+
+    // The line lands in the middle of the view.
+    prompts.replies = {std::optional<QString>(QStringLiteral("200"))};
+    act(QStringLiteral("SearchGoto1"))->trigger();
+    const long onScreen = editor().SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    ASSERT_GT(onScreen, 2);
+    EXPECT_NEAR(editor().topLine() + onScreen / 2, 200, 1);
+}
+
+// Record swaps the image and the hint while it records; both go back when it stops.
+TEST_F(Editing, RecordMacroSwapsImageAndHintWhileRecording)
+{
+    QAction *record = act(QStringLiteral("ToolsRecordMacro1"));
+    const QImage normal = image(actionIcon(QStringLiteral("ToolsRecordMacro1")));
+    const QImage stop = image(actionIcon(QStringLiteral("ToolsRecordMacroStop")));
+    ASSERT_NE(normal, stop);
+    EXPECT_EQ(image(record->icon()), normal);
+    EXPECT_EQ(record->toolTip(), QStringLiteral("Start Recording Macro"));
+
+    // Each press starts from another control and leaves the focus in the editor.
+    const auto press = [&](MacroRecorder::State state, const QImage &icon, const char *hint) {
+        window->infoEditor()->setFocus();
+        record->trigger();
+        EXPECT_EQ(window->editing().recorder().state(), state);
+        EXPECT_EQ(image(record->icon()), icon);
+        EXPECT_EQ(record->toolTip(), QLatin1String(hint));
+        EXPECT_EQ(record->statusTip(), QLatin1String(hint));
+        EXPECT_EQ(QApplication::focusWidget(), &editor());
+    };
+    press(MacroRecorder::State::Recording, stop, "Stop Recording Macro");
+    press(MacroRecorder::State::Stopped, normal, "Start Recording Macro");
+}
+
+// Typing and a key command recorded through the shortcuts play back elsewhere as one undo step;
+// the shortcuts themselves are not part of the macro.
+TEST_F(Editing, RecordedKeysPlayBackAsOneUndoStep)
+{
+    editor().setAllText(QStringLiteral("mov eax, 1\r\nret"));
+    editor().setCaretXY({1, 1});
+    QTest::keyClick(&editor(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(window->editing().recorder().state(), MacroRecorder::State::Recording);
+    QTest::keyClicks(&editor(), QStringLiteral("ab"));
+    QTest::keyClick(&editor(), Qt::Key_End);
+    QTest::keyClicks(&editor(), QStringLiteral(";c"));
+    QTest::keyClick(&editor(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(window->editing().recorder().state(), MacroRecorder::State::Stopped);
+    EXPECT_EQ(editor().allText(), QStringLiteral("abmov eax, 1;c\r\nret"));
+
+    editor().setCaretXY({1, 2});
+    window->infoEditor()->setFocus();
+    act(QStringLiteral("ToolsPlayMacro1"))->trigger();
+    EXPECT_EQ(editor().allText(), QStringLiteral("abmov eax, 1;c\r\nabret;c"));
+    EXPECT_EQ(QApplication::focusWidget(), &editor());
+    editor().undo();
+    EXPECT_EQ(editor().allText(), QStringLiteral("abmov eax, 1;c\r\nret"));
+
+    // The play shortcut works from the editor too.
+    editor().setCaretXY({1, 2});
+    QTest::keyClick(&editor(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor().allText(), QStringLiteral("abmov eax, 1;c\r\nabret;c"));
+}

@@ -1,0 +1,78 @@
+#include "support/WindowFixture.h"
+
+#include "editor/ScriptEditor.h"
+#include "language/TokenKinds.h"
+#include "main/MainWindow.h"
+
+#include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+int styleAt(ScriptEditor &editor, int line, int column)
+{
+    const long pos = editor.SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, line - 1, column - 1);
+    editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
+}
+
+} // namespace
+
+TEST(MainWindow, StartsWithUntitledCaption)
+{
+    WindowFixture f;
+    MainWindow &window = f.make();
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Untitled1 - Quillon by Marvane"));
+}
+
+// A user opens a script, types in it, sets and uses a bookmark and undoes the typing, all through
+// real key presses on the window's editor.
+TEST(MainWindow, OpensAColouredScriptAndEditsItWithTheKeyBindings)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unpack.vsc"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("start:\r\n  mov eax, 1\r\n  jmp start\r\n");
+    file.close();
+
+    WindowFixture f;
+    MainWindow &window = f.make({path});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ScriptEditor &editor = *window.editor();
+    editor.setFocus();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("unpack.vsc - Quillon by Marvane"));
+
+    EXPECT_EQ(styleAt(editor, 1, 1), int(tkLabel));
+    EXPECT_EQ(styleAt(editor, 2, 3), int(tkCommands));
+    EXPECT_EQ(styleAt(editor, 2, 7), int(tkRegisters));
+    EXPECT_EQ(styleAt(editor, 3, 3), int(tkUnCondJumps));
+
+    // Bookmark 2 at line 2, column 5; move away; jump back.
+    editor.setCaretXY(QPoint(5, 2));
+    QTest::keyClick(&editor, Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier); // Shift+2
+    int column = 0, line = 0;
+    ASSERT_TRUE(editor.getBookmark(2, column, line));
+    EXPECT_EQ(QPoint(column, line), QPoint(5, 2));
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&editor, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(editor.caretXY(), QPoint(5, 2));
+
+    // Typing a command colours it at once; one Ctrl+Z takes the typing back.
+    editor.setCaretXY(QPoint(1, 4));
+    QTest::keyClicks(&editor, QStringLiteral("ret"));
+    EXPECT_EQ(editor.lineAt(3), QStringLiteral("ret"));
+    EXPECT_EQ(styleAt(editor, 4, 1), int(tkCallRet));
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.lineAt(3), QString());
+    EXPECT_TRUE(editor.isModified() == false);
+}

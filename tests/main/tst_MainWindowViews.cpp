@@ -1,0 +1,441 @@
+#include "support/WindowFixture.h"
+
+#include "editor/ScriptEditor.h"
+#include "main/AboutBox.h"
+#include "main/DocumentTabs.h"
+
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+// A menu's entries as text: captions, "-" for separators, "caption>" for sub-menus.
+QStringList entries(const QMenu *menu)
+{
+    QStringList list;
+    for (const QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            list << QStringLiteral("-");
+        else if (a->menu())
+            list << a->text() + QLatin1Char('>');
+        else
+            list << a->text();
+    }
+    return list;
+}
+
+QMenu *subMenu(const QMenu *menu, const QString &title)
+{
+    for (const QAction *a : menu->actions()) {
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+class MainWindowViews : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow &w = fixture.make();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    MainWindow &window() { return *fixture.window; }
+    QAction *act(const char *name) { return window().action(QLatin1String(name)); }
+    QList<int> groupSizes() { return window().itemsSplitter()->sizes(); }
+
+    WindowFixture fixture;
+};
+
+} // namespace
+
+TEST_F(MainWindowViews, MenusHoldTheirEntriesInOrder)
+{
+    QStringList titles;
+    QList<QMenu *> menus;
+    for (QAction *a : window().menuBar()->actions()) {
+        titles << a->text();
+        menus << a->menu();
+    }
+    EXPECT_EQ(titles,
+              QStringList({"&File", "&Edit", "For&mat", "&Search", "&View", "&Tools", "&Help"}));
+    ASSERT_EQ(menus.size(), 7);
+    const QList<QStringList> expected = {
+        {"&New", "&Open", "&Reopen>", "-", "&Save", "Save &As...", "Sa&ve All Files", "-", "&Close",
+         "C&lose All", "-", "E&xit"},
+        {"&Undo", "&Redo", "-", "&Cut", "C&opy", "&Paste", "Select &All", "&Delete"},
+        {"&Indent Block", "U&nindent Block", "-", "To &LowerCase", "To &UpperCase", "-",
+         "Toggle &Comment"},
+        {"&Find", "Fin&d in Files", "&Replace", "Find &Next", "&Go to Line Number"},
+        {"&Show/Hide>", "-", "&Auto Select Command Info", "&Wordwrap", "-", "&Highlighting"},
+        {"&Code Snippet Editor", "Co&mmand Editor", "-", "&Find Command by Shortcut",
+         "&Handle Finder", "-", "&Record Macro", "&Play Macro", "-", "&Options"},
+        {"&About"},
+    };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(entries(menus[i]), expected[i]) << titles[i].toStdString();
+    EXPECT_EQ(entries(subMenu(menus[4], QStringLiteral("&Show/Hide"))),
+              QStringList({"Toolbar &Bookmarks", "-", "&Toolbar", "&Status Bar", "&Info Pane",
+                           "It&ems Pane", "-", "&Registers/Flags", "C&ode Snippets", "&Labels",
+                           "&Commands"}));
+    EXPECT_EQ(window().reopenMenu(), subMenu(menus[0], QStringLiteral("&Reopen")));
+}
+
+TEST_F(MainWindowViews, ActionsCarryTheirShortcutsHintsAndStartStates)
+{
+    struct Row
+    {
+        const char *name;
+        QKeySequence keys;
+        bool enabled;
+        int checked; // -1: not checkable
+    };
+    const QKeySequence none;
+    const Row rows[] = {
+        {"FileNew1", QKeySequence("Ctrl+N"), true, -1},
+        {"FileOpen1", QKeySequence("Ctrl+O"), true, -1},
+        {"FileSave1", QKeySequence("Ctrl+S"), false, -1},
+        {"FileSaveAs1", QKeySequence("Ctrl+Shift+S"), true, -1},
+        {"FileSaveAll1", none, true, -1},
+        {"FileClose1", QKeySequence("Ctrl+W"), true, -1},
+        {"FileExit1", none, true, -1},
+        {"EditUndo1", QKeySequence("Ctrl+Z"), true, -1},
+        {"EditRedo1", QKeySequence("Ctrl+Shift+Z"), true, -1},
+        {"EditDelete1", QKeySequence(Qt::Key_Delete), true, -1},
+        {"FormatIndent1", QKeySequence("Ctrl+Shift+I"), true, -1},
+        {"FormatUnindent1", QKeySequence("Ctrl+Shift+U"), true, -1},
+        {"FormatLowerCase1", QKeySequence("Ctrl+F5"), true, -1},
+        {"FormatUpperCase1", QKeySequence("Alt+F5"), true, -1},
+        {"FormatToggleComment1",
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)),
+         true, -1},
+        {"SearchFind1", QKeySequence("Ctrl+F"), true, -1},
+        {"SearchFindInFiles1", QKeySequence("Ctrl+Shift+F"), true, -1},
+        {"SearchReplace1", QKeySequence("Ctrl+R"), true, -1},
+        {"SearchFindNext1", QKeySequence("F3"), true, -1},
+        {"SearchGoto1", QKeySequence("Ctrl+G"), true, -1},
+        {"ViewShowBookmarks1", none, true, 1},
+        {"ViewShowKeyItems1", none, true, 1},
+        {"ViewShowCommands1", none, true, 1},
+        {"ViewAutoSelect1", none, true, 1},
+        {"ViewWordWrap1", QKeySequence("Ctrl+Shift+W"), true, 0},
+        {"ViewHighlighting1", none, true, -1},
+        {"ToolsRecordMacro1", QKeySequence("Ctrl+Shift+R"), true, -1},
+        {"ToolsPlayMacro1", QKeySequence("Ctrl+Shift+P"), true, -1},
+        {"ToolsOptions1", QKeySequence("Alt+O"), true, -1},
+        {"Bookmark7", none, true, 0},
+        {"HelpAbout1", none, true, -1},
+    };
+    for (const Row &r : rows) {
+        QAction *a = act(r.name);
+        ASSERT_NE(a, nullptr) << r.name;
+        EXPECT_EQ(a->shortcut(), r.keys) << r.name;
+        EXPECT_EQ(a->isEnabled(), r.enabled) << r.name;
+        EXPECT_EQ(a->isCheckable() ? int(a->isChecked()) : -1, r.checked) << r.name;
+    }
+    EXPECT_EQ(act("Bookmark7")->text(), QStringLiteral("Bookmark &7"));
+    EXPECT_EQ(act("Bookmark7")->toolTip(), QStringLiteral("Bookmark 7"));
+    EXPECT_EQ(act("FileSaveAs1")->toolTip(), QStringLiteral("Save File As"));
+    // A two-part hint: the short part as tool tip, the long one in the status bar.
+    EXPECT_EQ(act("FileExit1")->toolTip(), QStringLiteral("Exit"));
+    EXPECT_EQ(act("FileExit1")->statusTip(), QStringLiteral("Quits the application"));
+    EXPECT_EQ(act("ViewHighlighting1")->toolTip(), QStringLiteral("Change Highlighting"));
+}
+
+TEST_F(MainWindowViews, ToolBarShowsItsItemsAndHidesTheBookmarkGroupByItsEntry)
+{
+    QStringList items;
+    for (QAction *a : window().toolBar()->actions()) {
+        if (a == window().bookmarkGroup())
+            items << QStringLiteral("bookmarks");
+        else
+            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    }
+    EXPECT_EQ(items,
+              QStringList({"FileNew1", "FileOpen1", "FileSave1", "FileSaveAll1", "FileClose1", "-",
+                           "EditUndo1", "EditRedo1", "-", "SearchFind1", "SearchReplace1", "-",
+                           "ToolsCodeSnippets1", "ToolsCommandEditor1", "ToolsRecordMacro1",
+                           "ToolsPlayMacro1", "-", "bookmarks"}));
+    for (QAction *a : window().toolBar()->actions()) {
+        if (!a->isSeparator() && a != window().bookmarkGroup()) {
+            EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        }
+    }
+
+    QWidget *buttons = window().toolBar()->widgetForAction(window().bookmarkGroup());
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(buttons->isVisible());
+    act("ViewShowBookmarks1")->trigger();
+    EXPECT_FALSE(act("ViewShowBookmarks1")->isChecked());
+    QTRY_VERIFY(!buttons->isVisible());
+    EXPECT_FALSE(window().bookmarkSeparator()->isVisible());
+    // The bookmark actions themselves stay usable elsewhere (the editor's popup menu).
+    EXPECT_TRUE(act("Bookmark3")->isVisible());
+    act("ViewShowBookmarks1")->trigger();
+    QTRY_VERIFY(buttons->isVisible());
+    EXPECT_TRUE(window().bookmarkSeparator()->isVisible());
+}
+
+TEST_F(MainWindowViews, ViewSwitchesShowAndHideTheirParts)
+{
+    // "Toolbar" inverts the tool bar's visibility; nothing else can hide it.
+    const std::pair<const char *, QWidget *> switches[] = {
+        {"ViewShowStatusBar1", window().statusBar()},      {"ViewShowInfo1", window().infoPane()},
+        {"ViewShowKeyItems1", window().itemsPane()},       {"ViewShowToolbar1", window().toolBar()},
+        {"ViewShowRegisters1", window().registersStrip()},
+    };
+    for (const auto &[name, part] : switches) {
+        act(name)->trigger();
+        EXPECT_FALSE(part->isVisible()) << name;
+        act(name)->trigger();
+        EXPECT_TRUE(part->isVisible()) << name;
+    }
+    EXPECT_EQ(window().createPopupMenu(), nullptr);
+    EXPECT_EQ(window().statusPanel(0)->width(), 50);
+    EXPECT_EQ(window().statusPanel(1)->width(), 50);
+
+    EXPECT_EQ(window().editor()->wrapMode(), QsciScintilla::WrapNone);
+    act("ViewWordWrap1")->trigger();
+    EXPECT_EQ(window().editor()->wrapMode(), QsciScintilla::WrapWord);
+    act("ViewWordWrap1")->trigger();
+    EXPECT_EQ(window().editor()->wrapMode(), QsciScintilla::WrapNone);
+}
+
+TEST_F(MainWindowViews, InfoPaneShowsItsPagesCheckBoxesAndCloseGlyph)
+{
+    QTabWidget *pane = window().infoPane();
+    ASSERT_EQ(pane->count(), 3);
+    EXPECT_EQ(pane->tabText(0), QStringLiteral("Command Info"));
+    EXPECT_EQ(pane->tabText(1), QStringLiteral("Search Results"));
+    EXPECT_EQ(pane->tabText(2), QStringLiteral("Variables"));
+    EXPECT_EQ(pane->currentIndex(), 0);
+    EXPECT_TRUE(window().infoEditor()->isReadOnly());
+    EXPECT_EQ(window().infoEditor()->wrapMode(), QsciScintilla::WrapWord);
+    EXPECT_EQ(window().onlyDeclaredBox()->text(), QStringLiteral("Only Show Declared Variables"));
+
+    EXPECT_FALSE(window().sortVariablesBox()->isVisible());
+    EXPECT_FALSE(window().onlyDeclaredBox()->isVisible());
+    pane->setCurrentIndex(2);
+    EXPECT_TRUE(window().sortVariablesBox()->isVisible());
+    EXPECT_TRUE(window().onlyDeclaredBox()->isVisible());
+    pane->setCurrentIndex(1);
+    EXPECT_FALSE(window().sortVariablesBox()->isVisible());
+    EXPECT_FALSE(window().onlyDeclaredBox()->isVisible());
+
+    QWidget *glyph = window().infoPaneCloseGlyph();
+    ASSERT_TRUE(glyph->isVisible());
+    QTest::mouseClick(glyph, Qt::LeftButton);
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(act("ViewShowInfo1")->isChecked());
+    act("ViewShowInfo1")->trigger();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(act("ViewShowInfo1")->isChecked());
+}
+
+TEST_F(MainWindowViews, ItemsPaneHoldsItsGroupsAndTheSortCaptionTogglesItsBox)
+{
+    EXPECT_EQ(window().itemGroup(ItemsPaneModel::Snippets)->title(),
+              QStringLiteral("Code Snippets"));
+    EXPECT_EQ(window().itemGroup(ItemsPaneModel::Labels)->title(), QStringLiteral("Labels"));
+    EXPECT_EQ(window().itemGroup(ItemsPaneModel::Commands)->title(), QStringLiteral("Commands"));
+    for (const char *tree : {"vstFind", "vstVariables", "vstSnippets", "vstLabels", "vstCommands"})
+        EXPECT_NE(window().tree(QLatin1String(tree)), nullptr) << tree;
+
+    int toggles = 0;
+    QObject::connect(window().sortLabelsBox(), &QCheckBox::toggled, [&] { ++toggles; });
+    EXPECT_TRUE(window().sortLabelsBox()->text().isEmpty());
+    QTest::mouseClick(window().sortLabelsCaption(), Qt::LeftButton);
+    EXPECT_TRUE(window().sortLabelsBox()->isChecked());
+    QTest::mouseClick(window().sortLabelsCaption(), Qt::LeftButton);
+    EXPECT_FALSE(window().sortLabelsBox()->isChecked());
+    EXPECT_EQ(toggles, 2);
+}
+
+// Hiding the labels and then the commands leaves the snippets filling the pane, with their
+// entry disabled; showing the labels again gives every shown group a third.
+TEST_F(MainWindowViews, HidingGroupsKeepsOneShownAndShowingSharesThePane)
+{
+    QSplitter *splitter = window().itemsSplitter();
+    const int room = splitter->height();
+    act("ViewShowLabels1")->trigger();
+    EXPECT_FALSE(window().itemGroup(ItemsPaneModel::Labels)->isVisible());
+    EXPECT_TRUE(act("ViewShowSnippets1")->isEnabled());
+    act("ViewShowCommands1")->trigger();
+    EXPECT_FALSE(window().itemGroup(ItemsPaneModel::Commands)->isVisible());
+    EXPECT_FALSE(act("ViewShowSnippets1")->isEnabled());
+    EXPECT_TRUE(act("ViewShowSnippets1")->isChecked());
+    QTRY_COMPARE(groupSizes().value(0), room);
+
+    act("ViewShowLabels1")->trigger();
+    EXPECT_TRUE(act("ViewShowSnippets1")->isEnabled());
+    EXPECT_TRUE(act("ViewShowCommands1")->isEnabled());
+    const int third = window().itemsPaneModel().third();
+    EXPECT_EQ(groupSizes().value(0), third);
+    QTRY_COMPARE(groupSizes().value(1), room - third - 3);
+    EXPECT_EQ(groupSizes().value(2), 0);
+}
+
+// A taller window gives the snippets and the commands a third of the change each.
+TEST_F(MainWindowViews, AHeightChangeIsSpreadOverTheGroups)
+{
+    const QList<int> before = groupSizes();
+    window().resize(window().width(), window().height() + 30);
+    QTRY_COMPARE(window().itemsSplitter()->height(),
+                 before.value(0) + before.value(1) + before.value(2) + 6 + 30);
+    const QList<int> after = groupSizes();
+    EXPECT_EQ(after.value(0), before.value(0) + 10);
+    EXPECT_EQ(after.value(2), before.value(2) + 10);
+    EXPECT_EQ(after.value(1), before.value(1) + 10);
+}
+
+TEST_F(MainWindowViews, NoDocumentStateDisablesTheDocumentActions)
+{
+    act("FileCloseAll1")->trigger();
+    ASSERT_EQ(window().documents()->count(), 0);
+    EXPECT_EQ(MainWindow::documentActionNames().size(), 35);
+    for (const QString &name : MainWindow::documentActionNames())
+        EXPECT_FALSE(window().action(name)->isEnabled()) << name.toStdString();
+    EXPECT_TRUE(act("ViewShowKeyItems1")->isChecked());
+    EXPECT_FALSE(window().itemsPane()->isVisible());
+    EXPECT_TRUE(act("FileNew1")->isEnabled());
+    EXPECT_TRUE(act("FileOpen1")->isEnabled());
+    EXPECT_TRUE(act("ViewShowInfo1")->isEnabled());
+
+    act("FileNew1")->trigger();
+    ASSERT_EQ(window().documents()->count(), 1);
+    for (const QString &name : MainWindow::documentActionNames()) {
+        if (name != QLatin1String("FileSave1")) {
+            EXPECT_TRUE(window().action(name)->isEnabled()) << name.toStdString();
+        }
+    }
+    EXPECT_FALSE(act("FileSave1")->isEnabled());
+    EXPECT_TRUE(window().itemsPane()->isVisible());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Untitled1 - Quillon by Marvane"));
+}
+
+// Save follows the document's modified state.
+TEST_F(MainWindowViews, SaveIsEnabledWhileTheDocumentIsModified)
+{
+    window().editor()->replaceLine(0, QStringLiteral("log eax"));
+    EXPECT_TRUE(act("FileSave1")->isEnabled());
+    window().editor()->undo();
+    EXPECT_FALSE(act("FileSave1")->isEnabled());
+}
+
+// The editing actions carry no editing code: they replay their shortcut into the focused editor.
+TEST_F(MainWindowViews, EditActionsReplayTheirShortcutIntoTheFocusedEditor)
+{
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ScriptEditor &editor = *window().editor();
+    editor.setAllText(QStringLiteral("mov eax, 1"));
+    editor.setFocus();
+    act("EditSelectAll1")->trigger();
+    EXPECT_EQ(editor.selText(), QStringLiteral("mov eax, 1"));
+    act("EditDelete1")->trigger();
+    EXPECT_EQ(editor.allText(), QString());
+    act("EditUndo1")->trigger();
+    EXPECT_EQ(editor.allText(), QStringLiteral("mov eax, 1"));
+}
+
+// Commands of later parts reach their hook; an error there is shown and the window carries on.
+TEST_F(MainWindowViews, AnErrorInACommandIsShownAndTheProgramCarriesOn)
+{
+    fixture.hooks.failCommand = QStringLiteral("SearchFindInFiles1");
+    act("SearchFindInFiles1")->trigger();
+    EXPECT_EQ(fixture.prompts.asked, QStringList({"error: It went wrong."}));
+    act("SearchFind1")->trigger();
+    EXPECT_TRUE(fixture.hooks.log.contains(QStringLiteral("command SearchFind1")));
+    EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(MainWindowViews, AboutBoxShowsTheProgramAndClosesWithOk)
+{
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<AboutBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("About"));
+        EXPECT_EQ(box->size(), QSize(306, 374));
+        EXPECT_EQ(box->palette().color(QPalette::Window), QColor(Qt::black));
+        EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("lblTitle"))->text(),
+                  QStringLiteral("Quillon Version 1.4.1"));
+        EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("lblCreated"))->text(),
+                  QStringLiteral("Created by Marvane"));
+        EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("lblEnjoy"))->text(),
+                  QStringLiteral("Enjoy!"));
+        EXPECT_EQ(box->findChild<QWidget *>(QStringLiteral("pnlText"))->geometry(),
+                  QRect(32, 262, 241, 67));
+        EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("imgPicture"))->geometry(),
+                  QRect(0, 48, 306, 208));
+        EXPECT_EQ(box->okButton()->geometry(), QRect(115, 339, 75, 25));
+        EXPECT_TRUE(box->okButton()->isDefault());
+        checked = true;
+        QTest::mouseClick(box->okButton(), Qt::LeftButton);
+    });
+    act("HelpAbout1")->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(AboutBox::markImage().size(), QSize(48, 48));
+    EXPECT_EQ(AboutBox::pictureImage().size(), QSize(306, 306));
+}
+
+// While another window of the program is active, the main window's shortcuts do nothing; back in
+// the main window they work again.
+TEST_F(MainWindowViews, ShortcutsRestWhileAnotherWindowIsActive)
+{
+    window().editor()->replaceLine(0, QStringLiteral("log eax"));
+    ASSERT_TRUE(act("FileSave1")->isEnabled());
+    int saves = 0;
+    QObject::connect(act("FileSave1"), &QAction::triggered, [&] { ++saves; });
+
+    QWidget tool;
+    tool.resize(200, 100);
+    tool.show();
+    QApplication::setActiveWindow(&tool);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
+    QTest::keyClick(&tool, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0);
+
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(fixture.prompts.asked, QStringList({"save dialog"})); // an untitled document
+}
+
+// The commands whose work lives elsewhere reach their hook under their own name.
+TEST_F(MainWindowViews, LaterCommandsReachTheirHook)
+{
+    const QStringList names = {
+        "SearchFind1",       "SearchFindInFiles1", "SearchReplace1",          "SearchFindNext1",
+        "ViewHighlighting1", "ToolsCodeSnippets1", "ToolsFindCmdByShortcut1", "ToolsHandleFinder1",
+        "ToolsOptions1"};
+    QStringList expected;
+    for (const QString &name : names) {
+        window().action(name)->trigger();
+        expected << QStringLiteral("command ") + name;
+    }
+    QStringList commands = fixture.hooks.log.filter(QStringLiteral("command "));
+    EXPECT_EQ(commands, expected);
+}
