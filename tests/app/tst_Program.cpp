@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 
 #include "support/QtPrinters.h"
+#include "support/Wait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,7 +89,7 @@ TEST(Startup, StoredLayoutSurvivesTheFirstHeightChange)
 
     // The next change is the user's, and it is spread.
     w.resize(w.width(), 730);
-    QTRY_COMPARE(w.itemsSplitter()->sizes().value(0), 110);
+    ASSERT_TRUE(waitUntilEqual([&] { return w.itemsSplitter()->sizes().value(0); }, 110));
     EXPECT_EQ(w.itemsSplitter()->sizes().value(2), 210);
 }
 

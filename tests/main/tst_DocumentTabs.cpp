@@ -7,6 +7,7 @@
 #include "main/DocumentNames.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Wait.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -483,9 +484,9 @@ TEST_F(DocumentTabsTest, DraggingATabWithTheMouseKeepsTextsWithTheirRecords)
     for (int step = 1; step <= 10; ++step)
         QTest::mouseMove(bar, from + (to - from) * step / 10);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
-    QTest::qWait(300); // the tab slides into place
-
-    EXPECT_EQ(captions(), (QStringList {"b.txt", "Untitled1", "a.txt"}));
+    // The tab slides into place.
+    ASSERT_TRUE(
+        waitUntilEqual([&] { return captions(); }, QStringList {"b.txt", "Untitled1", "a.txt"}));
     EXPECT_EQ(tabs->currentCaption(), "b.txt");
     EXPECT_EQ(editor().allText(), "b");
     EXPECT_EQ(textsByVisiting(), (QStringList {"b", "zero", "a"}));
@@ -640,7 +641,7 @@ TEST_F(DocumentTabsTest, EditsWakeTheScannersOnceAfterAPause)
     ASSERT_EQ(save.size(), 1);
     EXPECT_TRUE(save.at(0).at(0).toBool());
     EXPECT_TRUE(scans.wait(1000));
-    QTest::qWait(20);
+    settle(20);
     EXPECT_EQ(scans.size(), 1);
 
     editor().undo();

@@ -5,6 +5,7 @@
 #include "main/DocumentTabs.h"
 
 #include "support/QtPrinters.h"
+#include "support/Wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,12 +188,12 @@ TEST_F(MainWindowViews, ToolBarShowsItsItemsAndHidesTheBookmarkGroupByItsEntry)
     EXPECT_TRUE(buttons->isVisible());
     act("ViewShowBookmarks1")->trigger();
     EXPECT_FALSE(act("ViewShowBookmarks1")->isChecked());
-    QTRY_VERIFY(!buttons->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !buttons->isVisible(); }));
     EXPECT_FALSE(window().bookmarkSeparator()->isVisible());
     // The bookmark actions themselves stay usable elsewhere (the editor's popup menu).
     EXPECT_TRUE(act("Bookmark3")->isVisible());
     act("ViewShowBookmarks1")->trigger();
-    QTRY_VERIFY(buttons->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return buttons->isVisible(); }));
     EXPECT_TRUE(window().bookmarkSeparator()->isVisible());
 }
 
@@ -284,14 +285,14 @@ TEST_F(MainWindowViews, HidingGroupsKeepsOneShownAndShowingSharesThePane)
     EXPECT_FALSE(window().itemGroup(ItemsPaneModel::Commands)->isVisible());
     EXPECT_FALSE(act("ViewShowSnippets1")->isEnabled());
     EXPECT_TRUE(act("ViewShowSnippets1")->isChecked());
-    QTRY_COMPARE(groupSizes().value(0), room);
+    ASSERT_TRUE(waitUntilEqual([&] { return groupSizes().value(0); }, room));
 
     act("ViewShowLabels1")->trigger();
     EXPECT_TRUE(act("ViewShowSnippets1")->isEnabled());
     EXPECT_TRUE(act("ViewShowCommands1")->isEnabled());
     const int third = window().itemsPaneModel().third();
     EXPECT_EQ(groupSizes().value(0), third);
-    QTRY_COMPARE(groupSizes().value(1), room - third - 3);
+    ASSERT_TRUE(waitUntilEqual([&] { return groupSizes().value(1); }, room - third - 3));
     EXPECT_EQ(groupSizes().value(2), 0);
 }
 
@@ -300,8 +301,8 @@ TEST_F(MainWindowViews, AHeightChangeIsSpreadOverTheGroups)
 {
     const QList<int> before = groupSizes();
     window().resize(window().width(), window().height() + 30);
-    QTRY_COMPARE(window().itemsSplitter()->height(),
-                 before.value(0) + before.value(1) + before.value(2) + 6 + 30);
+    ASSERT_TRUE(waitUntilEqual([&] { return window().itemsSplitter()->height(); },
+                               before.value(0) + before.value(1) + before.value(2) + 6 + 30));
     const QList<int> after = groupSizes();
     EXPECT_EQ(after.value(0), before.value(0) + 10);
     EXPECT_EQ(after.value(2), before.value(2) + 10);

@@ -1,10 +1,9 @@
 #include "platform/SingleInstance.h"
 
 #include "support/QtPrinters.h"
+#include "support/Wait.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QLocalSocket>
@@ -18,31 +17,12 @@
 
 #include <unistd.h>
 
-#include <functional>
 #include <memory>
 
 using namespace quillon;
 using Role = SingleInstance::Role;
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int milliseconds = 10000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Lets the event loop run for a while, for the checks that something did NOT happen.
-void settle(int milliseconds = 200)
-{
-    waitFor([] { return false; }, milliseconds);
-}
 
 struct Recorder
 {
@@ -90,7 +70,7 @@ SecondStart runSecondStart(const SingleInstanceNames &names, const QStringList &
 {
     SecondStart result;
     const std::unique_ptr<QThread> thread = startInThread(names, arguments, timeout, result);
-    EXPECT_TRUE(waitFor([&] { return thread->isFinished(); }, timeout + 10000));
+    EXPECT_TRUE(waitUntil([&] { return thread->isFinished(); }, timeout + 10000));
     thread->wait();
     return result;
 }
@@ -154,13 +134,13 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverFilesInOrderThenActivates)
     const SecondStart second = runSecondStart(names, {"x.txt", "/abs/y z.vsc", "sub/../w.txt"});
     EXPECT_EQ(second.role, Role::Second);
     EXPECT_TRUE(second.delivered);
-    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 4; }));
     EXPECT_EQ(recorder.events,
               (QStringList {"open /w/x.txt", "open /abs/y z.vsc", "open /w/w.txt", "activate"}));
 
     recorder.events.clear();
     EXPECT_TRUE(runSecondStart(names, {}).delivered);
-    ASSERT_TRUE(waitFor([&] { return !recorder.events.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.events.isEmpty(); }));
     settle();
     EXPECT_EQ(recorder.events, QStringList {"activate"});
 }
@@ -202,7 +182,7 @@ TEST_F(SingleInstanceTest, ServerCopesWithBrokenClients)
         Recorder recorder(*first);
         QLocalSocket client;
         client.connectToServer(names.serverName);
-        ASSERT_TRUE(waitFor([&] { return client.state() == QLocalSocket::ConnectedState; }))
+        ASSERT_TRUE(waitUntil([&] { return client.state() == QLocalSocket::ConnectedState; }))
             << c.name;
         const qsizetype piece = c.piece > 0 ? c.piece : c.bytes.size();
         for (qsizetype i = 0; i < c.bytes.size(); i += piece) {
@@ -211,12 +191,13 @@ TEST_F(SingleInstanceTest, ServerCopesWithBrokenClients)
             settle(2);
         }
         if (c.dropped) {
-            EXPECT_TRUE(waitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }))
+            EXPECT_TRUE(waitUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }))
                 << c.name;
             settle();
         } else {
-            EXPECT_TRUE(waitFor([&] { return client.bytesAvailable() > 0; })) << c.name; // the ack
-            EXPECT_TRUE(waitFor([&] { return recorder.events.size() >= c.expected.size(); }))
+            EXPECT_TRUE(waitUntil([&] { return client.bytesAvailable() > 0; }))
+                << c.name; // the ack
+            EXPECT_TRUE(waitUntil([&] { return recorder.events.size() >= c.expected.size(); }))
                 << c.name;
         }
         EXPECT_EQ(recorder.events, c.expected) << c.name;
@@ -230,16 +211,16 @@ TEST_F(SingleInstanceTest, ClientGoneMidFrameLosesOnlyThatFrame)
     {
         QLocalSocket client;
         client.connectToServer(names.serverName);
-        ASSERT_TRUE(waitFor([&] { return client.state() == QLocalSocket::ConnectedState; }));
+        ASSERT_TRUE(waitUntil([&] { return client.state() == QLocalSocket::ConnectedState; }));
         const QByteArray cut = handoff::encodeOpen(u"/second");
         client.write(handoff::encodeOpen(u"/first") + cut.first(cut.size() / 2));
         client.flush();
-        ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 1; }));
         client.abort();
     }
     settle();
     EXPECT_TRUE(runSecondStart(names, {}).delivered);
-    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
     EXPECT_EQ(recorder.events, (QStringList {"open /first", "activate"}));
 }
 
@@ -300,7 +281,7 @@ TEST_F(SingleInstanceTest, SecondStartWaitsForAFirstInstanceStillStarting)
     const SecondStart second = runSecondStart(names, {"a.txt"});
     EXPECT_EQ(second.role, Role::Second);
     EXPECT_TRUE(second.delivered);
-    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
     EXPECT_EQ(recorder.events, (QStringList {"open /w/a.txt", "activate"}));
 }
 
@@ -355,7 +336,7 @@ TEST_F(SingleInstanceTest, HandOffWaitsWhileAModalDialogIsOpen)
     EXPECT_EQ(handOffInsideNestedLoop(true, names, {"/a.txt", "/b.txt"}, recorder, second),
               QStringList());
     EXPECT_TRUE(second.delivered);
-    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 3; }));
     EXPECT_EQ(recorder.events, (QStringList {"open /a.txt", "open /b.txt", "activate"}));
 }
 
@@ -375,7 +356,7 @@ TEST_F(SingleInstanceTest, HandOffNeverNestsInsideTheReceiver)
                      });
 
     EXPECT_TRUE(runSecondStart(names, {"/a"}).delivered);
-    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 4; }));
     EXPECT_TRUE(later.delivered);
     EXPECT_EQ(seenInside, QStringList {"open /a"});
     EXPECT_EQ(recorder.events, (QStringList {"open /a", "activate", "open /b", "activate"}));
@@ -465,5 +446,5 @@ TEST_F(SingleInstanceTest, DefaultNamesWithoutRuntimeFolder)
 
     Recorder recorder(first);
     EXPECT_TRUE(runSecondStart(defaults, {"/a"}).delivered);
-    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
 }
