@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libqscintilla2-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-dev
+    clang clang-format libclang-rt-dev
     xvfb xauth x11-utils imagemagick libx11-dev
     fonts-dejavu-core
 )

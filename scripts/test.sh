@@ -6,6 +6,17 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 bash "$here/scripts/deps.sh"
 
+echo "== checks"
+# Qt's test macros return from the function on failure, which inside a GoogleTest test passes
+# silently; the tests use GoogleTest's assertions and support/Wait.h instead.
+qt_checks='\b(QVERIFY[A-Z0-9_]*|QCOMPARE[A-Z_]*|QTRY_[A-Z_]+|QFAIL|QSKIP|QEXPECT_FAIL|QFETCH)\b'
+if grep -rnE --include='*.h' --include='*.cpp' "$qt_checks" "$here/tests"; then
+    echo "Qt test macros in the tests (above): use GoogleTest assertions and support/Wait.h." >&2
+    exit 1
+fi
+# Every C++ file as the repository's .clang-format lays it out; the differences are printed.
+git -C "$here" ls-files -z -- '*.h' '*.cpp' | (cd "$here" && xargs -0 clang-format --dry-run --Werror)
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
 export LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0
@@ -17,9 +28,13 @@ cmake -S "$here" -B "$here/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DQUILLON_SANITIZE=address,undefined >/dev/null
 cmake --build "$here/build/asan" -j "$jobs"
 echo "== tests (address, undefined)"
-# X11-only tests need a real display: run the whole suite inside one Xvfb server.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" --timeout 300 --no-tests=error
+ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" --timeout 300 --no-tests=error \
+    -LE x11
+# The tests labelled x11 need a real X server: they run inside one Xvfb server.
+if ! ctest --test-dir "$here/build/asan" -N -L x11 | grep -q '^Total Tests: 0$'; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" --timeout 300 -L x11
+fi
 
 echo "== build (thread)"
 cmake -S "$here" -B "$here/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -4,7 +4,7 @@
 
 int main(int argc, char **argv)
 {
-    // Widgets run headless unless a test run asks for a real display (the X11-only tests).
+    // Widgets run offscreen unless the run names a platform (the x11 tests name xcb).
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
