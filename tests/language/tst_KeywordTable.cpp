@@ -136,13 +136,15 @@ TEST(KeywordTable, UserCommandsComeAfterKeywords)
     EXPECT_EQ(identKind(u"mycmd", &none).kind, tkIdentifier);
 }
 
+// The keywords of every kind in ascending order of their code units, in upper case, joined by ","
+// with no blank.
 TEST(KeywordTable, KeyWordsText)
 {
-    const QString text = getKeyWords();
-    EXPECT_EQ(text.size(), 838);
-    EXPECT_TRUE(text.startsWith(u"!AF,!CF,!DF,!OF,!PF,!SF,!ZF,#INC,#LOG,$RESULT,$RESULT_1,"));
-    EXPECT_TRUE(text.endsWith(u",WRTA,XCHG,XOR"));
-    EXPECT_EQ(text.split(u',').size(), KeywordCount);
+    QStringList words;
+    for (const auto &[kind, text] : KeywordsByKind)
+        words << text.split(u' ');
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(getKeyWords(), asciiUpper(words.join(u',')));
 }
 
 } // namespace
