@@ -45,7 +45,7 @@ namespace quillon {
 
 namespace {
 
-// Actions whose work lives in later parts of the program: the window only names them.
+// Actions whose work lives elsewhere: the window only names them and runs its command hook.
 const QStringList hookedActions = {
     QStringLiteral("SearchFind1"),
     QStringLiteral("SearchFindInFiles1"),

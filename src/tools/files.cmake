@@ -1,1 +1,1 @@
-# No files of this subsystem yet.
+# This folder has no source files.

@@ -359,7 +359,8 @@ TEST_F(MainWindowViews, EditActionsReplayTheirShortcutIntoTheFocusedEditor)
     EXPECT_EQ(editor.allText(), QStringLiteral("mov eax, 1"));
 }
 
-// Commands of later parts reach their hook; an error there is shown and the window carries on.
+// Commands whose work lives elsewhere reach their hook; an error there is shown and the window
+// carries on.
 TEST_F(MainWindowViews, AnErrorInACommandIsShownAndTheProgramCarriesOn)
 {
     fixture.hooks.failCommand = QStringLiteral("SearchFindInFiles1");
