@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "commands/CommandDatabase.h"
+#include "commands/CommandEditorActions.h"
 #include "commands/CommandsView.h"
 #include "commands/TreeModel.h"
 #include "commands/TreeStream.h"
@@ -10,7 +11,7 @@
 #include "language/ScriptLexer.h"
 #include "main/MainWindow.h"
 #include "platform/KeyCodes.h"
-#include "widgets/ActionIcons.h"
+#include "widgets/ActionTable.h"
 #include "widgets/Guard.h"
 #include "widgets/Prompts.h"
 #include "widgets/SystemColors.h"
@@ -233,71 +234,34 @@ bool CommandEditor::guarded(const std::function<void()> &handler)
     return runGuarded(m_prompts, this, handler);
 }
 
-QAction *CommandEditor::makeAction(const QString &name, const QString &caption,
-                                   const QKeySequence &shortcut)
-{
-    auto *a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setShortcut(shortcut);
-    addAction(a); // the shortcut works anywhere in the window
-    m_actions.insert(name, a);
-    return a;
-}
-
 void CommandEditor::createActions()
 {
-    const QKeySequence none;
-    auto bind = [this](QAction *a, std::function<void()> handler) {
-        connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
-    };
-    QAction *save = makeAction(QStringLiteral("FileSaveCommands1"),
-                               QStringLiteral("&Save Commands to File"), none);
-    save->setIcon(actionIcon(QStringLiteral("FileSave1")));
-    bind(save, [this] { saveCommandsToFile(); });
-    QAction *load = makeAction(QStringLiteral("FileLoadCommands1"),
-                               QStringLiteral("&Load Commands from File"), none);
-    load->setIcon(actionIcon(QStringLiteral("FileOpen1")));
-    bind(load, [this] { loadCommandsFromFile(); });
-    bind(makeAction(QStringLiteral("AddCommand1"), QStringLiteral("&Add Command"), none),
-         [this] { addCommand(); });
-    bind(makeAction(QStringLiteral("DeleteCommand1"), QStringLiteral("&Delete"), none),
-         [this] { deleteCommand(); });
-    bind(makeAction(QStringLiteral("RenameCommand1"), QStringLiteral("&Rename"), none),
-         [this] { renameCommand(); });
-
+    using namespace commandEditorActions;
+    m_actions = std::make_unique<ActionTable>(*this, m_prompts, table(), ActionTable::Images::None,
+                                              ActionTable::Placement::OnOwner);
+    m_actions->bind(fileSaveCommands, [this] { saveCommandsToFile(); });
+    m_actions->bind(fileLoadCommands, [this] { loadCommandsFromFile(); });
+    // (The names of these three are those of the member functions they run.)
+    m_actions->bind(commandEditorActions::addCommand, [this] { addCommand(); });
+    m_actions->bind(commandEditorActions::deleteCommand, [this] { deleteCommand(); });
+    m_actions->bind(commandEditorActions::renameCommand, [this] { renameCommand(); });
     // The edit actions feed their shortcut to the focused editor, whose bindings decide.
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        QKeySequence keys;
-    } edits[] = {
-        {"EditCut1", "C&ut", QKeySequence(QStringLiteral("Ctrl+X"))},
-        {"EditCopy1", "&Copy", QKeySequence(QStringLiteral("Ctrl+C"))},
-        {"EditPaste1", "&Paste", QKeySequence(QStringLiteral("Ctrl+V"))},
-        {"EditSelectAll1", "Select &All", QKeySequence(QStringLiteral("Ctrl+A"))},
-        {"EditDelete1", "Delete", QKeySequence(Qt::Key_Delete)},
-    };
-    for (const auto &edit : edits) {
-        QAction *a = makeAction(QLatin1String(edit.name), QLatin1String(edit.caption), edit.keys);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        bind(a, [this, a] { replayActionShortCut(this, a->shortcut()); });
+    for (ActionName name : {editCut, editCopy, editPaste, editSelectAll, editDelete}) {
+        QAction *a = &(*m_actions)[name];
+        m_actions->bind(name, [this, a] { replayActionShortCut(this, a->shortcut()); });
     }
-    QAction *toggle = makeAction(
-        QStringLiteral("ToggleComment1"), QStringLiteral("ToggleComment1"),
-        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)));
-    bind(toggle, [this] { toggleLineComment(*m_description); });
+    m_actions->bind(toggleComment, [this] { toggleLineComment(*m_description); });
 }
 
 void CommandEditor::createLayout()
 {
+    using namespace commandEditorActions;
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
 
     auto *menuBar = new QMenuBar(this);
     QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
-    file->addAction(m_actions.value(QStringLiteral("FileSaveCommands1")));
-    file->addAction(m_actions.value(QStringLiteral("FileLoadCommands1")));
+    m_actions->addTo(*file, {fileSaveCommands, fileLoadCommands});
     root->setMenuBar(menuBar);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -335,11 +299,9 @@ void CommandEditor::createLayout()
     infoLayout->addLayout(saveRow);
 
     m_descriptionMenu = new QMenu(m_description);
-    for (const char *name :
-         {"EditCut1", "EditCopy1", "EditPaste1", "EditSelectAll1", "EditDelete1"})
-        m_descriptionMenu->addAction(m_actions.value(QLatin1String(name)));
-    m_descriptionMenu->addSeparator();
-    m_descriptionMenu->addAction(m_actions.value(QStringLiteral("ToggleComment1")));
+    m_actions->addTo(
+        *m_descriptionMenu,
+        {editCut, editCopy, editPaste, editSelectAll, editDelete, separatorEntry, toggleComment});
 
     // Right: the commands.
     auto *commands = new QGroupBox(QStringLiteral("Commands"), splitter);
@@ -381,10 +343,9 @@ void CommandEditor::createLayout()
     commandsLayout->addLayout(buttons);
 
     m_treeMenu = new QMenu(m_tree);
-    m_treeMenu->addAction(m_actions.value(QStringLiteral("AddCommand1")));
-    m_treeMenu->addSeparator();
-    m_treeMenu->addAction(m_actions.value(QStringLiteral("DeleteCommand1")));
-    m_treeMenu->addAction(m_actions.value(QStringLiteral("RenameCommand1")));
+    m_actions->addTo(*m_treeMenu,
+                     {commandEditorActions::addCommand, separatorEntry,
+                      commandEditorActions::deleteCommand, commandEditorActions::renameCommand});
 
     splitter->addWidget(info);
     splitter->addWidget(commands);
@@ -690,8 +651,8 @@ void CommandEditor::updateTreeMenu()
 {
     if (const CommandTree::Node *node = focusedCommand()) {
         const bool own = node->data.isDefault == 0;
-        m_actions.value(QStringLiteral("DeleteCommand1"))->setVisible(own);
-        m_actions.value(QStringLiteral("RenameCommand1"))->setVisible(own);
+        (*m_actions)[commandEditorActions::deleteCommand].setVisible(own);
+        (*m_actions)[commandEditorActions::renameCommand].setVisible(own);
     }
 }
 
@@ -745,7 +706,7 @@ bool CommandEditor::eventFilter(QObject *watched, QEvent *event)
         if (QApplication::focusWidget() == m_description) {
             const VirtualKey vk = virtualKeyFromEvent(*key);
             if (vk.vk == VkOem2 && vk.shift == ShiftCtrl) {
-                m_actions.value(QStringLiteral("ToggleComment1"))->trigger();
+                (*m_actions)[commandEditorActions::toggleComment].trigger();
                 return true;
             }
         }

@@ -2,11 +2,13 @@
 
 #include "commands/CommandRecord.h"
 #include "commands/CommandsView.h"
+#include "widgets/ActionTable.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QTreeView>
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -69,7 +71,10 @@ public:
     CommandEditorTree *commandTree() const { return m_tree; }
     QMenu *treeMenu() const { return m_treeMenu; }
     QMenu *descriptionMenu() const { return m_descriptionMenu; }
-    QAction *action(const QString &name) const { return m_actions.value(name); }
+    // The window's actions (commands/CommandEditorActions.h), made from its table.
+    const ActionTable &actionTable() const { return *m_actions; }
+    // An action by its object name; null when unknown.
+    QAction *action(const QString &name) const { return m_actions->find(name); }
     CommandNameDelegate &nameDelegate() const { return *m_delegate; }
 
     // The focused command; null when none is focused.
@@ -121,7 +126,6 @@ private:
     void userCommandsChanged();
     void updateTreeMenu();
     bool guarded(const std::function<void()> &handler);
-    QAction *makeAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
 
     MainWindow &m_main;
     Prompts &m_prompts;
@@ -132,7 +136,7 @@ private:
     ScriptEditor *m_description = nullptr;
     QMenu *m_treeMenu = nullptr;
     QMenu *m_descriptionMenu = nullptr;
-    QHash<QString, QAction *> m_actions;
+    std::unique_ptr<ActionTable> m_actions;
     bool m_renaming = false;
     bool m_previewing = false;
     // The part of the modified flag that outlives a text set by the program (the editor's own

@@ -32,4 +32,5 @@ quillon_core_component(commandlookup DEPENDS commandrecords SOURCES commands/Com
 list(APPEND QUILLON_UI_SOURCES
     commands/CommandsView.cpp
     commands/CommandEditor.cpp
+    commands/CommandEditorActions.cpp
 )

@@ -5,6 +5,7 @@
 #include "base/KeyStrokes.h"
 #include "base/SettingsValues.h"
 #include "editor/ScriptEditor.h"
+#include "main/MainActions.h"
 #include "main/MainWindow.h"
 #include "widgets/ActionIcons.h"
 #include "widgets/Prompts.h"
@@ -21,51 +22,39 @@ constexpr quint16 vkSlash = 0xBF; // the slash key of a US keyboard
 const QString startHint = QStringLiteral("Start Recording Macro");
 const QString stopHint = QStringLiteral("Stop Recording Macro");
 
-QString bookmarkAction(int n)
-{
-    return QStringLiteral("Bookmark") + QString::number(n);
-}
-
 } // namespace
-
-const QStringList &EditingCommands::actionNames()
-{
-    static const QStringList names = [] {
-        QStringList list {QStringLiteral("FormatLowerCase1"), QStringLiteral("FormatUpperCase1"),
-                          QStringLiteral("SearchGoto1"), QStringLiteral("ToolsRecordMacro1"),
-                          QStringLiteral("ToolsPlayMacro1")};
-        for (int n = 0; n < 10; ++n)
-            list << bookmarkAction(n);
-        return list;
-    }();
-    return names;
-}
 
 EditingCommands::EditingCommands(MainWindow &window)
     : m_window(window)
+    , m_actions(window.actionTable())
 {
+    using namespace mainActions;
     for (int n = 0; n < 10; ++n) {
-        QAction *a = action(bookmarkAction(n));
-        connect(a, &QAction::triggered, this, [this, a, n] {
-            m_window.guarded([this, a, n] { a->setChecked(toggleBookmark(n)); });
-        });
+        QAction *a = &m_actions[bookmarks[n]];
+        m_actions.bind(
+            bookmarks[n], [this, a, n] { a->setChecked(toggleBookmark(n)); }, this);
     }
-    bind(QStringLiteral("FormatLowerCase1"), &EditingCommands::lowerCase);
-    bind(QStringLiteral("FormatUpperCase1"), &EditingCommands::upperCase);
-    bind(QStringLiteral("SearchGoto1"), &EditingCommands::gotoLine);
-    bind(QStringLiteral("ToolsRecordMacro1"), &EditingCommands::recordMacro);
-    bind(QStringLiteral("ToolsPlayMacro1"), &EditingCommands::playMacro);
+    m_actions.bind(
+        formatLowerCase, [this] { lowerCase(); }, this);
+    m_actions.bind(
+        formatUpperCase, [this] { upperCase(); }, this);
+    m_actions.bind(
+        searchGoto, [this] { gotoLine(); }, this);
+    m_actions.bind(
+        toolsRecordMacro, [this] { recordMacro(); }, this);
+    m_actions.bind(
+        toolsPlayMacro, [this] { playMacro(); }, this);
 
     ScriptEditor *e = editor();
     // The marks' buttons follow every placing and clearing, whoever does it: these actions, the
     // editor's own bookmark keys, or an edit that deletes a marked line.
     connect(e, &ScriptEditor::bookmarkPlaced, this, [this](int n) {
         if (n >= 0 && n <= 9)
-            action(bookmarkAction(n))->setChecked(true);
+            m_actions[mainActions::bookmarks[n]].setChecked(true);
     });
     connect(e, &ScriptEditor::bookmarkCleared, this, [this](int n) {
         if (n >= 0 && n <= 9)
-            action(bookmarkAction(n))->setChecked(false);
+            m_actions[mainActions::bookmarks[n]].setChecked(false);
     });
     connect(e, &ScriptEditor::keyDownEvent, this, &EditingCommands::editorKeyDown);
     connect(&m_recorder, &MacroRecorder::stateChanged, this,
@@ -77,17 +66,6 @@ EditingCommands::~EditingCommands() = default;
 ScriptEditor *EditingCommands::editor() const
 {
     return m_window.editor();
-}
-
-QAction *EditingCommands::action(const QString &name) const
-{
-    return m_window.action(name);
-}
-
-void EditingCommands::bind(const QString &name, void (EditingCommands::*handler)())
-{
-    connect(action(name), &QAction::triggered, this,
-            [this, handler] { m_window.guarded([this, handler] { (this->*handler)(); }); });
 }
 
 bool EditingCommands::toggleBookmark(int n)
@@ -167,9 +145,9 @@ void EditingCommands::recorderStateChanged(MacroRecorder::State state)
     if (state == MacroRecorder::State::Playing)
         return;
     const bool recording = state == MacroRecorder::State::Recording;
-    QAction *a = action(QStringLiteral("ToolsRecordMacro1"));
+    QAction *a = &m_actions[mainActions::toolsRecordMacro];
     a->setIcon(actionIcon(recording ? QStringLiteral("ToolsRecordMacroStop")
-                                    : QStringLiteral("ToolsRecordMacro1")));
+                                    : QString(mainActions::toolsRecordMacro)));
     a->setToolTip(recording ? stopHint : startHint);
     a->setStatusTip(recording ? stopHint : startHint);
 }
@@ -179,7 +157,7 @@ void EditingCommands::editorKeyDown(EditorKeyDown &event)
     // Ctrl+/ toggles line comments as a second key of the action. The key is left to the editor,
     // which binds nothing to it by default.
     if (event.vk == vkSlash && event.shift == ksCtrl)
-        action(QStringLiteral("FormatToggleComment1"))->trigger();
+        m_actions[mainActions::formatToggleComment].trigger();
 }
 
 } // namespace quillon

@@ -10,6 +10,7 @@ class QAction;
 
 namespace quillon {
 
+class ActionTable;
 class MainWindow;
 class ScriptEditor;
 struct EditorKeyDown;
@@ -17,7 +18,8 @@ struct EditorKeyDown;
 // The main window's commands that work on the script editor beyond plain typing: the ten
 // numbered bookmarks, lower and upper case of the selection, going to a line, recording and
 // playing a keystroke macro, and Ctrl+/ as a second key for toggling line comments. It takes
-// over the actions named by actionNames() and follows the editor's bookmark events.
+// over the bookmark, case, go-to-line and macro actions of the window's table and follows the
+// editor's bookmark events.
 class EditingCommands : public QObject
 {
     Q_OBJECT
@@ -25,9 +27,6 @@ class EditingCommands : public QObject
 public:
     explicit EditingCommands(MainWindow &window);
     ~EditingCommands() override;
-
-    // The window's actions this class runs.
-    static const QStringList &actionNames();
 
     // Removes mark n when it is on the caret line (false); else sets it at the caret, moving it
     // from any other line (true).
@@ -44,13 +43,12 @@ public:
 
 private:
     ScriptEditor *editor() const;
-    QAction *action(const QString &name) const;
-    void bind(const QString &name, void (EditingCommands::*handler)());
     void convertSelection(bool upper);
     void editorKeyDown(EditorKeyDown &event);
     void recorderStateChanged(MacroRecorder::State state);
 
     MainWindow &m_window;
+    const ActionTable &m_actions;
     MacroRecorder m_recorder;
 };
 

@@ -16,8 +16,10 @@
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
+#include "main/MainActions.h"
 #include "main/WindowHooks.h"
 #include "widgets/ActionIcons.h"
+#include "widgets/ActionTable.h"
 #include "widgets/Guard.h"
 #include "widgets/Prompts.h"
 
@@ -45,32 +47,19 @@ namespace quillon {
 
 namespace {
 
+using namespace mainActions;
+
 // Actions whose work lives elsewhere: the window only names them and runs its command hook.
-const QStringList hookedActions = {
-    QStringLiteral("SearchFind1"),
-    QStringLiteral("SearchFindInFiles1"),
-    QStringLiteral("SearchReplace1"),
-    QStringLiteral("SearchFindNext1"),
-    QStringLiteral("ViewHighlighting1"),
-    QStringLiteral("ToolsCodeSnippets1"),
-    QStringLiteral("ToolsFindCmdByShortcut1"),
-    QStringLiteral("ToolsHandleFinder1"),
-    QStringLiteral("ToolsOptions1"),
+constexpr ActionName hookedActions[] = {
+    searchFind,        searchFindInFiles,      searchReplace,     searchFindNext, viewHighlighting,
+    toolsCodeSnippets, toolsFindCmdByShortcut, toolsHandleFinder, toolsOptions,
 };
 
 // Actions that carry no editing code: they feed their shortcut to the focused editor.
-const QStringList replayedActions = {
-    QStringLiteral("EditUndo1"),       QStringLiteral("EditRedo1"),
-    QStringLiteral("EditCut1"),        QStringLiteral("EditCopy1"),
-    QStringLiteral("EditPaste1"),      QStringLiteral("EditSelectAll1"),
-    QStringLiteral("EditDelete1"),     QStringLiteral("FormatIndent1"),
-    QStringLiteral("FormatUnindent1"),
+constexpr ActionName replayedActions[] = {
+    editUndo,      editRedo,   editCut,      editCopy,       editPaste,
+    editSelectAll, editDelete, formatIndent, formatUnindent,
 };
-
-QString bookmarkName(int n)
-{
-    return QStringLiteral("Bookmark") + QString::number(n);
-}
 
 QTreeWidget *makeTree(const QString &name, QWidget *parent)
 {
@@ -93,41 +82,6 @@ QGroupBox *makeGroup(const QString &name, const QString &caption, QTreeView *tre
 }
 
 } // namespace
-
-const QStringList &MainWindow::documentActionNames()
-{
-    static const QStringList names = [] {
-        QStringList list {QStringLiteral("FileSave1"),
-                          QStringLiteral("FileSaveAs1"),
-                          QStringLiteral("FileSaveAll1"),
-                          QStringLiteral("FileClose1"),
-                          QStringLiteral("FileCloseAll1"),
-                          QStringLiteral("EditRedo1"),
-                          QStringLiteral("EditUndo1"),
-                          QStringLiteral("EditCut1"),
-                          QStringLiteral("EditCopy1"),
-                          QStringLiteral("EditPaste1"),
-                          QStringLiteral("EditSelectAll1"),
-                          QStringLiteral("EditDelete1"),
-                          QStringLiteral("FormatUpperCase1"),
-                          QStringLiteral("FormatLowerCase1"),
-                          QStringLiteral("FormatIndent1"),
-                          QStringLiteral("FormatUnindent1"),
-                          QStringLiteral("FormatToggleComment1"),
-                          QStringLiteral("SearchFind1"),
-                          QStringLiteral("SearchFindNext1"),
-                          QStringLiteral("SearchFindInFiles1"),
-                          QStringLiteral("SearchReplace1"),
-                          QStringLiteral("SearchGoto1"),
-                          QStringLiteral("ViewShowKeyItems1"),
-                          QStringLiteral("ToolsRecordMacro1"),
-                          QStringLiteral("ToolsPlayMacro1")};
-        for (int n = 0; n < 10; ++n)
-            list << bookmarkName(n);
-        return list;
-    }();
-    return names;
-}
 
 MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     : QMainWindow(parent)
@@ -201,7 +155,12 @@ ScriptEditor *MainWindow::editor() const
 
 QAction *MainWindow::action(const QString &name) const
 {
-    return m_actions.value(name);
+    return m_actions->find(name);
+}
+
+const QList<QAction *> &MainWindow::actions() const
+{
+    return m_actions->all();
 }
 
 QTreeView *MainWindow::tree(const QString &name) const
@@ -214,195 +173,78 @@ bool MainWindow::guarded(const std::function<void()> &handler)
     return runGuarded(*m_prompts, this, handler);
 }
 
-QAction *MainWindow::makeAction(const QString &name, const QString &caption,
-                                const QKeySequence &shortcut, const QString &hint, bool checkable)
-{
-    auto *a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setShortcut(shortcut);
-    a->setIcon(actionIcon(name));
-    // A hint "short|long" shows the short part as the tool tip and the long one in the status bar.
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    a->setToolTip(bar < 0 ? hint : hint.left(bar));
-    a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-    if (hint.isEmpty())
-        a->setToolTip(QString(caption).remove(QLatin1Char('&')));
-    a->setCheckable(checkable);
-    m_actions.insert(name, a);
-    m_actionList << a;
-    return a;
-}
-
-void MainWindow::bind(const QString &name, const std::function<void()> &handler)
-{
-    connect(m_actions.value(name), &QAction::triggered, this,
-            [this, handler] { guarded(handler); });
-}
-
 void MainWindow::createActions()
 {
-    const QKeySequence none;
-    auto keys = [](const char *text) { return QKeySequence(QLatin1String(text)); };
-
-    makeAction(QStringLiteral("FileNew1"), QStringLiteral("&New"), keys("Ctrl+N"),
-               QStringLiteral("New File"));
-    makeAction(QStringLiteral("FileOpen1"), QStringLiteral("&Open"), keys("Ctrl+O"),
-               QStringLiteral("Open File"));
-    makeAction(QStringLiteral("FileSave1"), QStringLiteral("&Save"), keys("Ctrl+S"),
-               QStringLiteral("Save File"))
-        ->setEnabled(false);
-    makeAction(QStringLiteral("FileSaveAs1"), QStringLiteral("Save &As..."), keys("Ctrl+Shift+S"),
-               QStringLiteral("Save File As"));
-    makeAction(QStringLiteral("FileSaveAll1"), QStringLiteral("Sa&ve All Files"), none,
-               QStringLiteral("Save All Files"));
-    makeAction(QStringLiteral("FileClose1"), QStringLiteral("&Close"), keys("Ctrl+W"),
-               QStringLiteral("Close File"));
-    makeAction(QStringLiteral("FileCloseAll1"), QStringLiteral("C&lose All"), none,
-               QStringLiteral("Close All Files"));
-    makeAction(QStringLiteral("FileExit1"), QStringLiteral("E&xit"), none,
-               QStringLiteral("Exit|Quits the application"));
-
-    makeAction(QStringLiteral("EditUndo1"), QStringLiteral("&Undo"), keys("Ctrl+Z"));
-    makeAction(QStringLiteral("EditRedo1"), QStringLiteral("&Redo"), keys("Ctrl+Shift+Z"));
-    makeAction(QStringLiteral("EditCut1"), QStringLiteral("&Cut"), keys("Ctrl+X"));
-    makeAction(QStringLiteral("EditCopy1"), QStringLiteral("C&opy"), keys("Ctrl+C"));
-    makeAction(QStringLiteral("EditPaste1"), QStringLiteral("&Paste"), keys("Ctrl+V"));
-    makeAction(QStringLiteral("EditSelectAll1"), QStringLiteral("Select &All"), keys("Ctrl+A"));
-    makeAction(QStringLiteral("EditDelete1"), QStringLiteral("&Delete"),
-               QKeySequence(Qt::Key_Delete));
-
-    makeAction(QStringLiteral("FormatIndent1"), QStringLiteral("&Indent Block"),
-               keys("Ctrl+Shift+I"));
-    makeAction(QStringLiteral("FormatUnindent1"), QStringLiteral("U&nindent Block"),
-               keys("Ctrl+Shift+U"));
-    makeAction(QStringLiteral("FormatLowerCase1"), QStringLiteral("To &LowerCase"),
-               keys("Ctrl+F5"));
-    makeAction(QStringLiteral("FormatUpperCase1"), QStringLiteral("To &UpperCase"), keys("Alt+F5"));
-    makeAction(
-        QStringLiteral("FormatToggleComment1"), QStringLiteral("Toggle &Comment"),
-        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)));
-
-    makeAction(QStringLiteral("SearchFind1"), QStringLiteral("&Find"), keys("Ctrl+F"));
-    makeAction(QStringLiteral("SearchFindInFiles1"), QStringLiteral("Fin&d in Files"),
-               keys("Ctrl+Shift+F"));
-    makeAction(QStringLiteral("SearchReplace1"), QStringLiteral("&Replace"), keys("Ctrl+R"));
-    makeAction(QStringLiteral("SearchFindNext1"), QStringLiteral("Find &Next"), keys("F3"));
-    makeAction(QStringLiteral("SearchGoto1"), QStringLiteral("&Go to Line Number"), keys("Ctrl+G"));
-
-    makeAction(QStringLiteral("ViewShowBookmarks1"), QStringLiteral("Toolbar &Bookmarks"), none, {},
-               true);
-    makeAction(QStringLiteral("ViewShowToolbar1"), QStringLiteral("&Toolbar"), none, {}, true);
-    makeAction(QStringLiteral("ViewShowStatusBar1"), QStringLiteral("&Status Bar"), none, {}, true);
-    makeAction(QStringLiteral("ViewShowInfo1"), QStringLiteral("&Info Pane"), none, {}, true);
-    makeAction(QStringLiteral("ViewShowKeyItems1"), QStringLiteral("It&ems Pane"), none, {}, true);
-    makeAction(QStringLiteral("ViewShowRegisters1"), QStringLiteral("&Registers/Flags"), none, {},
-               true);
-    makeAction(QStringLiteral("ViewShowSnippets1"), QStringLiteral("C&ode Snippets"), none, {},
-               true);
-    makeAction(QStringLiteral("ViewShowLabels1"), QStringLiteral("&Labels"), none, {}, true);
-    makeAction(QStringLiteral("ViewShowCommands1"), QStringLiteral("&Commands"), none, {}, true);
-    makeAction(QStringLiteral("ViewAutoSelect1"), QStringLiteral("&Auto Select Command Info"), none,
-               {}, true);
-    makeAction(QStringLiteral("ViewWordWrap1"), QStringLiteral("&Wordwrap"), keys("Ctrl+Shift+W"),
-               {}, true);
-    makeAction(QStringLiteral("ViewHighlighting1"), QStringLiteral("&Highlighting"), none,
-               QStringLiteral("Change Highlighting"));
-    for (QAction *a : std::as_const(m_actionList)) {
-        if (a->isCheckable() && a->objectName() != QLatin1String("ViewWordWrap1"))
-            a->setChecked(true);
+    m_actions = std::make_unique<ActionTable>(*this, *m_prompts, mainActions::table(),
+                                              ActionTable::Images::ByName,
+                                              ActionTable::Placement::InLayouts);
+    const ActionTable &actions = *m_actions;
+    for (ActionName name : replayedActions) {
+        QAction *a = &actions[name];
+        actions.bind(name, [this, a] { replayActionShortCut(this, a->shortcut()); });
     }
-
-    makeAction(QStringLiteral("ToolsCodeSnippets1"), QStringLiteral("&Code Snippet Editor"), none);
-    makeAction(QStringLiteral("ToolsCommandEditor1"), QStringLiteral("Co&mmand Editor"), none);
-    makeAction(QStringLiteral("ToolsFindCmdByShortcut1"),
-               QStringLiteral("&Find Command by Shortcut"), none);
-    makeAction(QStringLiteral("ToolsHandleFinder1"), QStringLiteral("&Handle Finder"), none);
-    makeAction(QStringLiteral("ToolsRecordMacro1"), QStringLiteral("&Record Macro"),
-               keys("Ctrl+Shift+R"), QStringLiteral("Start Recording Macro"));
-    makeAction(QStringLiteral("ToolsPlayMacro1"), QStringLiteral("&Play Macro"),
-               keys("Ctrl+Shift+P"));
-    makeAction(QStringLiteral("ToolsOptions1"), QStringLiteral("&Options"), keys("Alt+O"));
-
-    for (int n = 0; n < 10; ++n) {
-        makeAction(bookmarkName(n), QStringLiteral("Bookmark &") + QString::number(n), none,
-                   QStringLiteral("Bookmark ") + QString::number(n), true);
-    }
-
-    makeAction(QStringLiteral("HelpAbout1"), QStringLiteral("&About"), none);
-
-    for (const QString &name : replayedActions) {
-        QAction *a = m_actions.value(name);
-        bind(name, [this, a] { replayActionShortCut(this, a->shortcut()); });
-    }
-    for (const QString &name : hookedActions)
-        bind(name, [this, name] { m_commands->run(*this, name); });
-    bind(QStringLiteral("FormatToggleComment1"), [this] {
+    for (ActionName name : hookedActions)
+        actions.bind(name, [this, name] { m_commands->run(*this, QString(name)); });
+    actions.bind(formatToggleComment, [this] {
         if (ScriptEditor *e = editor())
             toggleLineComment(*e);
     });
-    bind(QStringLiteral("FileExit1"), [this] { close(); });
-    bind(QStringLiteral("ToolsCommandEditor1"), [this] { m_commandEditor->showEditor(); });
-    bind(QStringLiteral("HelpAbout1"), [this] { showAbout(); });
+    actions.bind(fileExit, [this] { close(); });
+    actions.bind(toolsCommandEditor, [this] { m_commandEditor->showEditor(); });
+    actions.bind(helpAbout, [this] { showAbout(); });
 }
 
 void MainWindow::createMenus()
 {
-    auto add = [this](QMenu *menu, std::initializer_list<const char *> names) {
-        for (const char *name : names) {
-            if (!*name)
-                menu->addSeparator();
-            else
-                menu->addAction(m_actions.value(QLatin1String(name)));
-        }
-    };
+    const ActionTable &actions = *m_actions;
+    constexpr ActionName sep = separatorEntry;
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    add(file, {"FileNew1", "FileOpen1"});
+    actions.addTo(*file, {fileNew, fileOpen});
     m_reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
     m_reopenMenu->setObjectName(QStringLiteral("mnuReopen"));
-    add(file,
-        {"", "FileSave1", "FileSaveAs1", "FileSaveAll1", "", "FileClose1", "FileCloseAll1", "",
-         "FileExit1"});
+    actions.addTo(
+        *file,
+        {sep, fileSave, fileSaveAs, fileSaveAll, sep, fileClose, fileCloseAll, sep, fileExit});
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    add(edit,
-        {"EditUndo1", "EditRedo1", "", "EditCut1", "EditCopy1", "EditPaste1", "EditSelectAll1",
-         "EditDelete1"});
+    actions.addTo(
+        *edit, {editUndo, editRedo, sep, editCut, editCopy, editPaste, editSelectAll, editDelete});
 
     QMenu *format = bar->addMenu(QStringLiteral("For&mat"));
     format->setObjectName(QStringLiteral("mnuFormat"));
-    add(format,
-        {"FormatIndent1", "FormatUnindent1", "", "FormatLowerCase1", "FormatUpperCase1", "",
-         "FormatToggleComment1"});
+    actions.addTo(*format,
+                  {formatIndent, formatUnindent, sep, formatLowerCase, formatUpperCase, sep,
+                   formatToggleComment});
 
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("mnuSearch"));
-    add(search,
-        {"SearchFind1", "SearchFindInFiles1", "SearchReplace1", "SearchFindNext1", "SearchGoto1"});
+    actions.addTo(*search,
+                  {searchFind, searchFindInFiles, searchReplace, searchFindNext, searchGoto});
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
     QMenu *showHide = view->addMenu(QStringLiteral("&Show/Hide"));
     showHide->setObjectName(QStringLiteral("mnuShowHide"));
-    add(showHide,
-        {"ViewShowBookmarks1", "", "ViewShowToolbar1", "ViewShowStatusBar1", "ViewShowInfo1",
-         "ViewShowKeyItems1", "", "ViewShowRegisters1", "ViewShowSnippets1", "ViewShowLabels1",
-         "ViewShowCommands1"});
-    add(view, {"", "ViewAutoSelect1", "ViewWordWrap1", "", "ViewHighlighting1"});
+    actions.addTo(*showHide,
+                  {viewShowBookmarks, sep, viewShowToolbar, viewShowStatusBar, viewShowInfo,
+                   viewShowKeyItems, sep, viewShowRegisters, viewShowSnippets, viewShowLabels,
+                   viewShowCommands});
+    actions.addTo(*view, {sep, viewAutoSelect, viewWordWrap, sep, viewHighlighting});
 
     QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
-    add(tools,
-        {"ToolsCodeSnippets1", "ToolsCommandEditor1", "", "ToolsFindCmdByShortcut1",
-         "ToolsHandleFinder1", "", "ToolsRecordMacro1", "ToolsPlayMacro1", "", "ToolsOptions1"});
+    actions.addTo(*tools,
+                  {toolsCodeSnippets, toolsCommandEditor, sep, toolsFindCmdByShortcut,
+                   toolsHandleFinder, sep, toolsRecordMacro, toolsPlayMacro, sep, toolsOptions});
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    add(help, {"HelpAbout1"});
+    actions.addTo(*help, {helpAbout});
 }
 
 void MainWindow::createToolBar()
@@ -417,15 +259,11 @@ void MainWindow::createToolBar()
     m_toolBar->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-    for (const char *name :
-         {"FileNew1", "FileOpen1", "FileSave1", "FileSaveAll1", "FileClose1", "", "EditUndo1",
-          "EditRedo1", "", "SearchFind1", "SearchReplace1", "", "ToolsCodeSnippets1",
-          "ToolsCommandEditor1", "ToolsRecordMacro1", "ToolsPlayMacro1"}) {
-        if (!*name)
-            m_toolBar->addSeparator();
-        else
-            m_toolBar->addAction(m_actions.value(QLatin1String(name)));
-    }
+    constexpr ActionName sep = separatorEntry;
+    m_actions->addTo(*m_toolBar,
+                     {fileNew, fileOpen, fileSave, fileSaveAll, fileClose, sep, editUndo, editRedo,
+                      sep, searchFind, searchReplace, sep, toolsCodeSnippets, toolsCommandEditor,
+                      toolsRecordMacro, toolsPlayMacro});
     // The bookmark buttons sit in one widget of their own, so hiding them from the tool bar
     // leaves the bookmark actions visible elsewhere (the editor's popup menu).
     m_bookmarkSeparator = m_toolBar->addSeparator();
@@ -436,7 +274,7 @@ void MainWindow::createToolBar()
     row->setSpacing(0);
     for (int n = 0; n < 10; ++n) {
         auto *button = new QToolButton(buttons);
-        button->setDefaultAction(m_actions.value(bookmarkName(n)));
+        button->setDefaultAction(&act(bookmarks[n]));
         button->setAutoRaise(true);
         button->setIconSize(m_toolBar->iconSize());
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -640,7 +478,7 @@ void MainWindow::applyItemsPane()
 
 void MainWindow::applyBookmarkGroup()
 {
-    const bool shown = m_actions.value(QStringLiteral("ViewShowBookmarks1"))->isChecked();
+    const bool shown = act(viewShowBookmarks).isChecked();
     m_bookmarkSeparator->setVisible(shown);
     m_bookmarkGroup->setVisible(shown);
 }
@@ -688,44 +526,41 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::showGroup(ItemsPaneModel::Group group)
 {
-    static const char *names[3] = {"ViewShowSnippets1", "ViewShowLabels1", "ViewShowCommands1"};
-    const bool checked = m_actions.value(QLatin1String(names[group]))->isChecked();
+    constexpr ActionName names[3] = {viewShowSnippets, viewShowLabels, viewShowCommands};
+    const bool checked = act(names[group]).isChecked();
     m_model.showGroup(group, checked);
     applyItemsPane();
     std::array<bool, 3> states {};
     for (int g = 0; g < 3; ++g)
-        states[g] = m_actions.value(QLatin1String(names[g]))->isChecked();
+        states[g] = act(names[g]).isChecked();
     const auto enables = ItemsPaneModel::lastGroupRule(group, states);
     for (int g = 0; g < 3; ++g) {
         if (enables[g])
-            m_actions.value(QLatin1String(names[g]))->setEnabled(*enables[g]);
+            act(names[g]).setEnabled(*enables[g]);
     }
 }
 
 void MainWindow::connectViews()
 {
-    auto checked
-        = [this](const char *name) { return m_actions.value(QLatin1String(name))->isChecked(); };
-    bind(QStringLiteral("ViewShowBookmarks1"), [this] { applyBookmarkGroup(); });
-    bind(QStringLiteral("ViewShowToolbar1"),
-         [this] { m_toolBar->setHidden(!m_toolBar->isHidden()); });
-    bind(QStringLiteral("ViewShowStatusBar1"),
-         [this, checked] { statusBar()->setVisible(checked("ViewShowStatusBar1")); });
-    bind(QStringLiteral("ViewShowInfo1"),
-         [this, checked] { m_pcInfo->setVisible(checked("ViewShowInfo1")); });
-    bind(QStringLiteral("ViewShowKeyItems1"),
-         [this, checked] { m_pnlKeyItems->setVisible(checked("ViewShowKeyItems1")); });
-    bind(QStringLiteral("ViewShowRegisters1"), [this, checked] {
-        m_model.showStrip(checked("ViewShowRegisters1"));
+    auto checked = [this](ActionName name) { return act(name).isChecked(); };
+    m_actions->bind(viewShowBookmarks, [this] { applyBookmarkGroup(); });
+    m_actions->bind(viewShowToolbar, [this] { m_toolBar->setHidden(!m_toolBar->isHidden()); });
+    m_actions->bind(viewShowStatusBar,
+                    [this, checked] { statusBar()->setVisible(checked(viewShowStatusBar)); });
+    m_actions->bind(viewShowInfo, [this, checked] { m_pcInfo->setVisible(checked(viewShowInfo)); });
+    m_actions->bind(viewShowKeyItems,
+                    [this, checked] { m_pnlKeyItems->setVisible(checked(viewShowKeyItems)); });
+    m_actions->bind(viewShowRegisters, [this, checked] {
+        m_model.showStrip(checked(viewShowRegisters));
         applyItemsPane();
     });
-    bind(QStringLiteral("ViewShowSnippets1"), [this] { showGroup(ItemsPaneModel::Snippets); });
-    bind(QStringLiteral("ViewShowLabels1"), [this] { showGroup(ItemsPaneModel::Labels); });
-    bind(QStringLiteral("ViewShowCommands1"), [this] { showGroup(ItemsPaneModel::Commands); });
-    bind(QStringLiteral("ViewWordWrap1"), [this, checked] {
+    m_actions->bind(viewShowSnippets, [this] { showGroup(ItemsPaneModel::Snippets); });
+    m_actions->bind(viewShowLabels, [this] { showGroup(ItemsPaneModel::Labels); });
+    m_actions->bind(viewShowCommands, [this] { showGroup(ItemsPaneModel::Commands); });
+    m_actions->bind(viewWordWrap, [this, checked] {
         if (ScriptEditor *e = editor())
-            e->setWrapMode(checked("ViewWordWrap1") ? QsciScintilla::WrapWord
-                                                    : QsciScintilla::WrapNone);
+            e->setWrapMode(checked(viewWordWrap) ? QsciScintilla::WrapWord
+                                                 : QsciScintilla::WrapNone);
     });
 
     connect(m_pcInfo, &QTabWidget::currentChanged, this,
@@ -788,23 +623,22 @@ void MainWindow::infoPageChanged()
 void MainWindow::closeInfoPane()
 {
     m_pcInfo->setVisible(false);
-    m_actions.value(QStringLiteral("ViewShowInfo1"))->setChecked(false);
+    act(viewShowInfo).setChecked(false);
 }
 
 void MainWindow::connectDocuments()
 {
-    bind(QStringLiteral("FileNew1"), [this] { m_docs->newFile(); });
-    bind(QStringLiteral("FileOpen1"), [this] { m_docs->openFile(); });
-    bind(QStringLiteral("FileSave1"), [this] { m_docs->save(); });
-    bind(QStringLiteral("FileSaveAs1"), [this] { m_docs->saveAs(); });
-    bind(QStringLiteral("FileSaveAll1"), [this] { m_docs->saveAll(); });
-    bind(QStringLiteral("FileClose1"), [this] { m_docs->closeCurrent(); });
-    bind(QStringLiteral("FileCloseAll1"), [this] { m_docs->closeAll(); });
+    m_actions->bind(fileNew, [this] { m_docs->newFile(); });
+    m_actions->bind(fileOpen, [this] { m_docs->openFile(); });
+    m_actions->bind(fileSave, [this] { m_docs->save(); });
+    m_actions->bind(fileSaveAs, [this] { m_docs->saveAs(); });
+    m_actions->bind(fileSaveAll, [this] { m_docs->saveAll(); });
+    m_actions->bind(fileClose, [this] { m_docs->closeCurrent(); });
+    m_actions->bind(fileCloseAll, [this] { m_docs->closeAll(); });
 
     connect(m_docs, &DocumentTabs::titleChanged, this,
             [this](const QString &caption) { setWindowTitle(documentWindowTitle(caption)); });
-    connect(m_docs, &DocumentTabs::saveEnabledChanged, m_actions.value(QStringLiteral("FileSave1")),
-            &QAction::setEnabled);
+    connect(m_docs, &DocumentTabs::saveEnabledChanged, &act(fileSave), &QAction::setEnabled);
     connect(m_docs, &DocumentTabs::documentStateChanged, this, &MainWindow::setDocumentState);
     connect(m_docs, &DocumentTabs::fileOpened, this,
             [this](const QString &path) { guarded([this, path] { m_recent->add(path); }); });
@@ -820,13 +654,12 @@ void MainWindow::connectDocuments()
 
 void MainWindow::setDocumentState(bool hasDocuments)
 {
-    for (const QString &name : documentActionNames())
-        m_actions.value(name)->setEnabled(hasDocuments);
+    for (ActionName name : documentActions())
+        act(name).setEnabled(hasDocuments);
     // The items pane goes with the documents; its entry keeps its check for coming back.
-    m_pnlKeyItems->setVisible(hasDocuments
-                              && m_actions.value(QStringLiteral("ViewShowKeyItems1"))->isChecked());
+    m_pnlKeyItems->setVisible(hasDocuments && act(viewShowKeyItems).isChecked());
     if (hasDocuments)
-        m_actions.value(QStringLiteral("FileSave1"))->setEnabled(m_docs->saveEnabled());
+        act(fileSave).setEnabled(m_docs->saveEnabled());
 }
 
 void MainWindow::openStartupDocuments(const QStringList &paths)
@@ -943,7 +776,7 @@ void MainWindow::updateCommandInfo()
         return;
     }
     const CommandRecord &command = m_commandPane->topLevelNode(found.row)->data;
-    if (m_actions.value(QStringLiteral("ViewAutoSelect1"))->isChecked())
+    if (act(viewAutoSelect).isChecked())
         m_commandsView->focusRow(found.row);
     setStatusPanel(1, commandSyntax(command.name, command.description), 2);
 }

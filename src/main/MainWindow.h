@@ -3,6 +3,7 @@
 #include "base/SettingsPaths.h"
 #include "commands/CommandRecord.h"
 #include "main/ItemsPaneModel.h"
+#include "widgets/ActionTable.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -65,11 +66,11 @@ public:
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Actions by their object name ("FileSave1", "ViewShowLabels1", ...); null when unknown.
+    // The window's actions (main/MainActions.h), made from its table.
+    const ActionTable &actionTable() const { return *m_actions; }
+    // An action by its object name ("FileSave1", "ViewShowLabels1", ...); null when unknown.
     QAction *action(const QString &name) const;
-    const QList<QAction *> &actions() const { return m_actionList; }
-    // The actions the window disables while no document is open.
-    static const QStringList &documentActionNames();
+    const QList<QAction *> &actions() const;
 
     DocumentTabs *documents() const { return m_docs; }
     ScriptEditor *editor() const;
@@ -145,15 +146,13 @@ public:
     QMenu *createPopupMenu() override;
 
 private:
-    QAction *makeAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
-                        const QString &hint = QString(), bool checkable = false);
+    QAction &act(ActionName name) const { return (*m_actions)[name]; }
     void createActions();
     void createMenus();
     void createToolBar();
     void createPanes();
     void connectDocuments();
     void connectViews();
-    void bind(const QString &name, const std::function<void()> &handler);
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
     void showGroup(ItemsPaneModel::Group group);
@@ -182,8 +181,7 @@ private:
     // Goes before the widgets, so nothing of the editor reaches it while they are destroyed.
     std::unique_ptr<EditingCommands> m_editing;
 
-    QHash<QString, QAction *> m_actions;
-    QList<QAction *> m_actionList;
+    std::unique_ptr<ActionTable> m_actions;
     QMenu *m_reopenMenu = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_bookmarkSeparator = nullptr;

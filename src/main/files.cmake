@@ -5,6 +5,7 @@ quillon_core_component(itemspane SOURCES main/ItemsPaneModel.cpp)
 # UI: everything else.
 list(APPEND QUILLON_UI_SOURCES
     main/MainWindow.cpp
+    main/MainActions.cpp
     main/EditingCommands.cpp
     main/DocumentList.cpp
     main/DocumentTabs.cpp

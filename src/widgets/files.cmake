@@ -1,8 +1,10 @@
 # Pieces every window shares (all UI): the seam for modal boxes and dialogs, the error guard
-# around handlers, the images of the actions, and the colours of the stored colour values.
+# around handlers, the windows' action tables, the images of the actions, and the colours of the
+# stored colour values.
 list(APPEND QUILLON_UI_SOURCES
     widgets/Prompts.cpp
     widgets/Guard.cpp
+    widgets/ActionTable.cpp
     widgets/ActionIcons.cpp
     widgets/SystemColors.cpp
 )

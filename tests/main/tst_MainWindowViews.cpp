@@ -3,6 +3,7 @@
 #include "editor/ScriptEditor.h"
 #include "main/AboutBox.h"
 #include "main/DocumentTabs.h"
+#include "main/MainActions.h"
 
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
@@ -313,9 +314,9 @@ TEST_F(MainWindowViews, NoDocumentStateDisablesTheDocumentActions)
 {
     act("FileCloseAll1")->trigger();
     ASSERT_EQ(window().documents()->count(), 0);
-    EXPECT_EQ(MainWindow::documentActionNames().size(), 35);
-    for (const QString &name : MainWindow::documentActionNames())
-        EXPECT_FALSE(window().action(name)->isEnabled()) << name.toStdString();
+    EXPECT_EQ(mainActions::documentActions().size(), 35u);
+    for (ActionName name : mainActions::documentActions())
+        EXPECT_FALSE(window().actionTable()[name].isEnabled()) << name.data();
     EXPECT_TRUE(act("ViewShowKeyItems1")->isChecked());
     EXPECT_FALSE(window().itemsPane()->isVisible());
     EXPECT_TRUE(act("FileNew1")->isEnabled());
@@ -324,9 +325,9 @@ TEST_F(MainWindowViews, NoDocumentStateDisablesTheDocumentActions)
 
     act("FileNew1")->trigger();
     ASSERT_EQ(window().documents()->count(), 1);
-    for (const QString &name : MainWindow::documentActionNames()) {
-        if (name != QLatin1String("FileSave1")) {
-            EXPECT_TRUE(window().action(name)->isEnabled()) << name.toStdString();
+    for (ActionName name : mainActions::documentActions()) {
+        if (name != mainActions::fileSave) {
+            EXPECT_TRUE(window().actionTable()[name].isEnabled()) << name.data();
         }
     }
     EXPECT_FALSE(act("FileSave1")->isEnabled());
