@@ -119,11 +119,19 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     editor()->setLexer(new ScriptLexer(m_attributes.get(), editor()));
     m_info->setLexer(new ScriptLexer(m_attributes.get(), m_info));
 
-    guarded([this] { m_settings->loadHighlighting(*this); });
+    guarded([this] {
+        EditorColors colors = editorColors();
+        m_settings->loadHighlighting(*m_attributes, colors);
+        applyEditorColors(colors);
+    });
     if (!QFile::exists(m_paths.editorIni()))
         m_model.skipFirstResize = false;
-    guarded([this] { m_settings->loadRecentFiles(*this); });
-    guarded([this] { m_settings->loadSettings(*this); });
+    guarded([this] { m_settings->loadRecentFiles(); });
+    guarded([this] {
+        WindowSettings loaded = settings();
+        m_settings->loadSettings(loaded);
+        applySettings(loaded);
+    });
 
     openStartupDocuments(setup.documents);
     setWindowTitle(documentWindowTitle(m_docs->currentCaption()));
@@ -163,11 +171,6 @@ const QList<QAction *> &MainWindow::actions() const
     return m_actions->all();
 }
 
-QTreeView *MainWindow::tree(const QString &name) const
-{
-    return m_trees.value(name);
-}
-
 bool MainWindow::guarded(const std::function<void()> &handler)
 {
     return runGuarded(*m_prompts, this, handler);
@@ -184,7 +187,7 @@ void MainWindow::createActions()
         actions.bind(name, [this, a] { replayActionShortCut(this, a->shortcut()); });
     }
     for (ActionName name : hookedActions)
-        actions.bind(name, [this, name] { m_commands->run(*this, QString(name)); });
+        actions.bind(name, [this, name] { m_commands->run(QString(name), *this, editor()); });
     actions.bind(formatToggleComment, [this] {
         if (ScriptEditor *e = editor())
             toggleLineComment(*e);
@@ -305,7 +308,7 @@ QMenu *MainWindow::createPopupMenu()
 
 void MainWindow::createPanes()
 {
-    auto *outer = new QSplitter(Qt::Horizontal, this);
+    auto *outer = m_outerSplitter = new QSplitter(Qt::Horizontal, this);
     outer->setObjectName(QStringLiteral("Splitter3"));
     outer->setChildrenCollapsible(false);
     outer->setOpaqueResize(true);
@@ -376,7 +379,7 @@ void MainWindow::createPanes()
     m_mainSplitter->addWidget(m_pcInfo);
     m_mainSplitter->setStretchFactor(0, 1);
     m_mainSplitter->setStretchFactor(1, 0);
-    m_mainSplitter->setSizes({777 - 23 - 30 - 19 - 3 - 198 - 3, 198});
+    m_mainSplitter->setSizes({777 - 23 - 30 - 19 - 3 - m_infoPaneHeight - 3, m_infoPaneHeight});
 
     // The items pane: registers and flags strip over the three item groups.
     m_pnlKeyItems = new QWidget(outer);
@@ -454,7 +457,7 @@ void MainWindow::createPanes()
     outer->addWidget(m_pnlKeyItems);
     outer->setStretchFactor(0, 1);
     outer->setStretchFactor(1, 0);
-    outer->setSizes({1240 - 209 - 3, 209});
+    outer->setSizes({1240 - m_itemsPaneWidth - 3, m_itemsPaneWidth});
     setCentralWidget(outer);
 
     resize(1240, 777);
@@ -492,7 +495,7 @@ void MainWindow::itemsPaneResized(int oldHeight, int newHeight)
     m_model.resize(newHeight);
     applyItemsPane();
     if (!skipped && isMaximized())
-        guarded([this] { m_settings->saveMaximisedBounds(*this, normalGeometry()); });
+        guarded([this] { m_settings->saveMaximisedBounds(normalGeometry()); });
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -723,9 +726,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
     // Recent files first, then the layout; a failure is told once and the program still ends.
     QString failure;
-    for (auto save : {&WindowSettingsStore::saveRecentFiles, &WindowSettingsStore::saveLayout}) {
+    const WindowSettings kept = settings();
+    const std::function<void()> savers[] = {[this] { m_settings->saveRecentFiles(); },
+                                            [this, &kept] { m_settings->saveLayout(kept); }};
+    for (const auto &save : savers) {
         try {
-            (m_settings->*save)(*this);
+            save();
         } catch (const Error &e) {
             if (failure.isEmpty())
                 failure = e.message();
@@ -801,6 +807,157 @@ void MainWindow::insertFocusedCommand()
         e->setCaretXY(e->charIndexToRowCol(start + int(insertion.text.size())));
     }
     e->setFocus();
+}
+
+WindowSettings MainWindow::settings() const
+{
+    WindowSettings s;
+    WindowLayout &layout = s.layout;
+    layout.bounds = normalGeometry();
+    layout.maximised = isMaximized();
+    layout.minimised = isMinimized();
+    layout.toolbarBookmarks = act(viewShowBookmarks).isChecked();
+    layout.toolbar = !m_toolBar->isHidden();
+    layout.statusBar = !statusBar()->isHidden();
+    layout.infoPane = !m_pcInfo->isHidden();
+    // A splitter's sizes are only what is shown once its window is; before, what it was given.
+    layout.infoPaneHeight
+        = m_pcInfo->isVisible() ? m_mainSplitter->sizes().value(1) : m_infoPaneHeight;
+    // The entry, not the pane: the pane also goes while no document is open.
+    layout.itemsPane = act(viewShowKeyItems).isChecked();
+    layout.itemsPaneWidth
+        = m_pnlKeyItems->isVisible() ? m_outerSplitter->sizes().value(1) : m_itemsPaneWidth;
+    layout.registersStrip = m_model.stripVisible;
+    const auto heights = m_model.resolvedHeights();
+    for (int g = 0; g < 3; ++g) {
+        const ItemsPaneModel::GroupState &group = m_model.groups[g];
+        layout.groups[g] = {group.visible, group.visible ? heights[g] : group.height};
+    }
+
+    s.view.autoSelect = act(viewAutoSelect).isChecked();
+    s.view.wordWrap = act(viewWordWrap).isChecked();
+    s.view.sortLabels = m_cbSortLabels->isChecked();
+    s.view.sortVariables = m_cbSortVariables->isChecked();
+    s.view.onlyDeclaredVariables = m_cbOnlyDeclared->isChecked();
+    if (const ScriptEditor *e = editor())
+        s.editor = e->options();
+    s.completeInLowercase = m_completeInLowercase;
+    return s;
+}
+
+void MainWindow::applySettings(const WindowSettings &s)
+{
+    // Only what differs is applied: a window placed by hand is no longer placed by the system.
+    const auto setShown = [](QWidget *widget, bool shown) {
+        if (widget->isHidden() == shown)
+            widget->setHidden(!shown);
+    };
+    const WindowLayout &layout = s.layout;
+    if (layout.bounds.isValid() && layout.bounds != normalGeometry())
+        setGeometry(layout.bounds);
+    if (layout.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    if (ScriptEditor *e = editor(); e && e->options() != s.editor)
+        e->applyOptions(s.editor);
+    if (m_info->options().font != s.editor.font) {
+        EditorOptions infoOptions = m_info->options();
+        infoOptions.font = s.editor.font;
+        m_info->applyOptions(infoOptions);
+    }
+
+    act(viewAutoSelect).setChecked(s.view.autoSelect);
+    const auto wrap = s.view.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone;
+    if (ScriptEditor *e = editor(); e && e->wrapMode() != wrap)
+        e->setWrapMode(wrap);
+    act(viewWordWrap).setChecked(s.view.wordWrap);
+    m_cbSortLabels->setChecked(s.view.sortLabels);
+    m_cbSortVariables->setChecked(s.view.sortVariables);
+    m_cbOnlyDeclared->setChecked(s.view.onlyDeclaredVariables);
+    m_completeInLowercase = s.completeInLowercase;
+
+    act(viewShowBookmarks).setChecked(layout.toolbarBookmarks);
+    applyBookmarkGroup();
+    setShown(m_toolBar, layout.toolbar);
+    act(viewShowToolbar).setChecked(layout.toolbar);
+    setShown(statusBar(), layout.statusBar);
+    act(viewShowStatusBar).setChecked(layout.statusBar);
+    setShown(m_pcInfo, layout.infoPane);
+    act(viewShowInfo).setChecked(layout.infoPane);
+    if (layout.infoPane && layout.infoPaneHeight != settings().layout.infoPaneHeight) {
+        m_infoPaneHeight = layout.infoPaneHeight;
+        const QList<int> sizes = m_mainSplitter->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        m_mainSplitter->setSizes({total - layout.infoPaneHeight, layout.infoPaneHeight});
+    }
+    setShown(m_pnlKeyItems, layout.itemsPane);
+    act(viewShowKeyItems).setChecked(layout.itemsPane);
+    if (layout.itemsPane && layout.itemsPaneWidth != settings().layout.itemsPaneWidth) {
+        m_itemsPaneWidth = layout.itemsPaneWidth;
+        const QList<int> sizes = m_outerSplitter->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        m_outerSplitter->setSizes({total - layout.itemsPaneWidth, layout.itemsPaneWidth});
+    }
+    m_model.stripVisible = layout.registersStrip;
+    act(viewShowRegisters).setChecked(layout.registersStrip);
+    constexpr ActionName groupEntries[3] = {viewShowSnippets, viewShowLabels, viewShowCommands};
+    for (int g = 0; g < 3; ++g) {
+        ItemsPaneModel::GroupState &group = m_model.groups[g];
+        group.visible = layout.groups[g].shown;
+        group.minimum = group.visible ? ItemsPaneModel::shownMinimum : 0;
+        group.height = layout.groups[g].height;
+        act(groupEntries[g]).setChecked(group.visible);
+    }
+    applyItemsPane();
+}
+
+EditorColors MainWindow::editorColors() const
+{
+    const ScriptEditor *e = editor();
+    return e ? EditorColors {e->options().color, e->activeLineColor()} : EditorColors {};
+}
+
+void MainWindow::applyEditorColors(const EditorColors &colors)
+{
+    ScriptEditor *e = editor();
+    if (!e)
+        return;
+    EditorOptions options = e->options();
+    options.color = colors.background;
+    e->applyOptions(options);
+    e->setActiveLineColor(colors.activeLine);
+}
+
+ScanInput MainWindow::scanInput() const
+{
+    ScanInput input;
+    if (const ScriptEditor *e = editor(); e && m_docs->count() > 0) {
+        const int count = e->lineCount();
+        input.lines.reserve(count);
+        for (int i = 0; i < count; ++i)
+            input.lines << e->lineAt(i);
+    }
+    input.onlyDeclaredVariables = m_cbOnlyDeclared->isChecked();
+    return input;
+}
+
+void MainWindow::showLabels(const QList<ScannedLabel> &labels)
+{
+    auto *pane = static_cast<QTreeWidget *>(m_trees.value(QStringLiteral("vstLabels")));
+    pane->clear();
+    for (const ScannedLabel &label : labels)
+        new QTreeWidgetItem(pane, {label.name});
+}
+
+void MainWindow::showVariables(const QList<VariableGroup> &variables)
+{
+    auto *pane = static_cast<QTreeWidget *>(m_trees.value(QStringLiteral("vstVariables")));
+    pane->clear();
+    for (const VariableGroup &group : variables) {
+        auto *row = new QTreeWidgetItem(pane, {group.name});
+        for (const ScannedVariable &use : group.uses)
+            new QTreeWidgetItem(row, {use.lineText});
+    }
 }
 
 } // namespace quillon

@@ -3,6 +3,8 @@
 #include "base/SettingsPaths.h"
 #include "commands/CommandRecord.h"
 #include "main/ItemsPaneModel.h"
+#include "main/WindowHooks.h"
+#include "main/WindowState.h"
 #include "widgets/ActionTable.h"
 
 #include <QHash>
@@ -21,25 +23,19 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
-class QToolButton;
 class QTreeView;
-class QTreeWidget;
 
 namespace quillon {
 
 class CommandDatabase;
 class CommandEditor;
-class CommandHooks;
 class CommandsView;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
 class Prompts;
-class RecentFiles;
-class ScanThreads;
 class ScriptEditor;
 class UserCommands;
-class WindowSettingsStore;
 
 // What the main window is built with. The hooks are not owned; a null hook does nothing.
 struct MainWindowSetup
@@ -58,7 +54,7 @@ struct MainWindowSetup
 // The program's main window: menus, tool bar, the documents with the info pane below them, the
 // items pane on the right, the status bar; the view switches; and the window's part of start-up
 // (in its constructor) and of closing.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public ScanPanes
 {
     Q_OBJECT
 
@@ -74,28 +70,11 @@ public:
 
     DocumentTabs *documents() const { return m_docs; }
     ScriptEditor *editor() const;
-    ScriptEditor *infoEditor() const { return m_info; }
     EditingCommands &editing() const { return *m_editing; }
     HighlighterAttributes &attributes() const { return *m_attributes; }
     const SettingsPaths &settingsPaths() const { return m_paths; }
     Prompts &prompts() const { return *m_prompts; }
 
-    QMenu *reopenMenu() const { return m_reopenMenu; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QAction *bookmarkGroup() const { return m_bookmarkGroup; } // the buttons on the tool bar
-    QAction *bookmarkSeparator() const { return m_bookmarkSeparator; }
-    QLabel *statusPanel(int index) const { return m_statusPanels[index]; }
-    QTabWidget *infoPane() const { return m_pcInfo; }
-    QWidget *infoPaneCloseGlyph() const { return m_infoClose; }
-    QCheckBox *sortVariablesBox() const { return m_cbSortVariables; }
-    QCheckBox *onlyDeclaredBox() const { return m_cbOnlyDeclared; }
-    QCheckBox *sortLabelsBox() const { return m_cbSortLabels; }
-    QLabel *sortLabelsCaption() const { return m_sortCaption; }
-    QWidget *itemsPane() const { return m_pnlKeyItems; }
-    QWidget *registersStrip() const { return m_pnlRegFlag; }
-    QGroupBox *itemGroup(ItemsPaneModel::Group group) const { return m_groups[group]; }
-    QSplitter *itemsSplitter() const { return m_itemsSplitter; }
-    QTreeView *tree(const QString &name) const; // vstFind, vstVariables, vstSnippets, ...
     CommandsView *commandsView() const { return m_commandsView; }
     CommandDatabase &commandDatabase() const { return *m_commandDb; }
     UserCommands &userCommands() const { return *m_userCommands; }
@@ -103,14 +82,21 @@ public:
     CommandEditor *commandEditor() const { return m_commandEditor; }
     // The names the command completion offers, from the last publishing.
     const QStringList &completionNames() const { return m_completionNames; }
-    QComboBox *registersBox() const { return m_registers; }
-    QComboBox *flagsBox() const { return m_flags; }
 
     ItemsPaneModel &itemsPaneModel() { return m_model; }
-    // Pushes the model's groups and strip into the pane's widgets.
-    void applyItemsPane();
-    // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
-    void applyBookmarkGroup();
+    // The layout, view switches and options the settings keep, as the window has them now; and
+    // the same applied to the window, as the settings are loaded at start-up.
+    WindowSettings settings() const;
+    void applySettings(const WindowSettings &settings);
+    // The script editor's two colours of the highlighting settings.
+    EditorColors editorColors() const;
+    void applyEditorColors(const EditorColors &colors);
+
+    // For the scanners: the shown document's lines, and their results in the Labels and
+    // Variables panes, in the order given.
+    ScanInput scanInput() const override;
+    void showLabels(const QList<ScannedLabel> &labels) override;
+    void showVariables(const QList<VariableGroup> &variables) override;
 
     // Copies the shown commands of the database into the Commands pane and the completion names;
     // at start-up the pane's first command is then focused, later nothing is.
@@ -122,9 +108,6 @@ public:
     // The completion option "Complete in lowercase": commands are inserted in lower case.
     bool completeInLowercase() const { return m_completeInLowercase; }
     void setCompleteInLowercase(bool lower) { m_completeInLowercase = lower; }
-
-    // Runs a handler inside the program's error guard.
-    bool guarded(const std::function<void()> &handler);
 
 public Q_SLOTS:
     // A file handed over by a second start: a new tab, and the top of the recent files.
@@ -147,6 +130,8 @@ public:
 
 private:
     QAction &act(ActionName name) const { return (*m_actions)[name]; }
+    // Runs a handler inside the program's error guard.
+    bool guarded(const std::function<void()> &handler);
     void createActions();
     void createMenus();
     void createToolBar();
@@ -159,6 +144,10 @@ private:
     void itemsPaneResized(int oldHeight, int newHeight);
     void infoPageChanged();
     void closeInfoPane();
+    // Pushes the model's groups and strip into the pane's widgets.
+    void applyItemsPane();
+    // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
+    void applyBookmarkGroup();
     void setStatusPanel(int index, const QString &text, int extra);
 
     Prompts *m_prompts;
@@ -190,7 +179,11 @@ private:
 
     DocumentTabs *m_docs = nullptr;
     ScriptEditor *m_info = nullptr;
+    QSplitter *m_outerSplitter = nullptr; // the documents and the info pane beside the items pane
     QSplitter *m_mainSplitter = nullptr; // documents above the info pane
+    // The sizes given to the two panes, until the window is shown.
+    int m_infoPaneHeight = 198;
+    int m_itemsPaneWidth = 209;
     QTabWidget *m_pcInfo = nullptr;
     QWidget *m_infoClose = nullptr;
     QCheckBox *m_cbSortVariables = nullptr;

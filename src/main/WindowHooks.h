@@ -1,28 +1,49 @@
 #pragma once
 
+#include "main/WindowState.h"
+
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 namespace quillon {
 
-class MainWindow;
+class HighlighterAttributes;
+class ScriptEditor;
 
-// Reads and writes the window's part of Editor.ini: the recent files and the layout, view
-// switches and options. The window calls these in its start-up and close order; the savers may
-// throw quillon::Error (the window shows it and still ends). This default keeps everything as
-// the window builds it.
+// Reads and writes the window's part of the settings: the recent files and the layout, view
+// switches and options. The window calls these in its start-up and close order, handing over
+// and taking back values, never its widgets; the savers may throw quillon::Error (the window
+// shows it and still ends). This default keeps everything as the window builds it.
 class WindowSettingsStore
 {
 public:
     virtual ~WindowSettingsStore() = default;
-    // CustomHL.ini: the attributes of the script colouring and the editor's two colours.
-    virtual void loadHighlighting(MainWindow &) { }
-    virtual void loadRecentFiles(MainWindow &) { }
-    virtual void loadSettings(MainWindow &) { }
-    virtual void saveRecentFiles(MainWindow &) { }
-    virtual void saveLayout(MainWindow &) { }
+    // CustomHL.ini: the attributes of the script colouring and the editor's two colours, given
+    // as the window has them; the window applies what they hold afterwards.
+    virtual void loadHighlighting(HighlighterAttributes &, EditorColors &) { }
+    // The recent files live with the RecentFiles the program gives the store.
+    virtual void loadRecentFiles() { }
+    // Given as the window has them; the window applies what they hold afterwards.
+    virtual void loadSettings(WindowSettings &) { }
+    virtual void saveRecentFiles() { }
+    virtual void saveLayout(const WindowSettings &) { }
     // The window's normal bounds while it is maximised and changes height.
-    virtual void saveMaximisedBounds(MainWindow &, const QRect &) { }
+    virtual void saveMaximisedBounds(const QRect &) { }
+};
+
+// What the scanners see of the window, on the main thread only: the lines to scan, and the
+// panes their results go to.
+class ScanPanes
+{
+public:
+    virtual ScanInput scanInput() const = 0;
+    virtual void showLabels(const QList<ScannedLabel> &labels) = 0;
+    virtual void showVariables(const QList<VariableGroup> &variables) = 0;
+
+protected:
+    ~ScanPanes() = default;
 };
 
 // The background scanners of labels and variables. The window starts them once at the end of
@@ -33,7 +54,7 @@ class ScanThreads
 {
 public:
     virtual ~ScanThreads() = default;
-    virtual void start(MainWindow &) { }
+    virtual void start(ScanPanes &) { }
     virtual void signal() { }
     virtual void stop() { }
 };
@@ -47,12 +68,13 @@ public:
 };
 
 // The window's commands whose work lives elsewhere (search, tools, highlighting, options); each
-// gets its action's object name.
+// gets its action's object name, the window as the parent of its dialogs, and the editor of the
+// shown document (null without one).
 class CommandHooks
 {
 public:
     virtual ~CommandHooks() = default;
-    virtual void run(MainWindow &, const QString &) { }
+    virtual void run(const QString &, QWidget &, ScriptEditor *) { }
 };
 
 } // namespace quillon

@@ -84,13 +84,14 @@ TEST(Startup, StoredLayoutSurvivesTheFirstHeightChange)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_FALSE(model.skipFirstResize);
-    EXPECT_EQ(w.itemsSplitter()->sizes().value(0), 100);
-    EXPECT_EQ(w.itemsSplitter()->sizes().value(2), 200);
+    EXPECT_EQ(part<QSplitter>(w, "ItemsSplitter").sizes().value(0), 100);
+    EXPECT_EQ(part<QSplitter>(w, "ItemsSplitter").sizes().value(2), 200);
 
     // The next change is the user's, and it is spread.
     w.resize(w.width(), 730);
-    ASSERT_TRUE(waitUntilEqual([&] { return w.itemsSplitter()->sizes().value(0); }, 110));
-    EXPECT_EQ(w.itemsSplitter()->sizes().value(2), 210);
+    ASSERT_TRUE(
+        waitUntilEqual([&] { return part<QSplitter>(w, "ItemsSplitter").sizes().value(0); }, 110));
+    EXPECT_EQ(part<QSplitter>(w, "ItemsSplitter").sizes().value(2), 210);
 }
 
 // The first readable file takes the first tab and goes to the top of the recent files; the
@@ -267,7 +268,7 @@ TEST(Startup, FilesDroppedOnTheCommandInfoPaneOpenInTabs)
     MainWindow &w = f.make();
     const QString a = writeScript(f.dir, QStringLiteral("a.vsc"), "ret\r\n");
     const QString b = writeScript(f.dir, QStringLiteral("b.vsc"), "ret\r\n");
-    emit w.infoEditor()->filesDropped({a, b});
+    emit part<ScriptEditor>(w, "seInfo").filesDropped({a, b});
     EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1", "a.vsc", "b.vsc"}));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("b.vsc - Quillon by Marvane"));
 }

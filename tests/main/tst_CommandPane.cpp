@@ -50,7 +50,7 @@ protected:
     {
         return pane().topLevelNode(rowOf(name))->data.description;
     }
-    QString infoText() { return fixture.window->infoEditor()->text(); }
+    QString infoText() { return part<ScriptEditor>(*fixture.window, "seInfo").text(); }
     ScriptEditor &editor() { return *fixture.window->editor(); }
     // Shows the line below an empty one and moves there with the Down key, as the user would.
     void goToLine(const QString &line)
@@ -61,6 +61,10 @@ protected:
         ASSERT_EQ(editor().caretY(), 2);
     }
     QAction *autoSelect() { return fixture.window->action(QStringLiteral("ViewAutoSelect1")); }
+    QLabel &statusPanel(int index)
+    {
+        return part<QLabel>(*fixture.window, index == 0 ? "StatusPanel0" : "StatusPanel1");
+    }
 };
 
 TEST_F(CommandPane, StartUpShowsTheBuiltInCommandsInTheirOrderWithTheFirstFocused)
@@ -118,10 +122,10 @@ TEST_F(CommandPane, HiddenCommandsAreNotShownAndADamagedDatabaseLeavesThePaneEmp
     EXPECT_TRUE(fixture.window->completionNames().isEmpty());
     EXPECT_TRUE(infoText().isEmpty());
     // Without commands the lookup leaves the panels as they are.
-    fixture.window->statusPanel(0)->setText(QStringLiteral("kept"));
+    statusPanel(0).setText(QStringLiteral("kept"));
     editor().setAllText(QStringLiteral("mov eax, 1"));
     fixture.window->updateCommandInfo();
-    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("kept"));
+    EXPECT_EQ(statusPanel(0).text(), QStringLiteral("kept"));
 }
 
 TEST_F(CommandPane, CommandInfoShowsTheFocusedCommandsDescription)
@@ -132,7 +136,7 @@ TEST_F(CommandPane, CommandInfoShowsTheFocusedCommandsDescription)
         EXPECT_EQ(focusedName(), QLatin1String(name));
         EXPECT_EQ(infoText(), descriptionOf(QLatin1String(name))) << name;
     }
-    EXPECT_TRUE(fixture.window->infoEditor()->isReadOnly());
+    EXPECT_TRUE(part<ScriptEditor>(*fixture.window, "seInfo").isReadOnly());
 }
 
 TEST_F(CommandPane, StatusBarNamesTheCommandsOfTheCaretLinesFirstWord)
@@ -168,8 +172,8 @@ TEST_F(CommandPane, StatusBarNamesTheCommandsOfTheCaretLinesFirstWord)
         SCOPED_TRACE(c.line);
         view().focusRow(0);
         goToLine(QLatin1String(c.line));
-        QLabel *panel0 = fixture.window->statusPanel(0);
-        QLabel *panel1 = fixture.window->statusPanel(1);
+        QLabel *panel0 = &statusPanel(0);
+        QLabel *panel1 = &statusPanel(1);
         EXPECT_EQ(panel0->text(), c.panel0);
         const QString expected1 = c.panel1;
         EXPECT_EQ(panel1->text(), expected1);
@@ -187,26 +191,26 @@ TEST_F(CommandPane, StatusBarNamesTheCommandsOfTheCaretLinesFirstWord)
     ASSERT_FALSE(autoSelect()->isChecked());
     view().focusRow(0);
     goToLine(QStringLiteral("xor eax, eax"));
-    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("XOR"));
+    EXPECT_EQ(statusPanel(0).text(), QStringLiteral("XOR"));
     EXPECT_EQ(focusedName(), QStringLiteral("#INC"));
 
     // With the status bar and the info pane both hidden the panels are left alone.
     fixture.window->action(QStringLiteral("ViewShowStatusBar1"))->trigger();
     fixture.window->action(QStringLiteral("ViewShowInfo1"))->trigger();
     goToLine(QStringLiteral("mov eax, 1"));
-    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("XOR"));
+    EXPECT_EQ(statusPanel(0).text(), QStringLiteral("XOR"));
     fixture.window->action(QStringLiteral("ViewShowInfo1"))->trigger();
     goToLine(QStringLiteral("mov eax, 1"));
-    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("MOV"));
+    EXPECT_EQ(statusPanel(0).text(), QStringLiteral("MOV"));
 
     // A change of document runs the lookup too.
     fixture.window->action(QStringLiteral("FileNew1"))->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QString());
+    EXPECT_EQ(statusPanel(0).text(), QString());
     // So does a click in the script.
     editor().setAllText(QStringLiteral("bpd 401000"));
     QTest::mouseClick(editor().viewport(), Qt::LeftButton, {}, QPoint(40, 5));
-    EXPECT_EQ(fixture.window->statusPanel(0)->text(), QStringLiteral("BPD"));
+    EXPECT_EQ(statusPanel(0).text(), QStringLiteral("BPD"));
 }
 
 TEST_F(CommandPane, TypingInThePaneSearchesTheNamesOverTheShorterLength)
@@ -323,12 +327,14 @@ TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
 
     editor().setAllText(QStringLiteral("mov , 1"));
     editor().setCaretXY({5, 1});
-    w.registersBox()->activated(w.registersBox()->findText(QStringLiteral("ESP")));
+    auto &registers = part<QComboBox>(w, "comboRegisters");
+    auto &flags = part<QComboBox>(w, "comboFlags");
+    registers.activated(registers.findText(QStringLiteral("ESP")));
     editor().setCaretXY({1, 1});
-    w.flagsBox()->activated(w.flagsBox()->findText(QStringLiteral("!ZF")));
+    flags.activated(flags.findText(QStringLiteral("!ZF")));
     EXPECT_EQ(editor().allText(), QStringLiteral("!ZFmov esp, 1"));
-    EXPECT_EQ(w.flagsBox()->count(), 7);
-    EXPECT_EQ(w.registersBox()->count(), 9);
+    EXPECT_EQ(flags.count(), 7);
+    EXPECT_EQ(registers.count(), 9);
 }
 
 } // namespace

@@ -133,9 +133,9 @@ TEST_F(Editing, CaseCommandsConvertTheSelectionAsOneUndoStep)
         {"FormatLowerCase1", QStringLiteral("MOV EAX, ÄÖ\r\nRET"),
          QStringLiteral("mov eax, ÄÖ\r\nret")},
     };
-    window->infoEditor()->setAllText(QStringLiteral("Info TEXT"));
-    window->infoEditor()->selectAll();
-    window->infoEditor()->setFocus();
+    part<ScriptEditor>(*window, "seInfo").setAllText(QStringLiteral("Info TEXT"));
+    part<ScriptEditor>(*window, "seInfo").selectAll();
+    part<ScriptEditor>(*window, "seInfo").setFocus();
     for (const Case &c : cases) {
         const QString whole = QStringLiteral("x ") + c.text + QStringLiteral(" Y");
         editor().setAllText(whole);
@@ -151,7 +151,7 @@ TEST_F(Editing, CaseCommandsConvertTheSelectionAsOneUndoStep)
         editor().undo();
         EXPECT_EQ(editor().allText(), whole) << c.command;
     }
-    EXPECT_EQ(window->infoEditor()->allText(), QStringLiteral("Info TEXT"));
+    EXPECT_EQ(part<ScriptEditor>(*window, "seInfo").allText(), QStringLiteral("Info TEXT"));
 }
 
 // Ctrl+/ toggles the comment once (the key then reaches the editor, which does nothing with
@@ -247,7 +247,7 @@ TEST_F(Editing, RecordMacroSwapsImageAndHintWhileRecording)
 
     // Each press starts from another control and leaves the focus in the editor.
     const auto press = [&](MacroRecorder::State state, const QImage &icon, const char *hint) {
-        window->infoEditor()->setFocus();
+        part<ScriptEditor>(*window, "seInfo").setFocus();
         record->trigger();
         EXPECT_EQ(window->editing().recorder().state(), state);
         EXPECT_EQ(image(record->icon()), icon);
@@ -275,7 +275,7 @@ TEST_F(Editing, RecordedKeysPlayBackAsOneUndoStep)
     EXPECT_EQ(editor().allText(), QStringLiteral("abmov eax, 1;c\r\nret"));
 
     editor().setCaretXY({1, 2});
-    window->infoEditor()->setFocus();
+    part<ScriptEditor>(*window, "seInfo").setFocus();
     act(QStringLiteral("ToolsPlayMacro1"))->trigger();
     EXPECT_EQ(editor().allText(), QStringLiteral("abmov eax, 1;c\r\nabret;c"));
     EXPECT_EQ(QApplication::focusWidget(), &editor());

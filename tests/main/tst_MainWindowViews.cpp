@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,29 @@ protected:
     }
     MainWindow &window() { return *fixture.window; }
     QAction *act(const char *name) { return window().action(QLatin1String(name)); }
-    QList<int> groupSizes() { return window().itemsSplitter()->sizes(); }
+    template<class T = QWidget>
+    T &part(const char *name)
+    {
+        return quillon::part<T>(window(), name);
+    }
+    QSplitter &itemsSplitter() { return part<QSplitter>("ItemsSplitter"); }
+    QList<int> groupSizes() { return itemsSplitter().sizes(); }
+    QToolBar &toolBar() { return part<QToolBar>("ActionToolBar1"); }
+    // The tool bar's item holding the bookmark buttons, and the separator before it.
+    QAction *bookmarkGroup()
+    {
+        for (QAction *a : toolBar().actions()) {
+            if (toolBar().widgetForAction(a)->objectName() == QLatin1String("BookmarkButtons"))
+                return a;
+        }
+        return nullptr;
+    }
+    QAction *bookmarkSeparator()
+    {
+        const QList<QAction *> items = toolBar().actions();
+        const qsizetype at = items.indexOf(bookmarkGroup());
+        return at > 0 && items[at - 1]->isSeparator() ? items[at - 1] : nullptr;
+    }
 
     WindowFixture fixture;
 };
@@ -100,7 +123,7 @@ TEST_F(MainWindowViews, MenusHoldTheirEntriesInOrder)
               QStringList({"Toolbar &Bookmarks", "-", "&Toolbar", "&Status Bar", "&Info Pane",
                            "It&ems Pane", "-", "&Registers/Flags", "C&ode Snippets", "&Labels",
                            "&Commands"}));
-    EXPECT_EQ(window().reopenMenu(), subMenu(menus[0], QStringLiteral("&Reopen")));
+    EXPECT_EQ(&part<QMenu>("mnuReopen"), subMenu(menus[0], QStringLiteral("&Reopen")));
 }
 
 TEST_F(MainWindowViews, ActionsCarryTheirShortcutsHintsAndStartStates)
@@ -167,8 +190,10 @@ TEST_F(MainWindowViews, ActionsCarryTheirShortcutsHintsAndStartStates)
 TEST_F(MainWindowViews, ToolBarShowsItsItemsAndHidesTheBookmarkGroupByItsEntry)
 {
     QStringList items;
-    for (QAction *a : window().toolBar()->actions()) {
-        if (a == window().bookmarkGroup())
+    ASSERT_NE(bookmarkGroup(), nullptr);
+    ASSERT_NE(bookmarkSeparator(), nullptr);
+    for (QAction *a : toolBar().actions()) {
+        if (a == bookmarkGroup())
             items << QStringLiteral("bookmarks");
         else
             items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
@@ -178,33 +203,33 @@ TEST_F(MainWindowViews, ToolBarShowsItsItemsAndHidesTheBookmarkGroupByItsEntry)
                            "EditUndo1", "EditRedo1", "-", "SearchFind1", "SearchReplace1", "-",
                            "ToolsCodeSnippets1", "ToolsCommandEditor1", "ToolsRecordMacro1",
                            "ToolsPlayMacro1", "-", "bookmarks"}));
-    for (QAction *a : window().toolBar()->actions()) {
-        if (!a->isSeparator() && a != window().bookmarkGroup()) {
+    for (QAction *a : toolBar().actions()) {
+        if (!a->isSeparator() && a != bookmarkGroup()) {
             EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
         }
     }
 
-    QWidget *buttons = window().toolBar()->widgetForAction(window().bookmarkGroup());
+    QWidget *buttons = toolBar().widgetForAction(bookmarkGroup());
     ASSERT_NE(buttons, nullptr);
     EXPECT_TRUE(buttons->isVisible());
     act("ViewShowBookmarks1")->trigger();
     EXPECT_FALSE(act("ViewShowBookmarks1")->isChecked());
     ASSERT_TRUE(waitUntil([&] { return !buttons->isVisible(); }));
-    EXPECT_FALSE(window().bookmarkSeparator()->isVisible());
+    EXPECT_FALSE(bookmarkSeparator()->isVisible());
     // The bookmark actions themselves stay usable elsewhere (the editor's popup menu).
     EXPECT_TRUE(act("Bookmark3")->isVisible());
     act("ViewShowBookmarks1")->trigger();
     ASSERT_TRUE(waitUntil([&] { return buttons->isVisible(); }));
-    EXPECT_TRUE(window().bookmarkSeparator()->isVisible());
+    EXPECT_TRUE(bookmarkSeparator()->isVisible());
 }
 
 TEST_F(MainWindowViews, ViewSwitchesShowAndHideTheirParts)
 {
     // "Toolbar" inverts the tool bar's visibility; nothing else can hide it.
     const std::pair<const char *, QWidget *> switches[] = {
-        {"ViewShowStatusBar1", window().statusBar()},      {"ViewShowInfo1", window().infoPane()},
-        {"ViewShowKeyItems1", window().itemsPane()},       {"ViewShowToolbar1", window().toolBar()},
-        {"ViewShowRegisters1", window().registersStrip()},
+        {"ViewShowStatusBar1", window().statusBar()}, {"ViewShowInfo1", &part("pcInfo")},
+        {"ViewShowKeyItems1", &part("pnlKeyItems")},  {"ViewShowToolbar1", &toolBar()},
+        {"ViewShowRegisters1", &part("pnlRegFlag")},
     };
     for (const auto &[name, part] : switches) {
         act(name)->trigger();
@@ -213,8 +238,8 @@ TEST_F(MainWindowViews, ViewSwitchesShowAndHideTheirParts)
         EXPECT_TRUE(part->isVisible()) << name;
     }
     EXPECT_EQ(window().createPopupMenu(), nullptr);
-    EXPECT_EQ(window().statusPanel(0)->width(), 50);
-    EXPECT_EQ(window().statusPanel(1)->width(), 50);
+    EXPECT_EQ(part("StatusPanel0").width(), 50);
+    EXPECT_EQ(part("StatusPanel1").width(), 50);
 
     EXPECT_EQ(window().editor()->wrapMode(), QsciScintilla::WrapNone);
     act("ViewWordWrap1")->trigger();
@@ -225,26 +250,28 @@ TEST_F(MainWindowViews, ViewSwitchesShowAndHideTheirParts)
 
 TEST_F(MainWindowViews, InfoPaneShowsItsPagesCheckBoxesAndCloseGlyph)
 {
-    QTabWidget *pane = window().infoPane();
+    QTabWidget *pane = &part<QTabWidget>("pcInfo");
+    auto &sortVariables = part<QCheckBox>("cbSortVariables");
+    auto &onlyDeclared = part<QCheckBox>("cbOnlyDeclared");
     ASSERT_EQ(pane->count(), 3);
     EXPECT_EQ(pane->tabText(0), QStringLiteral("Command Info"));
     EXPECT_EQ(pane->tabText(1), QStringLiteral("Search Results"));
     EXPECT_EQ(pane->tabText(2), QStringLiteral("Variables"));
     EXPECT_EQ(pane->currentIndex(), 0);
-    EXPECT_TRUE(window().infoEditor()->isReadOnly());
-    EXPECT_EQ(window().infoEditor()->wrapMode(), QsciScintilla::WrapWord);
-    EXPECT_EQ(window().onlyDeclaredBox()->text(), QStringLiteral("Only Show Declared Variables"));
+    EXPECT_TRUE(part<ScriptEditor>("seInfo").isReadOnly());
+    EXPECT_EQ(part<ScriptEditor>("seInfo").wrapMode(), QsciScintilla::WrapWord);
+    EXPECT_EQ(onlyDeclared.text(), QStringLiteral("Only Show Declared Variables"));
 
-    EXPECT_FALSE(window().sortVariablesBox()->isVisible());
-    EXPECT_FALSE(window().onlyDeclaredBox()->isVisible());
+    EXPECT_FALSE(sortVariables.isVisible());
+    EXPECT_FALSE(onlyDeclared.isVisible());
     pane->setCurrentIndex(2);
-    EXPECT_TRUE(window().sortVariablesBox()->isVisible());
-    EXPECT_TRUE(window().onlyDeclaredBox()->isVisible());
+    EXPECT_TRUE(sortVariables.isVisible());
+    EXPECT_TRUE(onlyDeclared.isVisible());
     pane->setCurrentIndex(1);
-    EXPECT_FALSE(window().sortVariablesBox()->isVisible());
-    EXPECT_FALSE(window().onlyDeclaredBox()->isVisible());
+    EXPECT_FALSE(sortVariables.isVisible());
+    EXPECT_FALSE(onlyDeclared.isVisible());
 
-    QWidget *glyph = window().infoPaneCloseGlyph();
+    QWidget *glyph = &part("InfoCloseImage");
     ASSERT_TRUE(glyph->isVisible());
     QTest::mouseClick(glyph, Qt::LeftButton);
     EXPECT_FALSE(pane->isVisible());
@@ -256,20 +283,21 @@ TEST_F(MainWindowViews, InfoPaneShowsItsPagesCheckBoxesAndCloseGlyph)
 
 TEST_F(MainWindowViews, ItemsPaneHoldsItsGroupsAndTheSortCaptionTogglesItsBox)
 {
-    EXPECT_EQ(window().itemGroup(ItemsPaneModel::Snippets)->title(),
-              QStringLiteral("Code Snippets"));
-    EXPECT_EQ(window().itemGroup(ItemsPaneModel::Labels)->title(), QStringLiteral("Labels"));
-    EXPECT_EQ(window().itemGroup(ItemsPaneModel::Commands)->title(), QStringLiteral("Commands"));
+    EXPECT_EQ(part<QGroupBox>("gbCodeSnippets").title(), QStringLiteral("Code Snippets"));
+    EXPECT_EQ(part<QGroupBox>("gbLabels").title(), QStringLiteral("Labels"));
+    EXPECT_EQ(part<QGroupBox>("gbCommands").title(), QStringLiteral("Commands"));
     for (const char *tree : {"vstFind", "vstVariables", "vstSnippets", "vstLabels", "vstCommands"})
-        EXPECT_NE(window().tree(QLatin1String(tree)), nullptr) << tree;
+        EXPECT_NO_THROW(part<QTreeView>(tree)) << tree;
+    auto &sortLabels = part<QCheckBox>("cbSortLabels");
+    auto &sortCaption = part<QLabel>("Label1");
 
     int toggles = 0;
-    QObject::connect(window().sortLabelsBox(), &QCheckBox::toggled, [&] { ++toggles; });
-    EXPECT_TRUE(window().sortLabelsBox()->text().isEmpty());
-    QTest::mouseClick(window().sortLabelsCaption(), Qt::LeftButton);
-    EXPECT_TRUE(window().sortLabelsBox()->isChecked());
-    QTest::mouseClick(window().sortLabelsCaption(), Qt::LeftButton);
-    EXPECT_FALSE(window().sortLabelsBox()->isChecked());
+    QObject::connect(&sortLabels, &QCheckBox::toggled, [&] { ++toggles; });
+    EXPECT_TRUE(sortLabels.text().isEmpty());
+    QTest::mouseClick(&sortCaption, Qt::LeftButton);
+    EXPECT_TRUE(sortLabels.isChecked());
+    QTest::mouseClick(&sortCaption, Qt::LeftButton);
+    EXPECT_FALSE(sortLabels.isChecked());
     EXPECT_EQ(toggles, 2);
 }
 
@@ -277,13 +305,13 @@ TEST_F(MainWindowViews, ItemsPaneHoldsItsGroupsAndTheSortCaptionTogglesItsBox)
 // entry disabled; showing the labels again gives every shown group a third.
 TEST_F(MainWindowViews, HidingGroupsKeepsOneShownAndShowingSharesThePane)
 {
-    QSplitter *splitter = window().itemsSplitter();
+    QSplitter *splitter = &itemsSplitter();
     const int room = splitter->height();
     act("ViewShowLabels1")->trigger();
-    EXPECT_FALSE(window().itemGroup(ItemsPaneModel::Labels)->isVisible());
+    EXPECT_FALSE(part("gbLabels").isVisible());
     EXPECT_TRUE(act("ViewShowSnippets1")->isEnabled());
     act("ViewShowCommands1")->trigger();
-    EXPECT_FALSE(window().itemGroup(ItemsPaneModel::Commands)->isVisible());
+    EXPECT_FALSE(part("gbCommands").isVisible());
     EXPECT_FALSE(act("ViewShowSnippets1")->isEnabled());
     EXPECT_TRUE(act("ViewShowSnippets1")->isChecked());
     ASSERT_TRUE(waitUntilEqual([&] { return groupSizes().value(0); }, room));
@@ -302,7 +330,7 @@ TEST_F(MainWindowViews, AHeightChangeIsSpreadOverTheGroups)
 {
     const QList<int> before = groupSizes();
     window().resize(window().width(), window().height() + 30);
-    ASSERT_TRUE(waitUntilEqual([&] { return window().itemsSplitter()->height(); },
+    ASSERT_TRUE(waitUntilEqual([&] { return itemsSplitter().height(); },
                                before.value(0) + before.value(1) + before.value(2) + 6 + 30));
     const QList<int> after = groupSizes();
     EXPECT_EQ(after.value(0), before.value(0) + 10);
@@ -318,7 +346,7 @@ TEST_F(MainWindowViews, NoDocumentStateDisablesTheDocumentActions)
     for (ActionName name : mainActions::documentActions())
         EXPECT_FALSE(window().actionTable()[name].isEnabled()) << name.data();
     EXPECT_TRUE(act("ViewShowKeyItems1")->isChecked());
-    EXPECT_FALSE(window().itemsPane()->isVisible());
+    EXPECT_FALSE(part("pnlKeyItems").isVisible());
     EXPECT_TRUE(act("FileNew1")->isEnabled());
     EXPECT_TRUE(act("FileOpen1")->isEnabled());
     EXPECT_TRUE(act("ViewShowInfo1")->isEnabled());
@@ -331,7 +359,7 @@ TEST_F(MainWindowViews, NoDocumentStateDisablesTheDocumentActions)
         }
     }
     EXPECT_FALSE(act("FileSave1")->isEnabled());
-    EXPECT_TRUE(window().itemsPane()->isVisible());
+    EXPECT_TRUE(part("pnlKeyItems").isVisible());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Untitled1 - Quillon by Marvane"));
 }
 

@@ -8,7 +8,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace quillon {
 
@@ -19,16 +23,38 @@ struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles, CommandHo
     QString failSave; // the saver that throws ("saveRecentFiles" or "saveLayout")
     QString failCommand; // the command hook that throws
 
-    void loadHighlighting(MainWindow &) override { log << QStringLiteral("loadHighlighting"); }
-    void loadRecentFiles(MainWindow &) override { log << QStringLiteral("loadRecentFiles"); }
-    void loadSettings(MainWindow &) override { log << QStringLiteral("loadSettings"); }
-    void saveRecentFiles(MainWindow &) override { save(QStringLiteral("saveRecentFiles")); }
-    void saveLayout(MainWindow &) override { save(QStringLiteral("saveLayout")); }
-    void start(MainWindow &) override { log << QStringLiteral("start threads"); }
+    // What loadSettings hands the window, as a change of what the window gave it; what the
+    // window gave saveLayout and start.
+    std::function<void(WindowSettings &)> changeSettings;
+    std::optional<WindowSettings> savedLayout;
+    ScanPanes *panes = nullptr;
+
+    void loadHighlighting(HighlighterAttributes &, EditorColors &) override
+    {
+        log << QStringLiteral("loadHighlighting");
+    }
+    void loadRecentFiles() override { log << QStringLiteral("loadRecentFiles"); }
+    void loadSettings(WindowSettings &settings) override
+    {
+        log << QStringLiteral("loadSettings");
+        if (changeSettings)
+            changeSettings(settings);
+    }
+    void saveRecentFiles() override { save(QStringLiteral("saveRecentFiles")); }
+    void saveLayout(const WindowSettings &settings) override
+    {
+        savedLayout = settings;
+        save(QStringLiteral("saveLayout"));
+    }
+    void start(ScanPanes &scanPanes) override
+    {
+        panes = &scanPanes;
+        log << QStringLiteral("start threads");
+    }
     void signal() override { log << QStringLiteral("signal threads"); }
     void stop() override { log << QStringLiteral("stop threads"); }
     void add(const QString &path) override { log << QStringLiteral("recent ") + path; }
-    void run(MainWindow &, const QString &name) override
+    void run(const QString &name, QWidget &, ScriptEditor *) override
     {
         log << QStringLiteral("command ") + name;
         if (name == failCommand)
@@ -43,6 +69,16 @@ private:
             throw Error(QStringLiteral("Unable to write to Editor.ini"));
     }
 };
+
+// A part of a window by its object name; a missing part fails the test.
+template<class T = QWidget>
+T &part(const QObject &window, const char *name)
+{
+    T *found = window.findChild<T *>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("The window has no part named ") + name);
+    return *found;
+}
 
 // A main window over a temporary settings folder, with scripted prompts and recording hooks.
 struct WindowFixture

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "base/SettingsValues.h"
+#include "editor/EditorOptions.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace quillon {
+
+// The window's layout as the settings keep it. Read from the window at close and applied to it
+// at start-up; a value read from a fresh window holds what the window is built with.
+struct WindowLayout
+{
+    // One group of the items pane, in the order of ItemsPaneModel::Group.
+    struct Group
+    {
+        bool shown = true;
+        int height = 0; // also kept while the group is hidden
+
+        friend bool operator==(const Group &, const Group &) = default;
+    };
+
+    QRect bounds; // the normal bounds, also while the window is maximised or minimised
+    bool maximised = false;
+    bool minimised = false; // only read: the group heights then are not the ones shown
+    bool toolbarBookmarks = true; // the tool bar's bookmark buttons
+    bool toolbar = true;
+    bool statusBar = true;
+    bool infoPane = true;
+    int infoPaneHeight = 0; // applied only with infoPane
+    bool itemsPane = true;
+    int itemsPaneWidth = 0; // applied only with itemsPane
+    bool registersStrip = true;
+    std::array<Group, 3> groups;
+
+    friend bool operator==(const WindowLayout &, const WindowLayout &) = default;
+};
+
+// The view switches kept with the settings.
+struct ViewSwitches
+{
+    bool autoSelect = true; // the Commands pane follows the caret line's command
+    bool wordWrap = false;
+    bool sortLabels = false;
+    bool sortVariables = false;
+    bool onlyDeclaredVariables = false;
+
+    friend bool operator==(const ViewSwitches &, const ViewSwitches &) = default;
+};
+
+// Everything of the window that its settings file keeps.
+struct WindowSettings
+{
+    WindowLayout layout;
+    ViewSwitches view;
+    EditorOptions editor; // the script editor's; the Command Info pane takes its font
+    bool completeInLowercase = false;
+
+    friend bool operator==(const WindowSettings &, const WindowSettings &) = default;
+};
+
+// The script editor's two colours that the highlighting settings keep.
+struct EditorColors
+{
+    Color32 background = clWindow;
+    Color32 activeLine = clNone;
+
+    friend bool operator==(const EditorColors &, const EditorColors &) = default;
+};
+
+// What one pass of the scanners reads: the lines of the shown document (none without one) and
+// which variables the variables scan lists.
+struct ScanInput
+{
+    QStringList lines;
+    bool onlyDeclaredVariables = false;
+};
+
+// A label found by the scan: its name without the colon, on a line counted from 1.
+struct ScannedLabel
+{
+    QString name;
+    int line = 0;
+
+    friend bool operator==(const ScannedLabel &, const ScannedLabel &) = default;
+};
+
+// One place a variable is used: the whole line trimmed of blanks and control characters, and
+// the variable's position in that text (from 0).
+struct ScannedVariable
+{
+    QString name;
+    QString lineText;
+    int column = 0;
+    int line = 0;
+
+    friend bool operator==(const ScannedVariable &, const ScannedVariable &) = default;
+};
+
+// A variable with every place it is used; line is that of its first use.
+struct VariableGroup
+{
+    QString name;
+    int line = 0;
+    QList<ScannedVariable> uses;
+
+    friend bool operator==(const VariableGroup &, const VariableGroup &) = default;
+};
+
+} // namespace quillon

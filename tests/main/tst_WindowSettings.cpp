@@ -1,0 +1,151 @@
+#include "support/WindowFixture.h"
+
+#include "editor/ScriptEditor.h"
+
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+bool checked(MainWindow &w, const char *name)
+{
+    return w.action(QLatin1String(name))->isChecked();
+}
+
+} // namespace
+
+// A window read before any settings holds what it is built with.
+TEST(WindowSettings, AFreshWindowReadsAsItIsBuilt)
+{
+    WindowFixture f;
+    const WindowSettings s = f.make().settings();
+    const WindowLayout &l = s.layout;
+    EXPECT_TRUE(l.toolbarBookmarks && l.toolbar && l.statusBar && l.infoPane && l.itemsPane
+                && l.registersStrip);
+    EXPECT_FALSE(l.maximised);
+    EXPECT_EQ(l.infoPaneHeight, 198);
+    EXPECT_EQ(l.itemsPaneWidth, 209);
+    EXPECT_EQ(l.groups[ItemsPaneModel::Snippets], (WindowLayout::Group {true, 146}));
+    EXPECT_EQ(l.groups[ItemsPaneModel::Commands], (WindowLayout::Group {true, 262}));
+    EXPECT_TRUE(l.groups[ItemsPaneModel::Labels].shown);
+    EXPECT_EQ(s.view, ViewSwitches {});
+    EXPECT_EQ(s.editor, builtInEditorOptions());
+    EXPECT_FALSE(s.completeInLowercase);
+}
+
+// What the store hands back at start-up is what the window shows, and reads back the same.
+TEST(WindowSettings, LoadedSettingsAreAppliedAndReadBack)
+{
+    WindowFixture f;
+    f.hooks.changeSettings = [](WindowSettings &s) {
+        s.layout.toolbarBookmarks = false;
+        s.layout.toolbar = false;
+        s.layout.statusBar = false;
+        s.layout.infoPane = false;
+        s.layout.itemsPane = false;
+        s.layout.registersStrip = false;
+        s.layout.groups[ItemsPaneModel::Labels] = {false, 0};
+        s.layout.groups[ItemsPaneModel::Commands] = {true, 200};
+        s.view = {false, true, true, true, true};
+        s.editor.tabWidth = 4;
+        s.editor.font.size = 12;
+        s.completeInLowercase = true;
+    };
+    MainWindow &w = f.make();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    EXPECT_FALSE(part(w, "ActionToolBar1").isVisible());
+    EXPECT_FALSE(w.statusBar()->isVisible());
+    EXPECT_FALSE(part(w, "pcInfo").isVisible());
+    EXPECT_FALSE(part(w, "pnlKeyItems").isVisible());
+    EXPECT_FALSE(part(w, "pnlRegFlag").isVisibleTo(&part(w, "pnlKeyItems")));
+    EXPECT_FALSE(part(w, "gbLabels").isVisibleTo(&part(w, "pnlKeyItems")));
+    EXPECT_FALSE(part(w, "BookmarkButtons").isVisibleTo(&w));
+    for (const char *name :
+         {"ViewShowBookmarks1", "ViewShowToolbar1", "ViewShowStatusBar1", "ViewShowInfo1",
+          "ViewShowKeyItems1", "ViewShowRegisters1", "ViewShowLabels1", "ViewAutoSelect1"})
+        EXPECT_FALSE(checked(w, name)) << name;
+    EXPECT_TRUE(checked(w, "ViewShowCommands1"));
+    EXPECT_TRUE(checked(w, "ViewWordWrap1"));
+    EXPECT_EQ(w.editor()->wrapMode(), QsciScintilla::WrapWord);
+    for (const char *box : {"cbSortLabels", "cbSortVariables", "cbOnlyDeclared"})
+        EXPECT_TRUE(part<QCheckBox>(w, box).isChecked()) << box;
+    EXPECT_EQ(w.editor()->options().tabWidth, 4);
+    EXPECT_EQ(part<ScriptEditor>(w, "seInfo").options().font.size, 12);
+    EXPECT_TRUE(w.completeInLowercase());
+
+    const WindowSettings s = w.settings();
+    EXPECT_FALSE(s.layout.toolbar || s.layout.statusBar || s.layout.infoPane || s.layout.itemsPane
+                 || s.layout.registersStrip || s.layout.toolbarBookmarks);
+    EXPECT_FALSE(s.layout.groups[ItemsPaneModel::Labels].shown);
+    EXPECT_TRUE(s.layout.groups[ItemsPaneModel::Commands].shown);
+    EXPECT_EQ(s.view, (ViewSwitches {false, true, true, true, true}));
+    EXPECT_EQ(s.editor.tabWidth, 4);
+    EXPECT_TRUE(s.completeInLowercase);
+}
+
+// The close hands the store the window's state as the user left it.
+TEST(WindowSettings, TheCloseSavesTheLayoutAsTheUserLeftIt)
+{
+    WindowFixture f;
+    MainWindow &w = f.make();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.action(QStringLiteral("ViewShowToolbar1"))->trigger();
+    w.action(QStringLiteral("ViewWordWrap1"))->trigger();
+    w.action(QStringLiteral("ViewShowSnippets1"))->trigger();
+    part<QCheckBox>(w, "cbSortVariables").setChecked(true);
+    EXPECT_TRUE(w.close());
+    ASSERT_TRUE(f.hooks.savedLayout);
+    const WindowSettings &s = *f.hooks.savedLayout;
+    EXPECT_FALSE(s.layout.toolbar);
+    EXPECT_TRUE(s.layout.statusBar);
+    EXPECT_FALSE(s.layout.groups[ItemsPaneModel::Snippets].shown);
+    EXPECT_TRUE(s.view.wordWrap);
+    EXPECT_TRUE(s.view.sortVariables);
+    EXPECT_FALSE(s.view.sortLabels);
+}
+
+// The scanners read the shown document's lines and put their results into the two panes.
+TEST(WindowSettings, ScannersReadTheLinesAndShowTheirResults)
+{
+    WindowFixture f;
+    MainWindow &w = f.make();
+    ASSERT_EQ(f.hooks.panes, &w);
+    w.editor()->setAllText(QStringLiteral("start:\r\nmov x, 1\r\n\r\njmp start"));
+    ScanInput input = f.hooks.panes->scanInput();
+    EXPECT_EQ(input.lines, QStringList({"start:", "mov x, 1", "", "jmp start"}));
+    EXPECT_FALSE(input.onlyDeclaredVariables);
+    part<QCheckBox>(w, "cbOnlyDeclared").setChecked(true);
+    EXPECT_TRUE(f.hooks.panes->scanInput().onlyDeclaredVariables);
+
+    auto &labels = part<QTreeWidget>(w, "vstLabels");
+    f.hooks.panes->showLabels({{"start", 1}, {"loop", 7}});
+    ASSERT_EQ(labels.topLevelItemCount(), 2);
+    EXPECT_EQ(labels.topLevelItem(1)->text(0), QStringLiteral("loop"));
+    f.hooks.panes->showLabels({});
+    EXPECT_EQ(labels.topLevelItemCount(), 0);
+
+    auto &variables = part<QTreeWidget>(w, "vstVariables");
+    f.hooks.panes->showVariables(
+        {{"x", 2, {{"x", "mov x, 1", 4, 2}, {"x", "add x, x", 4, 5}, {"x", "add x, x", 7, 5}}}});
+    ASSERT_EQ(variables.topLevelItemCount(), 1);
+    const QTreeWidgetItem *group = variables.topLevelItem(0);
+    EXPECT_EQ(group->text(0), QStringLiteral("x"));
+    ASSERT_EQ(group->childCount(), 3);
+    EXPECT_EQ(group->child(2)->text(0), QStringLiteral("add x, x"));
+
+    w.action(QStringLiteral("FileCloseAll1"))->trigger();
+    EXPECT_TRUE(f.hooks.panes->scanInput().lines.isEmpty());
+}
