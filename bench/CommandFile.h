@@ -19,8 +19,8 @@ inline void writeUserCommandFile(const QString &path, int count)
         node->data = {name, QStringLiteral("%1 arg  //A user command\r\nDoes it.").arg(name), 0};
         node->setCaption(name);
         node->setStates(0x0081);
-        node->setCheckState(i % 10 ? TCheckState::csCheckedNormal : TCheckState::csUncheckedNormal);
-        node->setCheckType(TCheckType::ctCheckBox);
+        node->setCheckState(i % 10 ? CheckState::CheckedNormal : CheckState::UncheckedNormal);
+        node->setCheckType(CheckType::CheckBox);
     }
     saveToFile(tree, path);
 }

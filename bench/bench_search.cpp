@@ -187,14 +187,14 @@ void BM_PlainEnginePerLine(benchmark::State &state, SearchOptionSet options)
 
 BENCHMARK(BM_HorspoolSearcher)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlainEngine, match_case, ssoMatchCase)
+BENCHMARK_CAPTURE(BM_PlainEngine, match_case, SearchOption::MatchCase)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_PlainEngine, ignore_case, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlainEngine, whole_word_ignore_case, ssoWholeWord)
+BENCHMARK_CAPTURE(BM_PlainEngine, whole_word_ignore_case, SearchOption::WholeWord)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlainEnginePerLine, match_case, ssoMatchCase)
+BENCHMARK_CAPTURE(BM_PlainEnginePerLine, match_case, SearchOption::MatchCase)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_PlainEnginePerLine, ignore_case, 0)

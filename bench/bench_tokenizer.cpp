@@ -55,8 +55,8 @@ PassResult tokenizePass(ScriptTokenizer &tokenizer, const QStringList &lines)
     tokenizer.resetRange();
     for (const QString &line : lines) {
         tokenizer.setLine(line);
-        while (!tokenizer.getEol()) {
-            result.kindSum += tokenizer.getTokenID();
+        while (!tokenizer.atEol()) {
+            result.kindSum += tokenizer.tokenKind();
             ++result.tokens;
             tokenizer.next();
         }

@@ -14,12 +14,12 @@ namespace {
 constexpr int NodeCount = 100000;
 constexpr int Depth = 20;
 
-struct TLabelTreeData
+struct LabelTreeData
 {
     QString Name;
     qint32 LineNo = 0;
 };
-using LabelTree = RecordTree<TLabelTreeData>;
+using LabelTree = RecordTree<LabelTreeData>;
 
 void useLabelRecords(LabelTree &tree)
 {

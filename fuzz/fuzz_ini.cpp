@@ -52,13 +52,13 @@ void exerciseValueForms(const QString &text)
     (void)textToBool(text, false);
     (void)hexTextToBytes(text);
 
-    const Color32 color = textToColor(text, clNone);
+    const Color32 color = textToColor(text, Color::None);
     check(textToColor(colorToText(color)) == color);
 
     const quint32 set = stringToSet(editorOptionNames(), text);
     check(stringToSet(editorOptionNames(), setToString(editorOptionNames(), set, true)) == set);
 
-    FontSpec font {QStringLiteral("Start"), 1, clWindowText, 10, 0};
+    FontSpec font {QStringLiteral("Start"), 1, Color::WindowText, 10, 0};
     if (stringToFont(text, font)) {
         FontSpec again {QStringLiteral("Other"), 0, 0, 0, 0};
         check(stringToFont(fontToString(font), again) && again == font);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(keyStrokesToStream(*list) == raw);
 
     const QString text = QString::fromLatin1(raw);
-    const KeyStrokeList current {KeyStroke {0x26, 0, 0, 0, ecUp}};
+    const KeyStrokeList current {KeyStroke {0x26, 0, 0, 0, EditorCommand::Up}};
     KeyStrokeList list = current;
     const std::optional<QByteArray> bytes = hexTextToBytes(text);
     switch (readKeyStrokesHex(text, list)) {

@@ -26,17 +26,18 @@ void tokenizeLine(ScriptTokenizer &tokenizer, const QString &line)
     tokenizer.setLine(line);
     qsizetype expectedStart = 0;
     qsizetype steps = 0;
-    while (!tokenizer.getEol()) {
-        check(tokenizer.getTokenPos() == expectedStart);
-        check(tokenizer.getTokenID() != tkLabel || tokenizer.getRange() == rsUnKnown);
-        check(tokenizer.getTokenKind() >= 0 && tokenizer.getTokenKind() < TokenKindCount);
-        expectedStart += tokenizer.getToken().size();
+    while (!tokenizer.atEol()) {
+        check(tokenizer.tokenPos() == expectedStart);
+        check(tokenizer.tokenKind() != TokenKind::Label
+              || tokenizer.range() == RangeState::Unknown);
+        check(tokenizer.tokenKindNumber() >= 0 && tokenizer.tokenKindNumber() < TokenKindCount);
+        expectedStart += tokenizer.token().size();
         check(++steps <= 2 * line.size() + 2);
         tokenizer.next();
     }
     check(expectedStart == line.size());
     tokenizer.next();
-    check(tokenizer.getEol() && tokenizer.getToken().isEmpty());
+    check(tokenizer.atEol() && tokenizer.token().isEmpty());
 
     if (line.size() <= 256) {
         LabelLookahead table;

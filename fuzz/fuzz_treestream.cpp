@@ -42,7 +42,7 @@ void useRecords(Tree &tree)
         if (n.caption() != text)
             std::abort();
     });
-    tree.setOnInitNode([](Tree::Node &n) { n.setCheckType(TCheckType::ctCheckBox); });
+    tree.setOnInitNode([](Tree::Node &n) { n.setCheckType(CheckType::CheckBox); });
 }
 
 } // namespace

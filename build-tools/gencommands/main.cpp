@@ -63,8 +63,8 @@ int main(int argc, char **argv)
             node->setStates(block.name == QLatin1String("ADD") ? 0x0181 : 0x0081);
             node->setNodeHeight(13);
             node->setAlign(50);
-            node->setCheckState(TCheckState::csCheckedNormal);
-            node->setCheckType(TCheckType::ctCheckBox);
+            node->setCheckState(CheckState::CheckedNormal);
+            node->setCheckType(CheckType::CheckBox);
         }
         saveToFile(tree, QString::fromLocal8Bit(argv[2]));
     } catch (const Error &e) {

@@ -16,12 +16,12 @@ ShortCut KeyStroke::toShortCut(quint16 key, quint8 shift) noexcept
     if (key == 0)
         return 0;
     ShortCut value = key & 0xFF;
-    if (shift & ksShift)
-        value |= scShift;
-    if (shift & ksCtrl)
-        value |= scCtrl;
-    if (shift & ksAlt)
-        value |= scAlt;
+    if (shift & KeyMod::Shift)
+        value |= ShortCutMod::Shift;
+    if (shift & KeyMod::Ctrl)
+        value |= ShortCutMod::Ctrl;
+    if (shift & KeyMod::Alt)
+        value |= ShortCutMod::Alt;
     return value;
 }
 
@@ -29,12 +29,12 @@ void KeyStroke::fromShortCut(ShortCut value, quint16 &key, quint8 &shift) noexce
 {
     key = value & 0xFF;
     shift = 0;
-    if (value & scShift)
-        shift |= ksShift;
-    if (value & scCtrl)
-        shift |= ksCtrl;
-    if (value & scAlt)
-        shift |= ksAlt;
+    if (value & ShortCutMod::Shift)
+        shift |= KeyMod::Shift;
+    if (value & ShortCutMod::Ctrl)
+        shift |= KeyMod::Ctrl;
+    if (value & ShortCutMod::Alt)
+        shift |= KeyMod::Alt;
 }
 
 KeyStrokeList defaultKeyStrokes()
@@ -46,88 +46,88 @@ KeyStrokeList defaultKeyStrokes()
         quint16 command;
     };
     static constexpr Default defaults[] = {
-        {0x26, 0, ecUp}, // UP
-        {0x26, ksShift, ecSelUp}, // UP
-        {0x26, ksCtrl, ecScrollUp}, // UP
-        {0x28, 0, ecDown}, // DOWN
-        {0x28, ksShift, ecSelDown}, // DOWN
-        {0x28, ksCtrl, ecScrollDown}, // DOWN
-        {0x25, 0, ecLeft}, // LEFT
-        {0x25, ksShift, ecSelLeft}, // LEFT
-        {0x25, ksCtrl, ecWordLeft}, // LEFT
-        {0x25, ksShift | ksCtrl, ecSelWordLeft}, // LEFT
-        {0x27, 0, ecRight}, // RIGHT
-        {0x27, ksShift, ecSelRight}, // RIGHT
-        {0x27, ksCtrl, ecWordRight}, // RIGHT
-        {0x27, ksShift | ksCtrl, ecSelWordRight}, // RIGHT
-        {0x22, 0, ecPageDown}, // NEXT
-        {0x22, ksShift, ecSelPageDown}, // NEXT
-        {0x22, ksCtrl, ecPageBottom}, // NEXT
-        {0x22, ksShift | ksCtrl, ecSelPageBottom}, // NEXT
-        {0x21, 0, ecPageUp}, // PRIOR
-        {0x21, ksShift, ecSelPageUp}, // PRIOR
-        {0x21, ksCtrl, ecPageTop}, // PRIOR
-        {0x21, ksShift | ksCtrl, ecSelPageTop}, // PRIOR
-        {0x24, 0, ecLineStart}, // HOME
-        {0x24, ksShift, ecSelLineStart}, // HOME
-        {0x24, ksCtrl, ecEditorTop}, // HOME
-        {0x24, ksShift | ksCtrl, ecSelEditorTop}, // HOME
-        {0x23, 0, ecLineEnd}, // END
-        {0x23, ksShift, ecSelLineEnd}, // END
-        {0x23, ksCtrl, ecEditorBottom}, // END
-        {0x23, ksShift | ksCtrl, ecSelEditorBottom}, // END
-        {0x2D, 0, ecToggleMode}, // INSERT
-        {0x2D, ksCtrl, ecCopy}, // INSERT
-        {0x2E, ksShift, ecCut}, // DELETE
-        {0x2D, ksShift, ecPaste}, // INSERT
-        {0x2E, 0, ecDeleteChar}, // DELETE
-        {0x08, 0, ecDeleteLastChar}, // BACK
-        {0x08, ksShift, ecDeleteLastChar}, // BACK
-        {0x08, ksCtrl, ecDeleteLastWord}, // BACK
-        {0x08, ksAlt, ecUndo}, // BACK
-        {0x08, ksShift | ksAlt, ecRedo}, // BACK
-        {0x0D, 0, ecLineBreak}, // RETURN
-        {0x0D, ksShift, ecLineBreak}, // RETURN
-        {0x09, 0, ecTab}, // TAB
-        {0x09, ksShift, ecShiftTab}, // TAB
-        {0x70, 0, ecContextHelp}, // F1
-        {0x41, ksCtrl, ecSelectAll}, // A
-        {0x43, ksCtrl, ecCopy}, // C
-        {0x56, ksCtrl, ecPaste}, // V
-        {0x58, ksCtrl, ecCut}, // X
-        {0x49, ksShift | ksCtrl, ecBlockIndent}, // I
-        {0x55, ksShift | ksCtrl, ecBlockUnindent}, // U
-        {0x4D, ksCtrl, ecLineBreak}, // M
-        {0x4E, ksCtrl, ecInsertLine}, // N
-        {0x54, ksCtrl, ecDeleteWord}, // T
-        {0x59, ksCtrl, ecDeleteLine}, // Y
-        {0x59, ksShift | ksCtrl, ecDeleteEOL}, // Y
-        {0x5A, ksCtrl, ecUndo}, // Z
-        {0x5A, ksShift | ksCtrl, ecRedo}, // Z
-        {0x30, ksCtrl, ecGotoMarker0}, // 0
-        {0x31, ksCtrl, ecGotoMarker1}, // 1
-        {0x32, ksCtrl, ecGotoMarker2}, // 2
-        {0x33, ksCtrl, ecGotoMarker3}, // 3
-        {0x34, ksCtrl, ecGotoMarker4}, // 4
-        {0x35, ksCtrl, ecGotoMarker5}, // 5
-        {0x36, ksCtrl, ecGotoMarker6}, // 6
-        {0x37, ksCtrl, ecGotoMarker7}, // 7
-        {0x38, ksCtrl, ecGotoMarker8}, // 8
-        {0x39, ksCtrl, ecGotoMarker9}, // 9
-        {0x30, ksShift | ksCtrl, ecSetMarker0}, // 0
-        {0x31, ksShift | ksCtrl, ecSetMarker1}, // 1
-        {0x32, ksShift | ksCtrl, ecSetMarker2}, // 2
-        {0x33, ksShift | ksCtrl, ecSetMarker3}, // 3
-        {0x34, ksShift | ksCtrl, ecSetMarker4}, // 4
-        {0x35, ksShift | ksCtrl, ecSetMarker5}, // 5
-        {0x36, ksShift | ksCtrl, ecSetMarker6}, // 6
-        {0x37, ksShift | ksCtrl, ecSetMarker7}, // 7
-        {0x38, ksShift | ksCtrl, ecSetMarker8}, // 8
-        {0x39, ksShift | ksCtrl, ecSetMarker9}, // 9
-        {0x4E, ksShift | ksCtrl, ecNormalSelect}, // N
-        {0x43, ksShift | ksCtrl, ecColumnSelect}, // C
-        {0x4C, ksShift | ksCtrl, ecLineSelect}, // L
-        {0x42, ksShift | ksCtrl, ecMatchBracket}, // B
+        {0x26, 0, EditorCommand::Up}, // UP
+        {0x26, KeyMod::Shift, EditorCommand::SelUp}, // UP
+        {0x26, KeyMod::Ctrl, EditorCommand::ScrollUp}, // UP
+        {0x28, 0, EditorCommand::Down}, // DOWN
+        {0x28, KeyMod::Shift, EditorCommand::SelDown}, // DOWN
+        {0x28, KeyMod::Ctrl, EditorCommand::ScrollDown}, // DOWN
+        {0x25, 0, EditorCommand::Left}, // LEFT
+        {0x25, KeyMod::Shift, EditorCommand::SelLeft}, // LEFT
+        {0x25, KeyMod::Ctrl, EditorCommand::WordLeft}, // LEFT
+        {0x25, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SelWordLeft}, // LEFT
+        {0x27, 0, EditorCommand::Right}, // RIGHT
+        {0x27, KeyMod::Shift, EditorCommand::SelRight}, // RIGHT
+        {0x27, KeyMod::Ctrl, EditorCommand::WordRight}, // RIGHT
+        {0x27, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SelWordRight}, // RIGHT
+        {0x22, 0, EditorCommand::PageDown}, // NEXT
+        {0x22, KeyMod::Shift, EditorCommand::SelPageDown}, // NEXT
+        {0x22, KeyMod::Ctrl, EditorCommand::PageBottom}, // NEXT
+        {0x22, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SelPageBottom}, // NEXT
+        {0x21, 0, EditorCommand::PageUp}, // PRIOR
+        {0x21, KeyMod::Shift, EditorCommand::SelPageUp}, // PRIOR
+        {0x21, KeyMod::Ctrl, EditorCommand::PageTop}, // PRIOR
+        {0x21, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SelPageTop}, // PRIOR
+        {0x24, 0, EditorCommand::LineStart}, // HOME
+        {0x24, KeyMod::Shift, EditorCommand::SelLineStart}, // HOME
+        {0x24, KeyMod::Ctrl, EditorCommand::EditorTop}, // HOME
+        {0x24, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SelEditorTop}, // HOME
+        {0x23, 0, EditorCommand::LineEnd}, // END
+        {0x23, KeyMod::Shift, EditorCommand::SelLineEnd}, // END
+        {0x23, KeyMod::Ctrl, EditorCommand::EditorBottom}, // END
+        {0x23, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SelEditorBottom}, // END
+        {0x2D, 0, EditorCommand::ToggleMode}, // INSERT
+        {0x2D, KeyMod::Ctrl, EditorCommand::Copy}, // INSERT
+        {0x2E, KeyMod::Shift, EditorCommand::Cut}, // DELETE
+        {0x2D, KeyMod::Shift, EditorCommand::Paste}, // INSERT
+        {0x2E, 0, EditorCommand::DeleteChar}, // DELETE
+        {0x08, 0, EditorCommand::DeleteLastChar}, // BACK
+        {0x08, KeyMod::Shift, EditorCommand::DeleteLastChar}, // BACK
+        {0x08, KeyMod::Ctrl, EditorCommand::DeleteLastWord}, // BACK
+        {0x08, KeyMod::Alt, EditorCommand::Undo}, // BACK
+        {0x08, KeyMod::Shift | KeyMod::Alt, EditorCommand::Redo}, // BACK
+        {0x0D, 0, EditorCommand::LineBreak}, // RETURN
+        {0x0D, KeyMod::Shift, EditorCommand::LineBreak}, // RETURN
+        {0x09, 0, EditorCommand::Tab}, // TAB
+        {0x09, KeyMod::Shift, EditorCommand::ShiftTab}, // TAB
+        {0x70, 0, EditorCommand::ContextHelp}, // F1
+        {0x41, KeyMod::Ctrl, EditorCommand::SelectAll}, // A
+        {0x43, KeyMod::Ctrl, EditorCommand::Copy}, // C
+        {0x56, KeyMod::Ctrl, EditorCommand::Paste}, // V
+        {0x58, KeyMod::Ctrl, EditorCommand::Cut}, // X
+        {0x49, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::BlockIndent}, // I
+        {0x55, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::BlockUnindent}, // U
+        {0x4D, KeyMod::Ctrl, EditorCommand::LineBreak}, // M
+        {0x4E, KeyMod::Ctrl, EditorCommand::InsertLine}, // N
+        {0x54, KeyMod::Ctrl, EditorCommand::DeleteWord}, // T
+        {0x59, KeyMod::Ctrl, EditorCommand::DeleteLine}, // Y
+        {0x59, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::DeleteEOL}, // Y
+        {0x5A, KeyMod::Ctrl, EditorCommand::Undo}, // Z
+        {0x5A, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::Redo}, // Z
+        {0x30, KeyMod::Ctrl, EditorCommand::GotoMarker0}, // 0
+        {0x31, KeyMod::Ctrl, EditorCommand::GotoMarker1}, // 1
+        {0x32, KeyMod::Ctrl, EditorCommand::GotoMarker2}, // 2
+        {0x33, KeyMod::Ctrl, EditorCommand::GotoMarker3}, // 3
+        {0x34, KeyMod::Ctrl, EditorCommand::GotoMarker4}, // 4
+        {0x35, KeyMod::Ctrl, EditorCommand::GotoMarker5}, // 5
+        {0x36, KeyMod::Ctrl, EditorCommand::GotoMarker6}, // 6
+        {0x37, KeyMod::Ctrl, EditorCommand::GotoMarker7}, // 7
+        {0x38, KeyMod::Ctrl, EditorCommand::GotoMarker8}, // 8
+        {0x39, KeyMod::Ctrl, EditorCommand::GotoMarker9}, // 9
+        {0x30, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker0}, // 0
+        {0x31, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker1}, // 1
+        {0x32, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker2}, // 2
+        {0x33, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker3}, // 3
+        {0x34, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker4}, // 4
+        {0x35, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker5}, // 5
+        {0x36, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker6}, // 6
+        {0x37, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker7}, // 7
+        {0x38, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker8}, // 8
+        {0x39, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::SetMarker9}, // 9
+        {0x4E, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::NormalSelect}, // N
+        {0x43, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::ColumnSelect}, // C
+        {0x4C, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::LineSelect}, // L
+        {0x42, KeyMod::Shift | KeyMod::Ctrl, EditorCommand::MatchBracket}, // B
     };
     KeyStrokeList list;
     list.reserve(std::size(defaults));

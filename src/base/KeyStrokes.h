@@ -14,19 +14,21 @@
 namespace quillon {
 
 // Modifier bits of a key binding (not those of a ShortCut value).
-constexpr quint8 ksShift = 1;
-constexpr quint8 ksAlt = 2;
-constexpr quint8 ksCtrl = 4;
+namespace KeyMod {
+constexpr quint8 Shift = 1;
+constexpr quint8 Alt = 2;
+constexpr quint8 Ctrl = 4;
+} // namespace KeyMod
 
 // One key binding of the editor: a key press, optionally followed by a second one, that runs
 // an editor command. The fields are kept exactly as read, unknown bits and commands included.
 struct KeyStroke
 {
     quint16 key = 0; // Windows virtual-key code of the first key
-    quint8 shift = 0; // its modifiers, sum of ksShift, ksAlt, ksCtrl
+    quint8 shift = 0; // its modifiers, sum of KeyMod::Shift, KeyMod::Alt, KeyMod::Ctrl
     quint16 key2 = 0; // second key of a two-key binding, 0 when none
     quint8 shift2 = 0;
-    quint16 command = ecNone;
+    quint16 command = EditorCommand::None;
 
     // The key presses as ShortCut values (0 when there is no key), and back.
     ShortCut shortCut() const noexcept { return toShortCut(key, shift); }

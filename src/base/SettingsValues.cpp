@@ -91,38 +91,38 @@ constexpr NamedColor kNamedColors[] = {
     {"clSkyBlue", 0xF0CAA6},
     {"clCream", 0xF0FBFF},
     {"clMedGray", 0xA4A0A0},
-    {"clDefault", clDefault},
-    {"clNone", clNone},
-    {"clActiveBorder", clSystemColor | 10},
-    {"clActiveCaption", clSystemColor | 2},
-    {"clAppWorkSpace", clSystemColor | 12},
-    {"clBackground", clSystemColor | 1},
-    {"clBtnFace", clSystemColor | 15},
-    {"clBtnHighlight", clSystemColor | 20},
-    {"clBtnShadow", clSystemColor | 16},
-    {"clBtnText", clSystemColor | 18},
-    {"clCaptionText", clSystemColor | 9},
-    {"clGradientActiveCaption", clSystemColor | 27},
-    {"clGradientInactiveCaption", clSystemColor | 28},
-    {"clGrayText", clSystemColor | 17},
-    {"clHighlight", clSystemColor | 13},
-    {"clHighlightText", clSystemColor | 14},
-    {"clHotLight", clSystemColor | 26},
-    {"clInactiveBorder", clSystemColor | 11},
-    {"clInactiveCaption", clSystemColor | 3},
-    {"clInactiveCaptionText", clSystemColor | 19},
-    {"clInfoBk", clSystemColor | 24},
-    {"clInfoText", clSystemColor | 23},
-    {"clMenu", clSystemColor | 4},
-    {"clMenuBar", clSystemColor | 30},
-    {"clMenuHighlight", clSystemColor | 29},
-    {"clMenuText", clSystemColor | 7},
-    {"clScrollBar", clSystemColor | 0},
-    {"cl3DDkShadow", clSystemColor | 21},
-    {"cl3DLight", clSystemColor | 22},
-    {"clWindow", clSystemColor | 5},
-    {"clWindowFrame", clSystemColor | 6},
-    {"clWindowText", clSystemColor | 8},
+    {"clDefault", Color::Default},
+    {"clNone", Color::None},
+    {"clActiveBorder", Color::System | 10},
+    {"clActiveCaption", Color::System | 2},
+    {"clAppWorkSpace", Color::System | 12},
+    {"clBackground", Color::System | 1},
+    {"clBtnFace", Color::System | 15},
+    {"clBtnHighlight", Color::System | 20},
+    {"clBtnShadow", Color::System | 16},
+    {"clBtnText", Color::System | 18},
+    {"clCaptionText", Color::System | 9},
+    {"clGradientActiveCaption", Color::System | 27},
+    {"clGradientInactiveCaption", Color::System | 28},
+    {"clGrayText", Color::System | 17},
+    {"clHighlight", Color::System | 13},
+    {"clHighlightText", Color::System | 14},
+    {"clHotLight", Color::System | 26},
+    {"clInactiveBorder", Color::System | 11},
+    {"clInactiveCaption", Color::System | 3},
+    {"clInactiveCaptionText", Color::System | 19},
+    {"clInfoBk", Color::System | 24},
+    {"clInfoText", Color::System | 23},
+    {"clMenu", Color::System | 4},
+    {"clMenuBar", Color::System | 30},
+    {"clMenuHighlight", Color::System | 29},
+    {"clMenuText", Color::System | 7},
+    {"clScrollBar", Color::System | 0},
+    {"cl3DDkShadow", Color::System | 21},
+    {"cl3DLight", Color::System | 22},
+    {"clWindow", Color::System | 5},
+    {"clWindowFrame", Color::System | 6},
+    {"clWindowText", Color::System | 8},
 };
 
 constexpr const char *kEditorOptionNames[] = {
@@ -337,7 +337,7 @@ QString setToString(EnumNames names, quint32 set, bool brackets)
     return text;
 }
 
-QStringView getNextWord(QStringView text, qsizetype &pos) noexcept
+QStringView nextWord(QStringView text, qsizetype &pos) noexcept
 {
     const qsizetype start = pos;
     while (pos < text.size() && !isBlank(text[pos]) && text[pos] != u',' && text[pos] != u']')
@@ -355,7 +355,7 @@ quint32 stringToSet(EnumNames names, QStringView text) noexcept
         ++pos;
     quint32 set = 0;
     for (;;) {
-        const QStringView word = getNextWord(text, pos);
+        const QStringView word = nextWord(text, pos);
         if (word.isEmpty())
             break;
         std::size_t ordinal = 0;
@@ -427,7 +427,9 @@ bool stringToFont(QStringView text, FontSpec &font)
     font.charset = quint8(numbers[0] & 0xFF);
     font.color = Color32(numbers[1]);
     font.size = numbers[2];
-    font.style = quint8(numbers[3] & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+    font.style = quint8(
+        numbers[3]
+        & (FontStyle::Bold | FontStyle::Italic | FontStyle::Underline | FontStyle::StrikeOut));
     return true;
 }
 
@@ -445,11 +447,11 @@ QString shortCutToText(ShortCut shortCut)
     if (!name)
         return {};
     QString text;
-    if (shortCut & scShift)
+    if (shortCut & ShortCutMod::Shift)
         text += QLatin1StringView("Shift+");
-    if (shortCut & scCtrl)
+    if (shortCut & ShortCutMod::Ctrl)
         text += QLatin1StringView("Ctrl+");
-    if (shortCut & scAlt)
+    if (shortCut & ShortCutMod::Alt)
         text += QLatin1StringView("Alt+");
     return text + QLatin1StringView(name);
 }
@@ -459,16 +461,16 @@ ShortCut textToShortCut(QStringView text)
     ShortCut modifiers = 0;
     for (;;) {
         if (startsWithNoCase(text, QLatin1StringView("Shift+"))) {
-            modifiers |= scShift;
+            modifiers |= ShortCutMod::Shift;
             text = text.mid(6);
         } else if (startsWithNoCase(text, QLatin1StringView("Ctrl+"))) {
-            modifiers |= scCtrl;
+            modifiers |= ShortCutMod::Ctrl;
             text = text.mid(5);
         } else if (text.startsWith(u'^')) {
-            modifiers |= scCtrl;
+            modifiers |= ShortCutMod::Ctrl;
             text = text.mid(1);
         } else if (startsWithNoCase(text, QLatin1StringView("Alt+"))) {
-            modifiers |= scAlt;
+            modifiers |= ShortCutMod::Alt;
             text = text.mid(4);
         } else {
             break;

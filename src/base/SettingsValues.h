@@ -42,12 +42,14 @@ std::optional<QByteArray> hexTextToBytes(QStringView text);
 // A colour is $00BBGGRR (red in the lowest byte). With the top bit set, the low byte names a
 // system colour ($FF000000 + index, and the colour menu's $80000000 + index).
 using Color32 = quint32;
-constexpr Color32 clNone = 0x1FFFFFFF;
-constexpr Color32 clDefault = 0x20000000;
-constexpr Color32 clSystemColor = 0xFF000000;
-constexpr Color32 clWindow = clSystemColor | 5;
-constexpr Color32 clWindowText = clSystemColor | 8;
-constexpr Color32 clBtnFace = clSystemColor | 15;
+namespace Color {
+constexpr Color32 None = 0x1FFFFFFF;
+constexpr Color32 Default = 0x20000000;
+constexpr Color32 System = 0xFF000000;
+constexpr Color32 Window = System | 5;
+constexpr Color32 WindowText = System | 8;
+constexpr Color32 BtnFace = System | 15;
+} // namespace Color
 
 struct NamedColor
 {
@@ -77,41 +79,44 @@ using EnumNames = std::span<const char *const>;
 QString setToString(EnumNames names, quint32 set, bool brackets);
 // Returns the next word of a set text from pos (up to a blank, "," or "]") and moves pos past it
 // and past every blank, "," and "]" that follows. Blanks are the characters up to U+0020.
-QStringView getNextWord(QStringView text, qsizetype &pos) noexcept;
+QStringView nextWord(QStringView text, qsizetype &pos) noexcept;
 // Parses a set text. A word that names no member makes the whole result the empty set.
 quint32 stringToSet(EnumNames names, QStringView text) noexcept;
 
 // The editor's option set and its 27 member names.
 EnumNames editorOptionNames() noexcept;
+namespace editor_option {
 enum EditorOption : quint32 {
-    eoAltSetsColumnMode = 1u << 0,
-    eoAutoIndent = 1u << 1,
-    eoAutoSizeMaxScrollWidth = 1u << 2,
-    eoDisableScrollArrows = 1u << 3,
-    eoDragDropEditing = 1u << 4,
-    eoDropFiles = 1u << 5,
-    eoEnhanceHomeKey = 1u << 6,
-    eoEnhanceEndKey = 1u << 7,
-    eoGroupUndo = 1u << 8,
-    eoHalfPageScroll = 1u << 9,
-    eoHideShowScrollbars = 1u << 10,
-    eoKeepCaretX = 1u << 11,
-    eoNoCaret = 1u << 12,
-    eoNoSelection = 1u << 13,
-    eoRightMouseMovesCursor = 1u << 14,
-    eoScrollByOneLess = 1u << 15,
-    eoScrollHintFollows = 1u << 16,
-    eoScrollPastEof = 1u << 17,
-    eoScrollPastEol = 1u << 18,
-    eoShowScrollHint = 1u << 19,
-    eoShowSpecialChars = 1u << 20,
-    eoSmartTabDelete = 1u << 21,
-    eoSmartTabs = 1u << 22,
-    eoSpecialLineDefaultFg = 1u << 23,
-    eoTabIndent = 1u << 24,
-    eoTabsToSpaces = 1u << 25,
-    eoTrimTrailingSpaces = 1u << 26,
+    AltSetsColumnMode = 1u << 0,
+    AutoIndent = 1u << 1,
+    AutoSizeMaxScrollWidth = 1u << 2,
+    DisableScrollArrows = 1u << 3,
+    DragDropEditing = 1u << 4,
+    DropFiles = 1u << 5,
+    EnhanceHomeKey = 1u << 6,
+    EnhanceEndKey = 1u << 7,
+    GroupUndo = 1u << 8,
+    HalfPageScroll = 1u << 9,
+    HideShowScrollbars = 1u << 10,
+    KeepCaretX = 1u << 11,
+    NoCaret = 1u << 12,
+    NoSelection = 1u << 13,
+    RightMouseMovesCursor = 1u << 14,
+    ScrollByOneLess = 1u << 15,
+    ScrollHintFollows = 1u << 16,
+    ScrollPastEof = 1u << 17,
+    ScrollPastEol = 1u << 18,
+    ShowScrollHint = 1u << 19,
+    ShowSpecialChars = 1u << 20,
+    SmartTabDelete = 1u << 21,
+    SmartTabs = 1u << 22,
+    SpecialLineDefaultFg = 1u << 23,
+    TabIndent = 1u << 24,
+    TabsToSpaces = 1u << 25,
+    TrimTrailingSpaces = 1u << 26,
 };
+} // namespace editor_option
+using editor_option::EditorOption;
 
 // --- Caret type text -------------------------------------------------------------------------
 
@@ -122,7 +127,10 @@ CaretType textToCaretType(QStringView text, CaretType defaultValue) noexcept;
 
 // --- Font text -------------------------------------------------------------------------------
 
-enum FontStyle : quint8 { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+namespace font_style {
+enum FontStyle : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+} // namespace font_style
+using font_style::FontStyle;
 
 // A font as the settings describe it; the UI maps it onto a QFont (which has no character set
 // and no colour).
@@ -130,7 +138,7 @@ struct FontSpec
 {
     QString name;
     quint8 charset = 1; // Windows character set code: 0 ANSI, 1 default, 2 symbol, ...
-    Color32 color = clWindowText;
+    Color32 color = Color::WindowText;
     qint32 size = 8; // points
     quint8 style = 0; // sum of FontStyle flags
 
@@ -149,9 +157,11 @@ bool stringToFont(QStringView text, FontSpec &font);
 
 // Low byte: Windows virtual-key code; plus these modifier bits.
 using ShortCut = quint16;
-constexpr ShortCut scShift = 0x2000;
-constexpr ShortCut scCtrl = 0x4000;
-constexpr ShortCut scAlt = 0x8000;
+namespace ShortCutMod {
+constexpr ShortCut Shift = 0x2000;
+constexpr ShortCut Ctrl = 0x4000;
+constexpr ShortCut Alt = 0x8000;
+} // namespace ShortCutMod
 
 // The name of a virtual key (US keyboard layout for the keys outside the fixed table), or ""
 // when the key has none.

@@ -27,7 +27,7 @@ void setCheckBoxRecordHandlers(CommandTree &tree, bool captionFollowsName)
     setCommandRecordHandlers(tree);
     const auto readRecord = tree.streamHandlers().onLoadNode;
     tree.setOnLoadNode([readRecord, captionFollowsName](CommandTree::Node &node, RecordReader &in) {
-        node.setCheckType(TCheckType::ctCheckBox);
+        node.setCheckType(CheckType::CheckBox);
         readRecord(node, in);
         if (captionFollowsName)
             node.setCaption(node.data.name);
@@ -62,8 +62,8 @@ void CommandDatabase::setUpTree(CommandTree &tree)
         node.setCaption(node.data.name);
     });
     tree.setOnInitNode([](CommandTree::Node &node) {
-        node.setCheckType(TCheckType::ctCheckBox);
-        node.setCheckState(TCheckState::csCheckedNormal);
+        node.setCheckType(CheckType::CheckBox);
+        node.setCheckState(CheckState::CheckedNormal);
     });
 }
 
@@ -129,7 +129,7 @@ QStringList CommandDatabase::publish(CommandTree &pane)
     std::vector<int> hidden;
     for (int row = 0; row < pane.topLevelCount(); ++row) {
         const CommandTree::Node &node = *pane.topLevelNode(row);
-        if (node.checkState() == TCheckState::csUncheckedNormal)
+        if (node.checkState() == CheckState::UncheckedNormal)
             hidden.push_back(row);
         else if (!node.data.name.startsWith(u'$'))
             completion << node.data.name;
@@ -193,7 +193,7 @@ bool CommandDatabase::renameCommand(CommandTree::Node *node, const QString &newN
 
 void CommandDatabase::setShown(CommandTree::Node *node, bool shown)
 {
-    node->setCheckState(shown ? TCheckState::csCheckedNormal : TCheckState::csUncheckedNormal);
+    node->setCheckState(shown ? CheckState::CheckedNormal : CheckState::UncheckedNormal);
 }
 
 void CommandDatabase::afterLoad()

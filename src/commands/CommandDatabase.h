@@ -58,7 +58,7 @@ public:
     // Writes the whole tree to path; throws TreeStreamError.
     void saveFile(const QString &path);
 
-    // Copies the shown commands (check state other than csUncheckedNormal) into pane, in the
+    // Copies the shown commands (check state other than UncheckedNormal) into pane, in the
     // database order, and returns the names for the completion list: the shown commands whose
     // name does not begin with "$".
     QStringList publish(CommandTree &pane);
@@ -77,7 +77,7 @@ public:
     bool deleteCommand(CommandTree::Node *node);
     // Renames a user command and moves it to its sorted place; a shipped one is refused.
     bool renameCommand(CommandTree::Node *node, const QString &newName);
-    // Shown is csCheckedNormal, hidden csUncheckedNormal.
+    // Shown is CheckedNormal, hidden UncheckedNormal.
     static void setShown(CommandTree::Node *node, bool shown);
 
 private:

@@ -63,11 +63,11 @@ public:
             return {};
         if (role == Qt::CheckStateRole) {
             switch (node->checkState()) {
-            case TCheckState::csUncheckedNormal:
-            case TCheckState::csUncheckedPressed:
+            case CheckState::UncheckedNormal:
+            case CheckState::UncheckedPressed:
                 return Qt::Unchecked;
-            case TCheckState::csCheckedNormal:
-            case TCheckState::csCheckedPressed:
+            case CheckState::CheckedNormal:
+            case CheckState::CheckedPressed:
                 return Qt::Checked;
             default:
                 return Qt::PartiallyChecked;
@@ -278,9 +278,10 @@ void CommandEditor::createLayout()
     options.rightEdge = 0;
     options.tabWidth = 2;
     options.bookmarkOptions.enableKeys = false;
-    options.options = eoAutoIndent | eoDragDropEditing | eoEnhanceEndKey | eoGroupUndo
-        | eoRightMouseMovesCursor | eoScrollPastEol | eoShowScrollHint | eoSmartTabDelete
-        | eoTabsToSpaces;
+    options.options = EditorOption::AutoIndent | EditorOption::DragDropEditing
+        | EditorOption::EnhanceEndKey | EditorOption::GroupUndo
+        | EditorOption::RightMouseMovesCursor | EditorOption::ScrollPastEol
+        | EditorOption::ShowScrollHint | EditorOption::SmartTabDelete | EditorOption::TabsToSpaces;
     m_description->applyOptions(options);
     m_description->setWrapMode(QsciScintilla::WrapWord);
     m_description->setWrapVisualFlags(QsciScintilla::WrapFlagNone);
@@ -582,9 +583,9 @@ void CommandEditor::toggleFocusedShown()
     CommandTree::Node *node = focusedCommand();
     if (!node)
         return;
-    if (node->checkState() == TCheckState::csUncheckedNormal)
+    if (node->checkState() == CheckState::UncheckedNormal)
         CommandDatabase::setShown(node, true);
-    else if (node->checkState() == TCheckState::csCheckedNormal)
+    else if (node->checkState() == CheckState::CheckedNormal)
         CommandDatabase::setShown(node, false);
     m_model->nodeChanged(node);
 }

@@ -20,7 +20,7 @@ int commandAttributeIndex(const QString &name, const UserCommands &userCommands)
 {
     const UserCommandSnapshot users = userCommands.snapshot();
     const int kind = identKind(asciiLower(name), users.get()).kind & 0x7F;
-    if (kind == tkNull || kind == tkUnknown)
+    if (kind == TokenKind::Null || kind == TokenKind::Unknown)
         return -1;
     return HighlighterAttributes::indexOfKind(kind);
 }

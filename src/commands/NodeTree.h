@@ -28,23 +28,23 @@ constexpr quint16 Selected = 0x0100;
 } // namespace NodeState
 
 // The check box state of a node. Stored as the raw byte, so a value outside 0..5 read from a
-// file survives unchanged; any value but csUncheckedNormal counts as checked where it matters.
-enum class TCheckState : quint8 {
-    csUncheckedNormal = 0,
-    csUncheckedPressed = 1,
-    csCheckedNormal = 2,
-    csCheckedPressed = 3,
-    csMixedNormal = 4,
-    csMixedPressed = 5,
+// file survives unchanged; any value but UncheckedNormal counts as checked where it matters.
+enum class CheckState : quint8 {
+    UncheckedNormal = 0,
+    UncheckedPressed = 1,
+    CheckedNormal = 2,
+    CheckedPressed = 3,
+    MixedNormal = 4,
+    MixedPressed = 5,
 };
 
 // The kind of check box a node shows; also kept as the raw byte.
-enum class TCheckType : quint8 {
-    ctNone = 0,
-    ctTriStateCheckBox = 1,
-    ctCheckBox = 2,
-    ctRadioButton = 3,
-    ctButton = 4,
+enum class CheckType : quint8 {
+    None = 0,
+    TriStateCheckBox = 1,
+    CheckBox = 2,
+    RadioButton = 3,
+    Button = 4,
 };
 
 class TreeNode
@@ -73,10 +73,10 @@ public:
     // Vertical position of the tree line and expand button within the row, in percent.
     quint8 align() const { return m_align; }
     void setAlign(quint8 align) { m_align = align; }
-    TCheckState checkState() const { return m_checkState; }
-    void setCheckState(TCheckState state) { m_checkState = state; }
-    TCheckType checkType() const { return m_checkType; }
-    void setCheckType(TCheckType type) { m_checkType = type; }
+    CheckState checkState() const { return m_checkState; }
+    void setCheckState(CheckState state) { m_checkState = state; }
+    CheckType checkType() const { return m_checkType; }
+    void setCheckType(CheckType type) { m_checkType = type; }
     quint16 nodeHeight() const { return m_nodeHeight; }
     void setNodeHeight(quint16 height) { m_nodeHeight = height; }
     // The text of the tree's main column.
@@ -93,8 +93,8 @@ private:
     quint16 m_states = NodeState::Visible;
     quint16 m_nodeHeight = 18;
     quint8 m_align = 50;
-    TCheckState m_checkState = TCheckState::csUncheckedNormal;
-    TCheckType m_checkType = TCheckType::ctNone;
+    CheckState m_checkState = CheckState::UncheckedNormal;
+    CheckType m_checkType = CheckType::None;
     QString m_caption;
 };
 
@@ -189,7 +189,7 @@ public:
     Record data {};
 };
 
-// A tree whose every node carries a Record (TCommandTreeData, TSnippetTreeData, ...). The
+// A tree whose every node carries a Record (CommandTreeData, SnippetTreeData, ...). The
 // handlers receive the typed node.
 template<class Record>
 class RecordTree final : public NodeTree

@@ -338,8 +338,8 @@ private:
             states |= NodeState::HasChildren;
         node.setStates(states);
         node.setAlign(take<quint8>());
-        node.setCheckState(TCheckState(take<quint8>()));
-        node.setCheckType(TCheckType(take<quint8>()));
+        node.setCheckState(CheckState(take<quint8>()));
+        node.setCheckType(CheckType(take<quint8>()));
         if (m_version == CurrentVersion)
             take<quint32>(); // reserved
         // No reserve(): the count comes from the stream. Every child needs its own chunk, so

@@ -66,8 +66,8 @@ void PlainSearchEngine::setPattern(const QString &value)
 
 void PlainSearchEngine::setOptions(SearchOptionSet options)
 {
-    setCaseSensitive((options & ssoMatchCase) != 0);
-    m_wholeWord = (options & ssoWholeWord) != 0;
+    setCaseSensitive((options & SearchOption::MatchCase) != 0);
+    m_wholeWord = (options & SearchOption::WholeWord) != 0;
 }
 
 void PlainSearchEngine::setCaseSensitive(bool value)

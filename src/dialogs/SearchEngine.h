@@ -12,16 +12,19 @@ namespace quillon {
 
 // The search flags that the find and replace dialogs share, one byte as the dialogs keep them.
 // The whole set is handed to a search engine; each engine picks the flags that concern it.
+namespace search_option {
 enum SearchOption : quint8 {
-    ssoMatchCase = 1,
-    ssoWholeWord = 2,
-    ssoBackwards = 4,
-    ssoEntireScope = 8,
-    ssoSelectedOnly = 16,
-    ssoReplace = 32,
-    ssoReplaceAll = 64,
-    ssoPrompt = 128,
+    MatchCase = 1,
+    WholeWord = 2,
+    Backwards = 4,
+    EntireScope = 8,
+    SelectedOnly = 16,
+    Replace = 32,
+    ReplaceAll = 64,
+    Prompt = 128,
 };
+} // namespace search_option
+using search_option::SearchOption;
 using SearchOptionSet = quint8;
 
 // Raised by a search that cannot start, e.g. "Pattern is empty".

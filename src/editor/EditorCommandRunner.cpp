@@ -139,7 +139,7 @@ public:
         const long end = lineEnd(line);
         const long endColumn = column(end);
         if (col > endColumn)
-            return {end, option(eoScrollPastEol) ? col - endColumn : 0};
+            return {end, option(EditorOption::ScrollPastEol) ? col - endColumn : 0};
         return {send(Sci::SCI_FINDCOLUMN, line, col), 0};
     }
 
@@ -383,18 +383,19 @@ struct NativeMove
 };
 
 constexpr NativeMove nativeMoves[] = {
-    {ecLeft, Sci::SCI_CHARLEFT, Sci::SCI_CHARLEFTEXTEND, Sci::SCI_CHARLEFTRECTEXTEND},
-    {ecRight, Sci::SCI_CHARRIGHT, Sci::SCI_CHARRIGHTEXTEND, Sci::SCI_CHARRIGHTRECTEXTEND},
-    {ecUp, Sci::SCI_LINEUP, Sci::SCI_LINEUPEXTEND, Sci::SCI_LINEUPRECTEXTEND},
-    {ecDown, Sci::SCI_LINEDOWN, Sci::SCI_LINEDOWNEXTEND, Sci::SCI_LINEDOWNRECTEXTEND},
+    {EditorCommand::Left, Sci::SCI_CHARLEFT, Sci::SCI_CHARLEFTEXTEND, Sci::SCI_CHARLEFTRECTEXTEND},
+    {EditorCommand::Right, Sci::SCI_CHARRIGHT, Sci::SCI_CHARRIGHTEXTEND,
+     Sci::SCI_CHARRIGHTRECTEXTEND},
+    {EditorCommand::Up, Sci::SCI_LINEUP, Sci::SCI_LINEUPEXTEND, Sci::SCI_LINEUPRECTEXTEND},
+    {EditorCommand::Down, Sci::SCI_LINEDOWN, Sci::SCI_LINEDOWNEXTEND, Sci::SCI_LINEDOWNRECTEXTEND},
 };
 
 constexpr NativeMove homeMove
-    = {ecLineStart, Sci::SCI_HOME, Sci::SCI_HOMEEXTEND, Sci::SCI_HOMERECTEXTEND};
+    = {EditorCommand::LineStart, Sci::SCI_HOME, Sci::SCI_HOMEEXTEND, Sci::SCI_HOMERECTEXTEND};
 constexpr NativeMove smartHomeMove
-    = {ecLineStart, Sci::SCI_VCHOME, Sci::SCI_VCHOMEEXTEND, Sci::SCI_VCHOMERECTEXTEND};
-constexpr NativeMove endMove
-    = {ecLineEnd, Sci::SCI_LINEEND, Sci::SCI_LINEENDEXTEND, Sci::SCI_LINEENDRECTEXTEND};
+    = {EditorCommand::LineStart, Sci::SCI_VCHOME, Sci::SCI_VCHOMEEXTEND, Sci::SCI_VCHOMERECTEXTEND};
+constexpr NativeMove endMove = {EditorCommand::LineEnd, Sci::SCI_LINEEND, Sci::SCI_LINEENDEXTEND,
+                                Sci::SCI_LINEENDRECTEXTEND};
 
 // Commands that are one Scintilla message each.
 struct MessageCommand
@@ -404,24 +405,24 @@ struct MessageCommand
 };
 
 constexpr MessageCommand messageCommands[] = {
-    {ecDeleteLastChar, Sci::SCI_DELETEBACK},
-    {ecDeleteChar, Sci::SCI_CLEAR},
-    {ecDeleteBOL, Sci::SCI_DELLINELEFT},
-    {ecDeleteEOL, Sci::SCI_DELLINERIGHT},
-    {ecDeleteLine, Sci::SCI_LINEDELETE},
-    {ecClearAll, Sci::SCI_CLEARALL},
-    {ecUndo, Sci::SCI_UNDO},
-    {ecRedo, Sci::SCI_REDO},
-    {ecCut, Sci::SCI_CUT},
-    {ecCopy, Sci::SCI_COPY},
-    {ecPaste, Sci::SCI_PASTE},
-    {ecScrollUp, Sci::SCI_LINESCROLLUP},
-    {ecScrollDown, Sci::SCI_LINESCROLLDOWN},
+    {EditorCommand::DeleteLastChar, Sci::SCI_DELETEBACK},
+    {EditorCommand::DeleteChar, Sci::SCI_CLEAR},
+    {EditorCommand::DeleteBOL, Sci::SCI_DELLINELEFT},
+    {EditorCommand::DeleteEOL, Sci::SCI_DELLINERIGHT},
+    {EditorCommand::DeleteLine, Sci::SCI_LINEDELETE},
+    {EditorCommand::ClearAll, Sci::SCI_CLEARALL},
+    {EditorCommand::Undo, Sci::SCI_UNDO},
+    {EditorCommand::Redo, Sci::SCI_REDO},
+    {EditorCommand::Cut, Sci::SCI_CUT},
+    {EditorCommand::Copy, Sci::SCI_COPY},
+    {EditorCommand::Paste, Sci::SCI_PASTE},
+    {EditorCommand::ScrollUp, Sci::SCI_LINESCROLLUP},
+    {EditorCommand::ScrollDown, Sci::SCI_LINESCROLLDOWN},
 };
 
 constexpr bool isSelectingMove(quint16 command)
 {
-    return command >= ecSelLeft && command <= ecSelGotoXY;
+    return command >= EditorCommand::SelLeft && command <= EditorCommand::SelGotoXY;
 }
 
 constexpr bool editsText(quint16 command)
@@ -445,13 +446,13 @@ void KeyDispatcher::execute(quint16 command, QChar ch)
 
 void KeyDispatcher::runCommand(quint16 command, QChar ch)
 {
-    if (command != ecChar)
+    if (command != EditorCommand::Char)
         m_highSurrogate = QChar();
-    if (command >= ecUserFirst)
+    if (command >= EditorCommand::UserFirst)
         return; // the program's own commands; it hooks them through keyDownEvent
     if (editsText(command) && m_editor.isReadOnly())
         return;
-    if (command == ecChar) {
+    if (command == EditorCommand::Char) {
         typeChar(ch);
         return;
     }
@@ -464,19 +465,22 @@ void KeyDispatcher::runCommand(quint16 command, QChar ch)
     if (runCaretCommand(command) || runEditCommand(command))
         return;
     runViewCommand(command);
-    // Anything else does nothing here: ecNone, ecGotoXY and ecSelGotoXY (they need a place),
-    // ecContextHelp, ecImeStr and ecString (input methods type through their own events),
-    // ecAutoCompletion (the program offers its own proposals), and numbers we do not know.
+    // Anything else does nothing here: EditorCommand::None, EditorCommand::GotoXY and
+    // EditorCommand::SelGotoXY (they need a place), EditorCommand::ContextHelp,
+    // EditorCommand::ImeStr and EditorCommand::String (input methods type through their own
+    // events), EditorCommand::AutoCompletion (the program offers its own proposals), and numbers we
+    // do not know.
 }
 
 bool KeyDispatcher::runCaretCommand(quint16 command)
 {
     const Doc doc(m_editor);
-    // With eoNoSelection the selecting moves are plain moves, and nothing selects.
-    const bool noSelection = doc.option(eoNoSelection);
+    // With EditorOption::NoSelection the selecting moves are plain moves, and nothing selects.
+    const bool noSelection = doc.option(EditorOption::NoSelection);
     const bool extend = isSelectingMove(command) && !noSelection;
-    const quint16 move
-        = isSelectingMove(command) ? quint16(command - (ecSelLeft - ecLeft)) : command;
+    const quint16 move = isSelectingMove(command)
+        ? quint16(command - (EditorCommand::SelLeft - EditorCommand::Left))
+        : command;
     const bool column = extend && m_selectionMode == SelectionMode::Column;
 
     const auto native = [&](const NativeMove &m) {
@@ -494,31 +498,32 @@ bool KeyDispatcher::runCaretCommand(quint16 command)
         doc.showCaret();
     };
     const auto moveLines = [&](long delta) {
-        const NativeMove &m = nativeMoves[delta < 0 ? ecUp - ecLeft : ecDown - ecLeft];
+        const NativeMove &m = nativeMoves[delta < 0 ? EditorCommand::Up - EditorCommand::Left
+                                                    : EditorCommand::Down - EditorCommand::Left];
         for (long i = std::abs(delta); i > 0; --i)
             native(m);
     };
     const auto pageLines = [&] {
         long lines = doc.send(Sci::SCI_LINESONSCREEN);
-        if (doc.option(eoHalfPageScroll))
+        if (doc.option(EditorOption::HalfPageScroll))
             lines /= 2;
-        if (doc.option(eoScrollByOneLess))
+        if (doc.option(EditorOption::ScrollByOneLess))
             --lines;
         return std::max(1L, lines);
     };
 
     switch (move) {
-    case ecLeft:
-    case ecRight:
-    case ecUp:
-    case ecDown:
-        native(nativeMoves[move - ecLeft]);
+    case EditorCommand::Left:
+    case EditorCommand::Right:
+    case EditorCommand::Up:
+    case EditorCommand::Down:
+        native(nativeMoves[move - EditorCommand::Left]);
         break;
-    case ecLineStart:
-        native(doc.option(eoEnhanceHomeKey) ? smartHomeMove : homeMove);
+    case EditorCommand::LineStart:
+        native(doc.option(EditorOption::EnhanceHomeKey) ? smartHomeMove : homeMove);
         break;
-    case ecLineEnd:
-        if (doc.option(eoEnhanceEndKey)) {
+    case EditorCommand::LineEnd:
+        if (doc.option(EditorOption::EnhanceEndKey)) {
             // After the last non-blank first, then the very end of the line.
             const SciPos at = doc.caret();
             const long line = doc.lineOf(at.pos);
@@ -532,37 +537,38 @@ bool KeyDispatcher::runCaretCommand(quint16 command)
             native(endMove);
         }
         break;
-    case ecWordLeft:
+    case EditorCommand::WordLeft:
         moveTo({doc.wordLeftOf(doc.caret().pos), 0});
         break;
-    case ecWordRight:
+    case EditorCommand::WordRight:
         moveTo({doc.wordRightOf(doc.caret().pos), 0});
         break;
-    case ecPageUp:
-    case ecPageDown: {
-        const long delta = move == ecPageUp ? -pageLines() : pageLines();
+    case EditorCommand::PageUp:
+    case EditorCommand::PageDown: {
+        const long delta = move == EditorCommand::PageUp ? -pageLines() : pageLines();
         const long top = doc.send(Sci::SCI_GETFIRSTVISIBLELINE);
         moveLines(delta);
         doc.send(Sci::SCI_SETFIRSTVISIBLELINE, std::max(0L, top + delta));
         break;
     }
-    case ecPageTop:
-    case ecPageBottom: {
+    case EditorCommand::PageTop:
+    case EditorCommand::PageBottom: {
         const long top
             = doc.send(Sci::SCI_DOCLINEFROMVISIBLE, doc.send(Sci::SCI_GETFIRSTVISIBLELINE));
         const long bottom
             = std::min(top + doc.send(Sci::SCI_LINESONSCREEN) - 1, doc.lineCount() - 1);
-        moveLines((move == ecPageTop ? top : std::max(top, bottom)) - doc.lineOf(doc.caret().pos));
+        moveLines((move == EditorCommand::PageTop ? top : std::max(top, bottom))
+                  - doc.lineOf(doc.caret().pos));
         break;
     }
-    case ecPageLeft:
-    case ecPageRight: {
+    case EditorCommand::PageLeft:
+    case EditorCommand::PageRight: {
         const long charWidth = doc.spaceWidth();
         long textWidth = m_editor.viewport()->width();
         for (unsigned long margin = 0; margin < 5; ++margin)
             textWidth -= doc.send(Sci::SCI_GETMARGINWIDTHN, margin);
         const long columns = std::max(1L, textWidth / charWidth);
-        const long delta = move == ecPageLeft ? -columns : columns;
+        const long delta = move == EditorCommand::PageLeft ? -columns : columns;
         const SciPos at = doc.caret();
         const long col = std::max(0L, doc.column(at.pos) + at.space + delta);
         const long xOffset = doc.send(Sci::SCI_GETXOFFSET);
@@ -570,27 +576,28 @@ bool KeyDispatcher::runCaretCommand(quint16 command)
         doc.send(Sci::SCI_SETXOFFSET, std::max(0L, xOffset + delta * charWidth));
         break;
     }
-    case ecEditorTop:
+    case EditorCommand::EditorTop:
         moveTo({0, 0});
         break;
-    case ecEditorBottom:
+    case EditorCommand::EditorBottom:
         moveTo({doc.length(), 0});
         break;
     default:
-        if ((command == ecSelWord || command == ecSelectAll) && noSelection)
+        if ((command == EditorCommand::SelWord || command == EditorCommand::SelectAll)
+            && noSelection)
             return true;
-        if (command == ecSelWord) {
+        if (command == EditorCommand::SelWord) {
             const auto [from, to] = doc.wordAround(doc.caret().pos);
             if (from < to)
                 doc.setSelection({from, 0}, {to, 0});
             return true;
         }
-        if (command == ecSelectAll) {
+        if (command == EditorCommand::SelectAll) {
             doc.setSelection({0, 0}, {doc.length(), 0});
             doc.showCaret();
             return true;
         }
-        if (command == ecMatchBracket) {
+        if (command == EditorCommand::MatchBracket) {
             // The bracket at the caret, else the one just before it; the caret goes to the
             // same side of the partner, so a second press comes back.
             const long pos = doc.caret().pos;
@@ -604,22 +611,24 @@ bool KeyDispatcher::runCaretCommand(quint16 command)
             return true;
         }
         const bool bookmarkKeys = m_editor.options().bookmarkOptions.enableKeys;
-        if (command >= ecGotoMarker0 && command <= ecGotoMarker9 && bookmarkKeys) {
+        if (command >= EditorCommand::GotoMarker0 && command <= EditorCommand::GotoMarker9
+            && bookmarkKeys) {
             int column = 0;
             int line = 0;
-            if (m_editor.getBookmark(command - ecGotoMarker0, column, line)) {
+            if (m_editor.bookmark(command - EditorCommand::GotoMarker0, column, line)) {
                 m_editor.setCaretXY({column, line});
                 doc.showCaret();
             }
             return true;
         }
-        if (command >= ecSetMarker0 && command <= ecSetMarker9 && bookmarkKeys) {
+        if (command >= EditorCommand::SetMarker0 && command <= EditorCommand::SetMarker9
+            && bookmarkKeys) {
             // A mark on the caret line goes away; a mark elsewhere, or none, is (re)set at the
             // caret.
-            const int number = command - ecSetMarker0;
+            const int number = command - EditorCommand::SetMarker0;
             int column = 0;
             int line = 0;
-            if (m_editor.getBookmark(number, column, line) && line == m_editor.caretY())
+            if (m_editor.bookmark(number, column, line) && line == m_editor.caretY())
                 m_editor.clearBookmark(number);
             else
                 m_editor.setBookmark(number, m_editor.caretX(), m_editor.caretY());
@@ -636,7 +645,8 @@ bool KeyDispatcher::runEditCommand(quint16 command)
 {
     const Doc doc(m_editor);
     const int tabWidth = doc.tabWidth();
-    const QByteArray indentUnit = doc.option(eoTabsToSpaces) ? QByteArray(tabWidth, ' ') : "\t";
+    const QByteArray indentUnit
+        = doc.option(EditorOption::TabsToSpaces) ? QByteArray(tabWidth, ' ') : "\t";
 
     const auto blockIndent = [&] {
         const auto [first, last] = doc.selectedLines();
@@ -709,19 +719,19 @@ bool KeyDispatcher::runEditCommand(quint16 command)
     };
 
     switch (command) {
-    case ecDeleteWord:
+    case EditorCommand::DeleteWord:
         deleteTo([&](long pos) { return doc.wordRightOf(pos); });
         break;
-    case ecDeleteLastWord:
+    case EditorCommand::DeleteLastWord:
         deleteTo([&](long pos) { return doc.wordLeftOf(pos); });
         break;
-    case ecLineBreak: {
+    case EditorCommand::LineBreak: {
         const UndoGroup group(doc);
         clearSelectionForInsert();
         const SciPos at = doc.caret();
         doc.send(Sci::SCI_SETEMPTYSELECTION, at.pos); // no trailing blanks from virtual space
         QByteArray text = doc.lineBreak();
-        if (doc.option(eoAutoIndent)) {
+        if (doc.option(EditorOption::AutoIndent)) {
             // The new line starts with the blanks that begin this one (up to the caret).
             for (long p = doc.lineStart(doc.lineOf(at.pos)); p < at.pos; ++p) {
                 const uchar c = doc.byteAt(p);
@@ -733,7 +743,7 @@ bool KeyDispatcher::runEditCommand(quint16 command)
         doc.insertAtCaret(text);
         break;
     }
-    case ecInsertLine: {
+    case EditorCommand::InsertLine: {
         // A line break after the caret; the caret stays where it is.
         const UndoGroup group(doc);
         clearSelectionForInsert();
@@ -743,8 +753,8 @@ bool KeyDispatcher::runEditCommand(quint16 command)
         doc.showCaret();
         break;
     }
-    case ecTab: {
-        if (doc.option(eoTabIndent) && doc.hasSelection()) {
+    case EditorCommand::Tab: {
+        if (doc.option(EditorOption::TabIndent) && doc.hasSelection()) {
             blockIndent();
             break;
         }
@@ -754,18 +764,20 @@ bool KeyDispatcher::runEditCommand(quint16 command)
         const long pos = doc.caret().pos;
         const long col = doc.column(pos);
         QByteArray text;
-        if (doc.option(eoSmartTabs)) {
+        if (doc.option(EditorOption::SmartTabs)) {
             const long target = doc.smartTabColumn(doc.lineOf(pos), col);
             if (target > col)
                 text = QByteArray(target - col, ' ');
         }
         if (text.isEmpty())
-            text = doc.option(eoTabsToSpaces) ? QByteArray(tabWidth - col % tabWidth, ' ') : "\t";
+            text = doc.option(EditorOption::TabsToSpaces)
+                ? QByteArray(tabWidth - col % tabWidth, ' ')
+                : "\t";
         doc.insertAtCaret(text);
         break;
     }
-    case ecShiftTab: {
-        if (doc.option(eoTabIndent) && doc.hasSelection()) {
+    case EditorCommand::ShiftTab: {
+        if (doc.option(EditorOption::TabIndent) && doc.hasSelection()) {
             blockUnindent();
             break;
         }
@@ -777,22 +789,22 @@ bool KeyDispatcher::runEditCommand(quint16 command)
         doc.showCaret();
         break;
     }
-    case ecBlockIndent:
+    case EditorCommand::BlockIndent:
         blockIndent();
         break;
-    case ecBlockUnindent:
+    case EditorCommand::BlockUnindent:
         blockUnindent();
         break;
-    case ecUpperCase:
-    case ecLowerCase:
-    case ecToggleCase:
-    case ecTitleCase:
-        changeCase(CaseChange(command - ecUpperCase), true);
+    case EditorCommand::UpperCase:
+    case EditorCommand::LowerCase:
+    case EditorCommand::ToggleCase:
+    case EditorCommand::TitleCase:
+        changeCase(CaseChange(command - EditorCommand::UpperCase), true);
         break;
-    case ecUpperCaseBlock:
-    case ecLowerCaseBlock:
-    case ecToggleCaseBlock:
-        changeCase(CaseChange(command - ecUpperCaseBlock), false);
+    case EditorCommand::UpperCaseBlock:
+    case EditorCommand::LowerCaseBlock:
+    case EditorCommand::ToggleCaseBlock:
+        changeCase(CaseChange(command - EditorCommand::UpperCaseBlock), false);
         break;
     default:
         return false;
@@ -808,29 +820,29 @@ bool KeyDispatcher::runViewCommand(quint16 command)
                  std::max(0L, doc.send(Sci::SCI_GETXOFFSET) + direction * doc.spaceWidth()));
     };
     switch (command) {
-    case ecScrollLeft:
+    case EditorCommand::ScrollLeft:
         scrollSideways(-1);
         break;
-    case ecScrollRight:
+    case EditorCommand::ScrollRight:
         scrollSideways(1);
         break;
-    case ecInsertMode:
-    case ecOverwriteMode:
-        m_editor.setInsertMode(command == ecInsertMode);
+    case EditorCommand::InsertMode:
+    case EditorCommand::OverwriteMode:
+        m_editor.setInsertMode(command == EditorCommand::InsertMode);
         break;
-    case ecToggleMode:
+    case EditorCommand::ToggleMode:
         m_editor.setInsertMode(!m_editor.insertMode());
         break;
-    case ecNormalSelect:
+    case EditorCommand::NormalSelect:
         setSelectionMode(SelectionMode::Normal);
         break;
-    case ecColumnSelect:
+    case EditorCommand::ColumnSelect:
         setSelectionMode(SelectionMode::Column);
         break;
-    case ecLineSelect:
+    case EditorCommand::LineSelect:
         setSelectionMode(SelectionMode::Line);
         break;
-    case ecCommentBlock:
+    case EditorCommand::CommentBlock:
         if (!m_editor.isReadOnly())
             toggleLineComment(m_editor);
         break;

@@ -5,9 +5,10 @@ namespace quillon {
 EditorOptions builtInEditorOptions()
 {
     EditorOptions o;
-    o.options = eoAutoIndent | eoDragDropEditing | eoDropFiles | eoEnhanceEndKey | eoGroupUndo
-        | eoRightMouseMovesCursor | eoScrollPastEol | eoShowScrollHint | eoSmartTabDelete
-        | eoTabsToSpaces;
+    o.options = EditorOption::AutoIndent | EditorOption::DragDropEditing | EditorOption::DropFiles
+        | EditorOption::EnhanceEndKey | EditorOption::GroupUndo
+        | EditorOption::RightMouseMovesCursor | EditorOption::ScrollPastEol
+        | EditorOption::ShowScrollHint | EditorOption::SmartTabDelete | EditorOption::TabsToSpaces;
     o.font.size = 10;
     o.tabWidth = 2;
     return o;

@@ -14,8 +14,8 @@ struct GutterOptions
     bool zeroStart = false; // numbering starts at 0
     bool leadingZeros = false; // numbers are padded with zeros
     bool useFontStyle = true; // the gutter draws with its own font (else the editor's)
-    FontSpec font {QStringLiteral("Courier New"), 1, clWindowText, 8, 0};
-    Color32 color = clBtnFace;
+    FontSpec font {QStringLiteral("Courier New"), 1, Color::WindowText, 8, 0};
+    Color32 color = Color::BtnFace;
 
     friend bool operator==(const GutterOptions &, const GutterOptions &) = default;
 };
@@ -31,8 +31,8 @@ struct BookmarkOptions
 // Colours of selected text.
 struct SelectedColors
 {
-    Color32 foreground = clSystemColor | 14; // highlight text
-    Color32 background = clSystemColor | 13; // highlight
+    Color32 foreground = Color::System | 14; // highlight text
+    Color32 background = Color::System | 13; // highlight
 
     friend bool operator==(const SelectedColors &, const SelectedColors &) = default;
 };
@@ -55,16 +55,18 @@ struct EditorOptions
     qint32 rightEdge = 80; // column of the right margin line
     SelectedColors selectedColor;
     Color32 rightEdgeColor = 0xC0C0C0;
-    FontSpec font {QStringLiteral("Courier New"), 1, clWindowText, 8, 0};
+    FontSpec font {QStringLiteral("Courier New"), 1, Color::WindowText, 8, 0};
     BookmarkOptions bookmarkOptions;
     CaretType overwriteCaret = CaretType::Block;
     CaretType insertCaret = CaretType::VerticalLine;
     KeyStrokeList keyStrokes = defaultKeyStrokes();
-    quint32 options = eoAltSetsColumnMode | eoAutoIndent | eoDragDropEditing | eoDropFiles
-        | eoKeepCaretX | eoScrollPastEol | eoShowScrollHint | eoSmartTabs | eoTabsToSpaces
-        | eoTrimTrailingSpaces; // bit n = editor option of ordinal n
+    quint32 options = EditorOption::AltSetsColumnMode | EditorOption::AutoIndent
+        | EditorOption::DragDropEditing | EditorOption::DropFiles | EditorOption::KeepCaretX
+        | EditorOption::ScrollPastEol | EditorOption::ShowScrollHint | EditorOption::SmartTabs
+        | EditorOption::TabsToSpaces
+        | EditorOption::TrimTrailingSpaces; // bit n = editor option of ordinal n
     GutterOptions gutter;
-    Color32 color = clWindow; // background
+    Color32 color = Color::Window; // background
 
     bool has(EditorOption option) const noexcept { return (options & option) != 0; }
 

@@ -137,10 +137,10 @@ bool KeyDispatcher::runKeyAlone(VirtualKey key, const QString &text)
     return true;
 }
 
-// A key bound to ecChar types its text, if it has any.
+// A key bound to EditorCommand::Char types its text, if it has any.
 void KeyDispatcher::runBinding(const KeyStroke &stroke, const QString &text)
 {
-    if (stroke.command == ecChar)
+    if (stroke.command == EditorCommand::Char)
         typeText(text);
     else
         execute(stroke.command);
@@ -182,7 +182,7 @@ bool KeyDispatcher::beginsTwoKeyBinding(VirtualKey key) const
 void KeyDispatcher::typeText(const QString &text)
 {
     for (const QChar c : text)
-        execute(ecChar, c);
+        execute(EditorCommand::Char, c);
 }
 
 } // namespace quillon

@@ -64,13 +64,14 @@ public:
     // wait (the first key is then dropped).
     bool waitsForSecondKey() const { return m_pending.has_value(); }
 
-    // Runs one editor command; ch is the character for ecChar. Commands that edit the text
-    // (501..1000, typing included) do nothing in a read-only editor; unknown commands and user
+    // Runs one editor command; ch is the character for EditorCommand::Char. Commands that edit the
+    // text (501..1000, typing included) do nothing in a read-only editor; unknown commands and user
     // commands (1001 and up) do nothing. The macro recorder hears of every command run here.
     void execute(quint16 command, QChar ch = {});
 
-    // The selection mode that selecting moves use (ecNormalSelect, ecColumnSelect,
-    // ecLineSelect); it stays until another of these commands.
+    // The selection mode that selecting moves use (EditorCommand::NormalSelect,
+    // EditorCommand::ColumnSelect, EditorCommand::LineSelect); it stays until another of these
+    // commands.
     SelectionMode selectionMode() const { return m_selectionMode; }
 
     MacroRecorder *recorder() const;

@@ -24,22 +24,25 @@ namespace {
 
 // What the options do to the editor. Scintilla shows these:
 //   font, colour (background), extra line spacing, right edge and its colour, selected colours,
-//   tab width, eoTabsToSpaces (tabs or spaces when indenting), eoScrollPastEol (virtual space),
-//   eoScrollPastEof, eoAutoIndent, eoShowSpecialChars, eoAutoSizeMaxScrollWidth and
-//   maxScrollWidth, eoNoCaret, the insert and overwrite caret shapes (a vertical line or a
-//   block; in overwrite mode a line caret is drawn as a bar under the character, so
-//   ctHorizontalLine shows only there and ctHalfBlock is drawn as a block), gutter visibility,
-//   line numbers, autosize, gutter font, font switch and colour, bookmark glyphs,
-//   hideSelection, wantTabs, eoDropFiles, eoDragDropEditing (drops of the editor's own text),
-//   eoRightMouseMovesCursor.
+//   tab width, EditorOption::TabsToSpaces (tabs or spaces when indenting),
+//   EditorOption::ScrollPastEol (virtual space), EditorOption::ScrollPastEof,
+//   EditorOption::AutoIndent, EditorOption::ShowSpecialChars, EditorOption::AutoSizeMaxScrollWidth
+//   and maxScrollWidth, EditorOption::NoCaret, the insert and overwrite caret shapes (a vertical
+//   line or a block; in overwrite mode a line caret is drawn as a bar under the character, so
+//   CaretType::HorizontalLine shows only there and CaretType::HalfBlock is drawn as a block),
+//   gutter visibility, line numbers, autosize, gutter font, font switch and colour, bookmark
+//   glyphs, hideSelection, wantTabs, EditorOption::DropFiles, EditorOption::DragDropEditing (drops
+//   of the editor's own text), EditorOption::RightMouseMovesCursor.
 // These are kept only, for the key bindings to read or for the settings to round-trip:
 //   bookmarkOptions.enableKeys (read by the key bindings), maxUndo (Scintilla's undo has no
 //   limit), gutter zeroStart and leadingZeros (Scintilla numbers lines from 1 without padding),
-//   eoAltSetsColumnMode, eoDisableScrollArrows, eoEnhanceHomeKey, eoEnhanceEndKey, eoGroupUndo
-//   (Scintilla always merges consecutive typing), eoHalfPageScroll, eoHideShowScrollbars,
-//   eoKeepCaretX, eoNoSelection, eoScrollByOneLess, eoScrollHintFollows, eoShowScrollHint,
-//   eoSmartTabDelete, eoSmartTabs, eoSpecialLineDefaultFg, eoTabIndent, eoTrimTrailingSpaces,
-//   the font's character set.
+//   EditorOption::AltSetsColumnMode, EditorOption::DisableScrollArrows,
+//   EditorOption::EnhanceHomeKey, EditorOption::EnhanceEndKey, EditorOption::GroupUndo (Scintilla
+//   always merges consecutive typing), EditorOption::HalfPageScroll,
+//   EditorOption::HideShowScrollbars, EditorOption::KeepCaretX, EditorOption::NoSelection,
+//   EditorOption::ScrollByOneLess, EditorOption::ScrollHintFollows, EditorOption::ShowScrollHint,
+//   EditorOption::SmartTabDelete, EditorOption::SmartTabs, EditorOption::SpecialLineDefaultFg,
+//   EditorOption::TabIndent, EditorOption::TrimTrailingSpaces, the font's character set.
 
 constexpr int kNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
@@ -153,10 +156,10 @@ QFont toQFont(const FontSpec &fontSpec)
 {
     QFont font(fontSpec.name.isEmpty() ? QStringLiteral("Courier New") : fontSpec.name);
     font.setPointSize(std::max(1, fontSpec.size));
-    font.setBold(fontSpec.style & fsBold);
-    font.setItalic(fontSpec.style & fsItalic);
-    font.setUnderline(fontSpec.style & fsUnderline);
-    font.setStrikeOut(fontSpec.style & fsStrikeOut);
+    font.setBold(fontSpec.style & FontStyle::Bold);
+    font.setItalic(fontSpec.style & FontStyle::Italic);
+    font.setUnderline(fontSpec.style & FontStyle::Underline);
+    font.setStrikeOut(fontSpec.style & FontStyle::StrikeOut);
     return font;
 }
 
@@ -420,7 +423,7 @@ QPoint ScriptEditor::caretXY() const
 
 void ScriptEditor::setCaretSci(SciPos caret, SciPos anchor)
 {
-    if (!m_options.has(eoScrollPastEol)) {
+    if (!m_options.has(EditorOption::ScrollPastEol)) {
         caret.virt = 0;
         anchor.virt = 0;
     }
@@ -668,7 +671,7 @@ QPoint ScriptEditor::rowColAtPoint(QPoint point) const
     const long pos = sci(SCI_POSITIONFROMPOINT, point.x(), point.y());
     QPoint rowCol = fromSci(pos, 0);
     const long lineEnd = lineEndPos(rowCol.y() - 1);
-    if (pos == lineEnd && m_options.has(eoScrollPastEol)) {
+    if (pos == lineEnd && m_options.has(EditorOption::ScrollPastEol)) {
         const long beyond = point.x() - sci(SCI_POINTXFROMPOSITION, 0, lineEnd);
         if (beyond > 0)
             rowCol.rx() += int((beyond + spaceWidth() / 2) / spaceWidth());
@@ -720,7 +723,7 @@ QString ScriptEditor::wordAtCursor() const
 
 // --- Bookmarks ----------------------------------------------------------------------------------
 
-bool ScriptEditor::getBookmark(int number, int &column, int &line) const
+bool ScriptEditor::bookmark(int number, int &column, int &line) const
 {
     if (number < 0 || number > 9 || m_bookmarks[number].handle < 0)
         return false;
@@ -769,7 +772,7 @@ std::array<int, 10> ScriptEditor::bookmarkLines() const
     std::array<int, 10> lines {};
     for (int n = 0; n < 10; ++n) {
         int column = 0;
-        if (!getBookmark(n, column, lines[n]))
+        if (!bookmark(n, column, lines[n]))
             lines[n] = 0;
     }
     return lines;
@@ -851,7 +854,7 @@ void ScriptEditor::prepareDocument()
     sci(SCI_SETEOLMODE, SC_EOL_CRLF);
     sci(SCI_SETTABWIDTH, std::max(1, m_options.tabWidth));
     sci(SCI_SETINDENT, 0);
-    sci(SCI_SETUSETABS, m_options.has(eoTabsToSpaces) ? 0 : 1);
+    sci(SCI_SETUSETABS, m_options.has(EditorOption::TabsToSpaces) ? 0 : 1);
     sci(SCI_ALLOCATELINECHARACTERINDEX, kUtf16Index);
     m_eols = EolState::Unknown;
 }
@@ -900,20 +903,22 @@ void ScriptEditor::applyOptions(const EditorOptions &options)
     m_keys->setKeyStrokes(options.keyStrokes);
 
     sci(SCI_SETTABWIDTH, std::max(1, options.tabWidth));
-    sci(SCI_SETUSETABS, options.has(eoTabsToSpaces) ? 0 : 1);
+    sci(SCI_SETUSETABS, options.has(EditorOption::TabsToSpaces) ? 0 : 1);
     sci(SCI_SETVIRTUALSPACEOPTIONS,
-        SCVS_RECTANGULARSELECTION | (options.has(eoScrollPastEol) ? SCVS_USERACCESSIBLE : 0));
-    sci(SCI_SETENDATLASTLINE, options.has(eoScrollPastEof) ? 0 : 1);
-    setAutoIndent(options.has(eoAutoIndent));
-    sci(SCI_SETVIEWWS, options.has(eoShowSpecialChars) ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
-    sci(SCI_SETVIEWEOL, options.has(eoShowSpecialChars) ? 1 : 0);
+        SCVS_RECTANGULARSELECTION
+            | (options.has(EditorOption::ScrollPastEol) ? SCVS_USERACCESSIBLE : 0));
+    sci(SCI_SETENDATLASTLINE, options.has(EditorOption::ScrollPastEof) ? 0 : 1);
+    setAutoIndent(options.has(EditorOption::AutoIndent));
+    sci(SCI_SETVIEWWS,
+        options.has(EditorOption::ShowSpecialChars) ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    sci(SCI_SETVIEWEOL, options.has(EditorOption::ShowSpecialChars) ? 1 : 0);
     sci(SCI_HIDESELECTION, options.hideSelection && !hasFocus() ? 1 : 0);
 
     applyStyles();
     applyGutter();
     applyCaretStyle();
 
-    sci(SCI_SETSCROLLWIDTHTRACKING, options.has(eoAutoSizeMaxScrollWidth) ? 1 : 0);
+    sci(SCI_SETSCROLLWIDTHTRACKING, options.has(EditorOption::AutoSizeMaxScrollWidth) ? 1 : 0);
     sci(SCI_SETSCROLLWIDTH, std::max(1L, long(options.maxScrollWidth) * spaceWidth()));
 }
 
@@ -1006,7 +1011,7 @@ void ScriptEditor::applyCaretStyle()
     m_overwriteShown = sci(SCI_GETOVERTYPE) != 0;
     const CaretType type = m_overwriteShown ? m_options.overwriteCaret : m_options.insertCaret;
     long style = CARETSTYLE_LINE;
-    if (m_options.has(eoNoCaret))
+    if (m_options.has(EditorOption::NoCaret))
         style = CARETSTYLE_INVISIBLE;
     else if (type == CaretType::Block || type == CaretType::HalfBlock)
         style = CARETSTYLE_BLOCK;
@@ -1055,7 +1060,7 @@ void ScriptEditor::keyPressEvent(QKeyEvent *e)
 
 void ScriptEditor::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::RightButton && m_options.has(eoRightMouseMovesCursor)) {
+    if (e->button() == Qt::RightButton && m_options.has(EditorOption::RightMouseMovesCursor)) {
         const QPoint at = e->position().toPoint();
         const long pos = sci(SCI_POSITIONFROMPOINT, at.x(), at.y());
         const long start = sci(SCI_GETSELECTIONSTART);
@@ -1087,18 +1092,19 @@ bool ScriptEditor::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-// Decides the drags that the options rule: files (eoDropFiles) and the editor's own text
-// (eoDragDropEditing). Returns false for the others, which Scintilla handles.
+// Decides the drags that the options rule: files (EditorOption::DropFiles) and the editor's own
+// text (EditorOption::DragDropEditing). Returns false for the others, which Scintilla handles.
 bool ScriptEditor::decideDrag(QDropEvent *e)
 {
     if (hasLocalFiles(e->mimeData())) {
-        if (m_options.has(eoDropFiles))
+        if (m_options.has(EditorOption::DropFiles))
             e->acceptProposedAction();
         else
             e->ignore();
         return true;
     }
-    if (!m_options.has(eoDragDropEditing) && (e->source() == this || e->source() == viewport())) {
+    if (!m_options.has(EditorOption::DragDropEditing)
+        && (e->source() == this || e->source() == viewport())) {
         e->ignore();
         return true;
     }

@@ -48,7 +48,7 @@ struct EditorKeyDown
 // The editor control every editor of the program uses (script editor, command info, command
 // description, snippet code). It speaks in the program's own coordinates:
 //   - buffer positions are (column, line), both 1-based; columns count UTF-16 code units and may
-//     lie past the end of a line (virtual space) when eoScrollPastEol is set;
+//     lie past the end of a line (virtual space) when EditorOption::ScrollPastEol is set;
 //   - character indexes are 0-based over the whole text, every line break counting 2 (CR LF).
 // All conversion between those and Scintilla's byte positions lives in this class.
 //
@@ -102,7 +102,7 @@ public:
     void gotoLineAndCenter(int line); // column 1 of that line (clamped), scrolled into view
 
     // The buffer position nearest to a point of the viewport; past the end of a line it lies in
-    // virtual space when eoScrollPastEol is set.
+    // virtual space when EditorOption::ScrollPastEol is set.
     QPoint rowColAtPoint(QPoint point) const;
     // The 1-based column at which a buffer position is shown, tabs expanded.
     int displayColumn(QPoint rowCol) const;
@@ -134,7 +134,7 @@ public:
 
     // Numbered bookmarks 0..9, each at a buffer position; kept by the editor (not the document).
     // A bookmark follows its line through edits; one whose line is deleted is cleared.
-    bool getBookmark(int number, int &column, int &line) const;
+    bool bookmark(int number, int &column, int &line) const;
     void setBookmark(int number, int column, int line); // ignored for a line that does not exist
     void clearBookmark(int number);
     void clearAllBookmarks();
@@ -148,7 +148,7 @@ public:
     const EditorOptions &options() const { return m_options; }
     void applyOptions(const EditorOptions &options);
 
-    // Background of the caret line; clNone shows no caret line.
+    // Background of the caret line; Color::None shows no caret line.
     Color32 activeLineColor() const { return m_activeLineColor; }
     void setActiveLineColor(Color32 color);
 
@@ -161,7 +161,7 @@ Q_SIGNALS:
     void bookmarkCleared(int number);
     // Fires for every key press (real or replayed) before the bound command runs.
     void keyDownEvent(quillon::EditorKeyDown &event);
-    // Files dropped on the editor (only while eoDropFiles is set).
+    // Files dropped on the editor (only while EditorOption::DropFiles is set).
     void filesDropped(const QStringList &paths);
 
 protected:
@@ -228,7 +228,7 @@ private:
     std::array<Bookmark, 10> m_bookmarks;
     QList<int> m_markersToDelete;
     QList<EditorDocument *> m_documents; // created by this editor
-    Color32 m_activeLineColor = clNone;
+    Color32 m_activeLineColor = Color::None;
     int m_undoDepth = 0;
     int m_bulkDepth = 0;
     bool m_bulkChanged = false;

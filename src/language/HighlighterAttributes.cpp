@@ -22,44 +22,44 @@ struct Default
 // In list order (see HighlighterAttributes::Index).
 constexpr std::array<Default, HighlighterAttributes::AttrCount> Defaults = {{
     {"CallRet", "CallRet", 0x000000, 0xFFFF00, 0},
-    {"Commands", "Commands", 0x8000FF, clNone, 0},
-    {"Comment", "Comment", 0x008000, clNone, fsItalic},
+    {"Commands", "Commands", 0x8000FF, Color::None, 0},
+    {"Comment", "Comment", 0x008000, Color::None, FontStyle::Italic},
     {"CondJumps", "CondJumps", 0x0000FF, 0x00FFFF, 0},
-    {"Containers", "Containers", 0x808080, clNone, 0},
-    {"DeclaredVars", "DeclaredVars", 0x800000, clNone, 0},
-    {"Directives", "Directives", 0x808000, clNone, 0},
-    {"Flags", "Flags", 0x800000, clNone, fsBold},
-    {"HexString", "HexString", 0x008000, clNone, 0},
-    {"Identifier", "Identifier", 0x000000, clNone, 0},
-    {"InBraces", "InBraces", 0x008080, clNone, 0},
-    {"Label", "Label", 0x000000, clNone, fsBold},
-    {"Registers", "Registers", 0x800000, clNone, fsBold},
-    {"ReservedWord", "Reserved Word", 0x000000, clNone, 0},
-    {"String", "String", 0xFF0000, clNone, 0},
+    {"Containers", "Containers", 0x808080, Color::None, 0},
+    {"DeclaredVars", "DeclaredVars", 0x800000, Color::None, 0},
+    {"Directives", "Directives", 0x808000, Color::None, 0},
+    {"Flags", "Flags", 0x800000, Color::None, FontStyle::Bold},
+    {"HexString", "HexString", 0x008000, Color::None, 0},
+    {"Identifier", "Identifier", 0x000000, Color::None, 0},
+    {"InBraces", "InBraces", 0x008080, Color::None, 0},
+    {"Label", "Label", 0x000000, Color::None, FontStyle::Bold},
+    {"Registers", "Registers", 0x800000, Color::None, FontStyle::Bold},
+    {"ReservedWord", "Reserved Word", 0x000000, Color::None, 0},
+    {"String", "String", 0xFF0000, Color::None, 0},
     {"UnCondJumps", "UnCondJumps", 0x000000, 0x00FFFF, 0},
 }};
 
 using A = HighlighterAttributes;
 // Indexed by token kind ordinal.
 constexpr std::array<int, TokenKindCount> AttributeOfKind = {
-    A::CallRetAttri, // tkCallRet
-    A::CommandsAttri, // tkCommands
-    A::CommentAttri, // tkComment
-    A::CondJumpsAttri, // tkCondJumps
-    A::ContainersAttri, // tkContainers
-    A::DeclaredVarsAttri, // tkDeclaredVars
-    A::DirectivesAttri, // tkDirectives
-    A::FlagsAttri, // tkFlags
-    A::HexStringAttri, // tkHexString
-    A::IdentifierAttri, // tkIdentifier
-    A::InBracesAttri, // tkInBraces
-    A::KeyAttri, // tkKey
-    A::LabelAttri, // tkLabel
-    -1, // tkNull: the editor's own colours
-    A::RegistersAttri, // tkRegisters
-    A::StringAttri, // tkString
-    A::UnCondJumpsAttri, // tkUnCondJumps
-    A::IdentifierAttri, // tkUnknown
+    A::CallRetAttri, // TokenKind::CallRet
+    A::CommandsAttri, // TokenKind::Commands
+    A::CommentAttri, // TokenKind::Comment
+    A::CondJumpsAttri, // TokenKind::CondJumps
+    A::ContainersAttri, // TokenKind::Containers
+    A::DeclaredVarsAttri, // TokenKind::DeclaredVars
+    A::DirectivesAttri, // TokenKind::Directives
+    A::FlagsAttri, // TokenKind::Flags
+    A::HexStringAttri, // TokenKind::HexString
+    A::IdentifierAttri, // TokenKind::Identifier
+    A::InBracesAttri, // TokenKind::InBraces
+    A::KeyAttri, // TokenKind::Key
+    A::LabelAttri, // TokenKind::Label
+    -1, // TokenKind::Null: the editor's own colours
+    A::RegistersAttri, // TokenKind::Registers
+    A::StringAttri, // TokenKind::String
+    A::UnCondJumpsAttri, // TokenKind::UnCondJumps
+    A::IdentifierAttri, // TokenKind::Unknown
 };
 
 const QString BackgroundKey = QStringLiteral("Background");
@@ -105,7 +105,7 @@ void HighlighterAttributes::setValues(int index, Color32 foreground, Color32 bac
                                       quint8 style)
 {
     HighlighterAttribute &a = m_attributes.at(std::size_t(index));
-    style &= fsAll;
+    style &= AllFontStyles;
     if (a.foreground == foreground && a.background == background && a.style == style)
         return;
     a.foreground = foreground;
@@ -173,7 +173,7 @@ bool HighlighterAttributes::loadFromFile(const QString &path)
             else if (asciiEqualsNoCase(key, ForegroundKey))
                 foreground = Color32(*number);
             else if (asciiEqualsNoCase(key, StyleKey))
-                style = quint8(*number & fsAll);
+                style = quint8(*number & AllFontStyles);
         }
         setValues(i, foreground, background, style);
     }

@@ -10,17 +10,19 @@
 namespace quillon {
 
 // Every font style bit an attribute keeps (FontStyle: bold, italic, underline, strikeout).
-inline constexpr quint8 fsAll = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+inline constexpr quint8 AllFontStyles
+    = FontStyle::Bold | FontStyle::Italic | FontStyle::Underline | FontStyle::StrikeOut;
 
 // How one class of script text is painted. Colours are $00BBGGRR values (system colours have the
-// top bit set); clNone means "no colour": the editor paints with its own colour.
+// top bit set); Color::None means "no colour": the editor paints with its own colour.
 struct HighlighterAttribute
 {
     QString name; // storage name, also the name of its section in an attribute file
     QString friendlyName;
-    Color32 foreground = clNone;
-    Color32 background = clNone;
-    quint8 style = 0; // fsBold | fsItalic | fsUnderline | fsStrikeOut
+    Color32 foreground = Color::None;
+    Color32 background = Color::None;
+    quint8 style
+        = 0; // FontStyle::Bold | FontStyle::Italic | FontStyle::Underline | FontStyle::StrikeOut
 };
 
 // The 16 attributes of the script highlighter: which colours and font style each token kind is
@@ -64,13 +66,13 @@ public:
 
     void setForeground(int index, Color32 color);
     void setBackground(int index, Color32 color);
-    void setStyle(int index, quint8 style); // bits above fsStrikeOut are dropped
+    void setStyle(int index, quint8 style); // bits above FontStyle::StrikeOut are dropped
     // All three at once, announced once when any of them changes.
     void setValues(int index, Color32 foreground, Color32 background, quint8 style);
 
     // The attribute a token of that kind is painted with: -1 for the end-of-line token (and any
     // number that is no kind), which the editor paints with its own colours. Blanks and
-    // punctuation (tkUnknown) are painted like identifiers.
+    // punctuation (TokenKind::Unknown) are painted like identifiers.
     static int indexOfKind(int kind) noexcept;
     // Null where indexOfKind gives -1.
     const HighlighterAttribute *tokenAttribute(int kind) const;

@@ -42,7 +42,7 @@ static_assert(keywordBucketsAreDistinct(), "two keywords share a hash bucket");
 
 } // namespace
 
-QString getKeyWords()
+QString keyWords()
 {
     QString text;
     text.reserve(KeywordCount * 6);

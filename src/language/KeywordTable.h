@@ -17,7 +17,7 @@ namespace quillon {
 struct Keyword
 {
     std::u16string_view word;
-    TtkTokenKind kind;
+    TokenKind kind;
 };
 
 inline constexpr int KeywordCount = 169;
@@ -25,175 +25,175 @@ inline constexpr int KeywordBucketCount = 883;
 
 // The keywords of the script language in lower case, in ascending order of their code units.
 inline constexpr std::array<Keyword, KeywordCount> KeyWords = {{
-    {u"!af", tkFlags},
-    {u"!cf", tkFlags},
-    {u"!df", tkFlags},
-    {u"!of", tkFlags},
-    {u"!pf", tkFlags},
-    {u"!sf", tkFlags},
-    {u"!zf", tkFlags},
-    {u"#inc", tkDirectives},
-    {u"#log", tkDirectives},
-    {u"$result", tkDeclaredVars},
-    {u"$result_1", tkDeclaredVars},
-    {u"$result_2", tkDeclaredVars},
-    {u"$result_3", tkDeclaredVars},
-    {u"$result_4", tkDeclaredVars},
-    {u"$version", tkDeclaredVars},
-    {u"add", tkCommands},
-    {u"ai", tkCommands},
-    {u"alloc", tkCommands},
-    {u"an", tkCommands},
-    {u"and", tkCommands},
-    {u"ao", tkCommands},
-    {u"ask", tkCommands},
-    {u"asm", tkCommands},
-    {u"asmtxt", tkCommands},
-    {u"atoi", tkCommands},
-    {u"bc", tkCommands},
-    {u"bd", tkCommands},
-    {u"beginsearch", tkContainers},
-    {u"bp", tkCommands},
-    {u"bpcnd", tkCommands},
-    {u"bpd", tkCommands},
-    {u"bpgoto", tkCommands},
-    {u"bphwc", tkCommands},
-    {u"bphwcall", tkCommands},
-    {u"bphws", tkCommands},
-    {u"bpl", tkCommands},
-    {u"bplcnd", tkCommands},
-    {u"bpmc", tkCommands},
-    {u"bprm", tkCommands},
-    {u"bpwm", tkCommands},
-    {u"bpx", tkCommands},
-    {u"buf", tkCommands},
-    {u"call", tkCallRet},
-    {u"cmp", tkCommands},
-    {u"cmt", tkCommands},
-    {u"cob", tkCommands},
-    {u"coe", tkCommands},
-    {u"dbh", tkCommands},
-    {u"dbs", tkCommands},
-    {u"dec", tkCommands},
-    {u"div", tkCommands},
-    {u"dm", tkCommands},
-    {u"dma", tkCommands},
-    {u"dpe", tkCommands},
-    {u"eax", tkRegisters},
-    {u"ebp", tkRegisters},
-    {u"ebx", tkRegisters},
-    {u"ecx", tkRegisters},
-    {u"edi", tkRegisters},
-    {u"edx", tkRegisters},
-    {u"eip", tkRegisters},
-    {u"ende", tkContainers},
-    {u"endsearch", tkContainers},
-    {u"eob", tkCommands},
-    {u"eoe", tkCommands},
-    {u"erun", tkCommands},
-    {u"esi", tkRegisters},
-    {u"esp", tkRegisters},
-    {u"esti", tkCommands},
-    {u"esto", tkCommands},
-    {u"eval", tkCommands},
-    {u"exec", tkContainers},
-    {u"fill", tkCommands},
-    {u"find", tkCommands},
-    {u"findcalls", tkCommands},
-    {u"findcmd", tkCommands},
-    {u"findcmds", tkCommands},
-    {u"findmem", tkCommands},
-    {u"findop", tkCommands},
-    {u"free", tkCommands},
-    {u"gapi", tkCommands},
-    {u"gbpm", tkCommands},
-    {u"gbpr", tkCommands},
-    {u"gci", tkCommands},
-    {u"gcmt", tkCommands},
-    {u"gma", tkCommands},
-    {u"gmemi", tkCommands},
-    {u"gmi", tkCommands},
-    {u"gn", tkCommands},
-    {u"go", tkCommands},
-    {u"gopi", tkCommands},
-    {u"gpa", tkCommands},
-    {u"gpi", tkCommands},
-    {u"gpp", tkCommands},
-    {u"gref", tkCommands},
-    {u"gro", tkCommands},
-    {u"handle", tkCommands},
-    {u"history", tkCommands},
-    {u"inc", tkCommands},
-    {u"itoa", tkCommands},
-    {u"ja", tkCondJumps},
-    {u"jae", tkCondJumps},
-    {u"jb", tkCondJumps},
-    {u"jbe", tkCondJumps},
-    {u"je", tkCondJumps},
-    {u"jg", tkCondJumps},
-    {u"jge", tkCondJumps},
-    {u"jmp", tkUnCondJumps},
-    {u"jne", tkCondJumps},
-    {u"jnz", tkCondJumps},
-    {u"jz", tkCondJumps},
-    {u"key", tkCommands},
-    {u"lbl", tkCommands},
-    {u"lc", tkCommands},
-    {u"lclr", tkCommands},
-    {u"len", tkCommands},
-    {u"lm", tkCommands},
-    {u"log", tkCommands},
-    {u"logbuf", tkCommands},
-    {u"memcpy", tkCommands},
-    {u"mov", tkCommands},
-    {u"msg", tkCommands},
-    {u"msgyn", tkCommands},
-    {u"mul", tkCommands},
-    {u"neg", tkCommands},
-    {u"not", tkCommands},
-    {u"opcode", tkCommands},
-    {u"opendump", tkCommands},
-    {u"opentrace", tkCommands},
-    {u"or", tkCommands},
-    {u"pause", tkCommands},
-    {u"pop", tkCommands},
-    {u"preop", tkCommands},
-    {u"push", tkCommands},
-    {u"readstr", tkCommands},
-    {u"ref", tkCommands},
-    {u"refresh", tkCommands},
-    {u"repl", tkCommands},
-    {u"reset", tkCommands},
-    {u"ret", tkCallRet},
-    {u"rev", tkCommands},
-    {u"rol", tkCommands},
-    {u"ror", tkCommands},
-    {u"rtr", tkCommands},
-    {u"rtu", tkCommands},
-    {u"run", tkCommands},
-    {u"scmp", tkCommands},
-    {u"scmpi", tkCommands},
-    {u"setoption", tkCommands},
-    {u"shl", tkCommands},
-    {u"shr", tkCommands},
-    {u"sti", tkCommands},
-    {u"sto", tkCommands},
-    {u"str", tkCommands},
-    {u"sub", tkCommands},
-    {u"tc", tkCommands},
-    {u"test", tkCommands},
-    {u"ti", tkCommands},
-    {u"tick", tkCommands},
-    {u"ticnd", tkCommands},
-    {u"to", tkCommands},
-    {u"tocnd", tkCommands},
-    {u"ubp", tkCommands},
-    {u"unicode", tkCommands},
-    {u"var", tkCommands},
-    {u"wrt", tkCommands},
-    {u"wrta", tkCommands},
-    {u"xchg", tkCommands},
-    {u"xor", tkCommands},
+    {u"!af", TokenKind::Flags},
+    {u"!cf", TokenKind::Flags},
+    {u"!df", TokenKind::Flags},
+    {u"!of", TokenKind::Flags},
+    {u"!pf", TokenKind::Flags},
+    {u"!sf", TokenKind::Flags},
+    {u"!zf", TokenKind::Flags},
+    {u"#inc", TokenKind::Directives},
+    {u"#log", TokenKind::Directives},
+    {u"$result", TokenKind::DeclaredVars},
+    {u"$result_1", TokenKind::DeclaredVars},
+    {u"$result_2", TokenKind::DeclaredVars},
+    {u"$result_3", TokenKind::DeclaredVars},
+    {u"$result_4", TokenKind::DeclaredVars},
+    {u"$version", TokenKind::DeclaredVars},
+    {u"add", TokenKind::Commands},
+    {u"ai", TokenKind::Commands},
+    {u"alloc", TokenKind::Commands},
+    {u"an", TokenKind::Commands},
+    {u"and", TokenKind::Commands},
+    {u"ao", TokenKind::Commands},
+    {u"ask", TokenKind::Commands},
+    {u"asm", TokenKind::Commands},
+    {u"asmtxt", TokenKind::Commands},
+    {u"atoi", TokenKind::Commands},
+    {u"bc", TokenKind::Commands},
+    {u"bd", TokenKind::Commands},
+    {u"beginsearch", TokenKind::Containers},
+    {u"bp", TokenKind::Commands},
+    {u"bpcnd", TokenKind::Commands},
+    {u"bpd", TokenKind::Commands},
+    {u"bpgoto", TokenKind::Commands},
+    {u"bphwc", TokenKind::Commands},
+    {u"bphwcall", TokenKind::Commands},
+    {u"bphws", TokenKind::Commands},
+    {u"bpl", TokenKind::Commands},
+    {u"bplcnd", TokenKind::Commands},
+    {u"bpmc", TokenKind::Commands},
+    {u"bprm", TokenKind::Commands},
+    {u"bpwm", TokenKind::Commands},
+    {u"bpx", TokenKind::Commands},
+    {u"buf", TokenKind::Commands},
+    {u"call", TokenKind::CallRet},
+    {u"cmp", TokenKind::Commands},
+    {u"cmt", TokenKind::Commands},
+    {u"cob", TokenKind::Commands},
+    {u"coe", TokenKind::Commands},
+    {u"dbh", TokenKind::Commands},
+    {u"dbs", TokenKind::Commands},
+    {u"dec", TokenKind::Commands},
+    {u"div", TokenKind::Commands},
+    {u"dm", TokenKind::Commands},
+    {u"dma", TokenKind::Commands},
+    {u"dpe", TokenKind::Commands},
+    {u"eax", TokenKind::Registers},
+    {u"ebp", TokenKind::Registers},
+    {u"ebx", TokenKind::Registers},
+    {u"ecx", TokenKind::Registers},
+    {u"edi", TokenKind::Registers},
+    {u"edx", TokenKind::Registers},
+    {u"eip", TokenKind::Registers},
+    {u"ende", TokenKind::Containers},
+    {u"endsearch", TokenKind::Containers},
+    {u"eob", TokenKind::Commands},
+    {u"eoe", TokenKind::Commands},
+    {u"erun", TokenKind::Commands},
+    {u"esi", TokenKind::Registers},
+    {u"esp", TokenKind::Registers},
+    {u"esti", TokenKind::Commands},
+    {u"esto", TokenKind::Commands},
+    {u"eval", TokenKind::Commands},
+    {u"exec", TokenKind::Containers},
+    {u"fill", TokenKind::Commands},
+    {u"find", TokenKind::Commands},
+    {u"findcalls", TokenKind::Commands},
+    {u"findcmd", TokenKind::Commands},
+    {u"findcmds", TokenKind::Commands},
+    {u"findmem", TokenKind::Commands},
+    {u"findop", TokenKind::Commands},
+    {u"free", TokenKind::Commands},
+    {u"gapi", TokenKind::Commands},
+    {u"gbpm", TokenKind::Commands},
+    {u"gbpr", TokenKind::Commands},
+    {u"gci", TokenKind::Commands},
+    {u"gcmt", TokenKind::Commands},
+    {u"gma", TokenKind::Commands},
+    {u"gmemi", TokenKind::Commands},
+    {u"gmi", TokenKind::Commands},
+    {u"gn", TokenKind::Commands},
+    {u"go", TokenKind::Commands},
+    {u"gopi", TokenKind::Commands},
+    {u"gpa", TokenKind::Commands},
+    {u"gpi", TokenKind::Commands},
+    {u"gpp", TokenKind::Commands},
+    {u"gref", TokenKind::Commands},
+    {u"gro", TokenKind::Commands},
+    {u"handle", TokenKind::Commands},
+    {u"history", TokenKind::Commands},
+    {u"inc", TokenKind::Commands},
+    {u"itoa", TokenKind::Commands},
+    {u"ja", TokenKind::CondJumps},
+    {u"jae", TokenKind::CondJumps},
+    {u"jb", TokenKind::CondJumps},
+    {u"jbe", TokenKind::CondJumps},
+    {u"je", TokenKind::CondJumps},
+    {u"jg", TokenKind::CondJumps},
+    {u"jge", TokenKind::CondJumps},
+    {u"jmp", TokenKind::UnCondJumps},
+    {u"jne", TokenKind::CondJumps},
+    {u"jnz", TokenKind::CondJumps},
+    {u"jz", TokenKind::CondJumps},
+    {u"key", TokenKind::Commands},
+    {u"lbl", TokenKind::Commands},
+    {u"lc", TokenKind::Commands},
+    {u"lclr", TokenKind::Commands},
+    {u"len", TokenKind::Commands},
+    {u"lm", TokenKind::Commands},
+    {u"log", TokenKind::Commands},
+    {u"logbuf", TokenKind::Commands},
+    {u"memcpy", TokenKind::Commands},
+    {u"mov", TokenKind::Commands},
+    {u"msg", TokenKind::Commands},
+    {u"msgyn", TokenKind::Commands},
+    {u"mul", TokenKind::Commands},
+    {u"neg", TokenKind::Commands},
+    {u"not", TokenKind::Commands},
+    {u"opcode", TokenKind::Commands},
+    {u"opendump", TokenKind::Commands},
+    {u"opentrace", TokenKind::Commands},
+    {u"or", TokenKind::Commands},
+    {u"pause", TokenKind::Commands},
+    {u"pop", TokenKind::Commands},
+    {u"preop", TokenKind::Commands},
+    {u"push", TokenKind::Commands},
+    {u"readstr", TokenKind::Commands},
+    {u"ref", TokenKind::Commands},
+    {u"refresh", TokenKind::Commands},
+    {u"repl", TokenKind::Commands},
+    {u"reset", TokenKind::Commands},
+    {u"ret", TokenKind::CallRet},
+    {u"rev", TokenKind::Commands},
+    {u"rol", TokenKind::Commands},
+    {u"ror", TokenKind::Commands},
+    {u"rtr", TokenKind::Commands},
+    {u"rtu", TokenKind::Commands},
+    {u"run", TokenKind::Commands},
+    {u"scmp", TokenKind::Commands},
+    {u"scmpi", TokenKind::Commands},
+    {u"setoption", TokenKind::Commands},
+    {u"shl", TokenKind::Commands},
+    {u"shr", TokenKind::Commands},
+    {u"sti", TokenKind::Commands},
+    {u"sto", TokenKind::Commands},
+    {u"str", TokenKind::Commands},
+    {u"sub", TokenKind::Commands},
+    {u"tc", TokenKind::Commands},
+    {u"test", TokenKind::Commands},
+    {u"ti", TokenKind::Commands},
+    {u"tick", TokenKind::Commands},
+    {u"ticnd", TokenKind::Commands},
+    {u"to", TokenKind::Commands},
+    {u"tocnd", TokenKind::Commands},
+    {u"ubp", TokenKind::Commands},
+    {u"unicode", TokenKind::Commands},
+    {u"var", TokenKind::Commands},
+    {u"wrt", TokenKind::Commands},
+    {u"wrta", TokenKind::Commands},
+    {u"xchg", TokenKind::Commands},
+    {u"xor", TokenKind::Commands},
 }};
 
 struct WordHash
@@ -243,34 +243,35 @@ inline constexpr std::array<int, KeywordBucketCount> KeyIndices = detail::makeKe
 
 struct WordClass
 {
-    TtkTokenKind kind;
+    TokenKind kind;
     int length; // code units of the word
 };
 
-// The kind of the keyword that the word with this hash is, or tkIdentifier when it is none.
-inline TtkTokenKind keywordKind(const char16_t *word, const WordHash &hash) noexcept
+// The kind of the keyword that the word with this hash is, or TokenKind::Identifier when it is
+// none.
+inline TokenKind keywordKind(const char16_t *word, const WordHash &hash) noexcept
 {
     const int index = KeyIndices[std::size_t(hash.bucket)];
     if (index < 0)
-        return tkIdentifier;
+        return TokenKind::Identifier;
     const Keyword &keyword = KeyWords[std::size_t(index)];
     if (keyword.word.size() != std::size_t(hash.length))
-        return tkIdentifier;
+        return TokenKind::Identifier;
     for (std::size_t i = 0; i < keyword.word.size(); ++i) {
         if (word[i] != keyword.word[i])
-            return tkIdentifier;
+            return TokenKind::Identifier;
     }
     return keyword.kind;
 }
 
 // A word that is no keyword is a command when userCommands (may be null) holds it, ignoring ASCII
 // case; a keyword keeps its own kind even when a user command has the same name.
-inline TtkTokenKind withUserCommands(TtkTokenKind kind, QStringView word,
-                                     const UserCommandSet *userCommands) noexcept
+inline TokenKind withUserCommands(TokenKind kind, QStringView word,
+                                  const UserCommandSet *userCommands) noexcept
 {
-    if (kind == tkIdentifier && userCommands && !userCommands->isEmpty()
+    if (kind == TokenKind::Identifier && userCommands && !userCommands->isEmpty()
         && userCommands->contains(word))
-        return tkCommands;
+        return TokenKind::Commands;
     return kind;
 }
 
@@ -280,7 +281,7 @@ inline TtkTokenKind withUserCommands(TtkTokenKind kind, QStringView word,
 inline WordClass identKind(QStringView text, const UserCommandSet *userCommands = nullptr) noexcept
 {
     const WordHash hash = hashKey(text);
-    const TtkTokenKind kind = keywordKind(text.utf16(), hash);
+    const TokenKind kind = keywordKind(text.utf16(), hash);
     return {withUserCommands(kind, text.first(hash.length), userCommands), hash.length};
 }
 
@@ -320,7 +321,7 @@ constexpr std::size_t wordSlot(const WordKey &key) noexcept
 struct KeywordKey
 {
     WordKey key;
-    TtkTokenKind kind;
+    TokenKind kind;
 };
 
 // One entry per keyword and a last one, with a key that no word has (a word is never empty).
@@ -329,7 +330,7 @@ constexpr std::array<KeywordKey, KeywordCount + 1> makeKeywordKeys() noexcept
     std::array<KeywordKey, KeywordCount + 1> entries {};
     for (std::size_t k = 0; k < KeyWords.size(); ++k)
         entries[k] = {wordKey(KeyWords[k].word), KeyWords[k].kind};
-    entries[KeywordCount] = {WordKey {}, tkIdentifier};
+    entries[KeywordCount] = {WordKey {}, TokenKind::Identifier};
     return entries;
 }
 inline constexpr std::array<KeywordKey, KeywordCount + 1> KeywordKeys = makeKeywordKeys();
@@ -348,6 +349,6 @@ inline constexpr std::array<std::uint8_t, std::size_t(1) << WordSlotBits> WordSl
 } // namespace detail
 
 // All keywords in KeyWords order, in upper case, joined by "," without blanks.
-QString getKeyWords();
+QString keyWords();
 
 } // namespace quillon

@@ -204,13 +204,13 @@ ScriptLexer::Look ScriptLexer::lookOf(int style) const
         return look;
     look.color = colorFromValue(attribute->foreground).value_or(m_editorText);
     look.paper = colorFromValue(attribute->background).value_or(m_editorPaper);
-    if (attribute->style & fsBold)
+    if (attribute->style & FontStyle::Bold)
         look.font.setBold(true);
-    if (attribute->style & fsItalic)
+    if (attribute->style & FontStyle::Italic)
         look.font.setItalic(true);
-    if (attribute->style & fsUnderline)
+    if (attribute->style & FontStyle::Underline)
         look.font.setUnderline(true);
-    if (attribute->style & fsStrikeOut)
+    if (attribute->style & FontStyle::StrikeOut)
         look.strike = look.color;
     return look;
 }
@@ -357,12 +357,12 @@ void ScriptLexer::styleLines(int firstLine, int lastLine)
         const int *offsets = m_offsets.data();
         m_tokenizer.setLine(QStringView(m_units.data(), units), line);
         char *lineStyles = styles + lineOffset;
-        while (!m_tokenizer.getEol()) {
-            const int first = m_tokenizer.getTokenPos();
-            const int last = first + int(m_tokenizer.getToken().size());
+        while (!m_tokenizer.atEol()) {
+            const int first = m_tokenizer.tokenPos();
+            const int last = first + int(m_tokenizer.token().size());
             const int from = identity ? first : offsets[first];
             const int to = identity ? last : offsets[last];
-            const int kind = m_tokenizer.getTokenKind();
+            const int kind = m_tokenizer.tokenKindNumber();
             std::memset(lineStyles + from, kind, std::size_t(to - from));
             if (m_anyStrikeOut && m_looks[std::size_t(kind)].strike.isValid() && to > from) {
                 const int at = startPos + lineOffset + from;
@@ -374,8 +374,8 @@ void ScriptLexer::styleLines(int firstLine, int lastLine)
             }
             m_tokenizer.next();
         }
-        std::memset(lineStyles + lineBytes, tkNull, std::size_t(lineEnd - contentEnd));
-        send(editor, Sci::SCI_SETLINESTATE, line, long(m_tokenizer.getRange()));
+        std::memset(lineStyles + lineBytes, TokenKind::Null, std::size_t(lineEnd - contentEnd));
+        send(editor, Sci::SCI_SETLINESTATE, line, long(m_tokenizer.range()));
         lineStart = lineEnd;
     }
 

@@ -84,7 +84,8 @@ public:
     // The indicator that draws strikeout (one of those Scintilla leaves to lexers).
     static constexpr int StrikeOutIndicator = 7;
 
-    // Style numbers in use; the ordinal of tkNull (the line ends) takes the editor's colours.
+    // Style numbers in use; the ordinal of TokenKind::Null (the line ends) takes the editor's
+    // colours.
     static constexpr int StyleCount = TokenKindCount;
 
     // Overrides of the base class's per-style settings: the attributes decide every style, so a

@@ -184,13 +184,13 @@ void ScriptTokenizer::setLine(QStringView text, int lineNumber)
     }
     m_lastColon = result.lastColon;
     m_pos = 0;
-    m_kind = tkNull;
+    m_kind = TokenKind::Null;
     m_labelSplit = -1;
     m_labelTableBuilt = false;
     next();
 }
 
-QStringView ScriptTokenizer::getToken() const noexcept
+QStringView ScriptTokenizer::token() const noexcept
 {
     return QStringView(m_line.data() + m_tokenStart, std::min(m_pos, m_length) - m_tokenStart);
 }
@@ -199,11 +199,11 @@ void ScriptTokenizer::nextToken()
 {
     if (m_pos > m_length) { // the end-of-line token stays current
         m_tokenStart = m_length;
-        m_kind = tkNull;
+        m_kind = TokenKind::Null;
         return;
     }
     m_tokenStart = m_pos;
-    if (m_range == rsBlockComment) {
+    if (m_range == RangeState::BlockComment) {
         blockCommentProc();
         return;
     }
@@ -230,20 +230,20 @@ void ScriptTokenizer::dispatch()
         // A code unit of its own: blanks, punctuation, a lone LF, anything outside ASCII, and the
         // identifier characters that continue a word but start none.
         ++m_pos;
-        m_kind = tkUnknown;
+        m_kind = TokenKind::Unknown;
         return;
     case detail::Start::Word:
         identProc();
         return;
     case detail::Start::Null:
         ++m_pos;
-        m_kind = tkNull;
+        m_kind = TokenKind::Null;
         return;
     case detail::Start::CarriageReturn:
         ++m_pos;
         if (m_copy[std::size_t(m_pos)] == u'\n')
             ++m_pos;
-        m_kind = tkUnknown;
+        m_kind = TokenKind::Unknown;
         return;
     case detail::Start::Quote:
         ++m_pos;
@@ -305,12 +305,12 @@ void ScriptTokenizer::blockCommentProc()
         dispatch();
         return;
     }
-    m_kind = tkComment;
+    m_kind = TokenKind::Comment;
     while (seekOnLine(u'*', u'*')) {
         ++m_pos;
         if (s[m_pos] == u'/') { // the copy's closing NUL makes this safe after a final "*"
             ++m_pos;
-            m_range = rsUnKnown;
+            m_range = RangeState::Unknown;
             return;
         }
     }
@@ -322,26 +322,26 @@ void ScriptTokenizer::slashProc()
     const char16_t c = m_copy[std::size_t(m_pos)];
     if (c == u'/') {
         m_pos = scanOnLine(m_pos + 1, u'\n', u'\r'); // to the line end
-        m_range = rsLineComment;
-        m_kind = tkComment;
+        m_range = RangeState::LineComment;
+        m_kind = TokenKind::Comment;
     } else if (c == u'*') {
         ++m_pos;
-        m_range = rsBlockComment;
-        m_kind = tkComment;
+        m_range = RangeState::BlockComment;
+        m_kind = TokenKind::Comment;
     } else {
-        m_kind = tkIdentifier;
+        m_kind = TokenKind::Identifier;
     }
 }
 
 void ScriptTokenizer::stringProc()
 {
     // Ends after a closing double quote, or before a "{" that interrupts the string.
-    m_kind = tkString;
-    m_range = rsString;
+    m_kind = TokenKind::String;
+    m_range = RangeState::String;
     if (seekOnLine(u'"', u'{')) {
         if (m_copy[std::size_t(m_pos)] == u'"')
             ++m_pos;
-        m_range = rsUnKnown;
+        m_range = RangeState::Unknown;
     }
 }
 
@@ -356,26 +356,26 @@ void ScriptTokenizer::hashProc()
         return;
     }
     ++m_pos;
-    m_range = rsHexString;
+    m_range = RangeState::HexString;
     if (seekOnLine(u'#', u'#')) {
         ++m_pos;
-        m_range = rsUnKnown;
+        m_range = RangeState::Unknown;
     }
-    m_kind = tkHexString;
+    m_kind = TokenKind::HexString;
 }
 
 void ScriptTokenizer::braceOpenProc()
 {
     // m_kind still holds the kind of the token before this one.
-    if (m_kind == tkString)
+    if (m_kind == TokenKind::String)
         m_stringBraceResume = true;
     ++m_pos;
-    m_range = rsInBraces;
+    m_range = RangeState::InBraces;
     if (seekOnLine(u'}', u'}')) { // groups do not nest: the first "}" closes
         ++m_pos;
-        m_range = rsUnKnown;
+        m_range = RangeState::Unknown;
     }
-    m_kind = tkInBraces;
+    m_kind = TokenKind::InBraces;
 }
 
 void ScriptTokenizer::identProc()
@@ -412,14 +412,14 @@ void ScriptTokenizer::identProc()
     // Chosen without a branch: a branch on the end of this long chain of steps would be hard to
     // predict, and nothing else waits for the kind.
     const unsigned match = ((entry.key.low ^ key.low) | (entry.key.high ^ key.high)) == 0;
-    const TtkTokenKind kind
-        = TtkTokenKind((entry.kind & (0u - match)) | (unsigned(tkIdentifier) & (match - 1)));
+    const TokenKind kind
+        = TokenKind((entry.kind & (0u - match)) | (unsigned(TokenKind::Identifier) & (match - 1)));
     m_pos += length;
     m_kind = kind;
     // Only a word in the slot of some user command can be one. That is asked first: it hardly
     // ever holds, while the kind comes late and is hard to predict.
     if ((m_userCommandSlots[slot / 64] >> (slot % 64)) & 1u) [[unlikely]] {
-        if (kind == tkIdentifier)
+        if (kind == TokenKind::Identifier)
             m_kind = withUserCommands(kind, QStringView(word, length), m_userCommands.get());
     }
 }
@@ -457,8 +457,8 @@ void ScriptTokenizer::labelProc()
     const char16_t *s = m_copy.data();
     const char16_t *colon = std::find(s + m_pos, s + m_length, u':');
     m_pos = int(colon - s) + 1;
-    m_range = rsUnKnown;
-    m_kind = tkLabel;
+    m_range = RangeState::Unknown;
+    m_kind = TokenKind::Label;
 }
 
 } // namespace quillon

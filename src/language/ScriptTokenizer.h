@@ -59,7 +59,7 @@ constexpr bool isSingleUnitToken(char16_t c) noexcept
 //
 // Callers go through the lines in order:
 //   resetRange() (or setRange() with the value stored for the line above) before the first line;
-//   per line: setLine(text); while (!getEol()) { read the current token; next(); }
+//   per line: setLine(text); while (!atEol()) { read the current token; next(); }
 // The range left after one line is the range in force when the next line begins, so a "/*"
 // comment spans lines. A caller may leave a line early and go on with the next setLine. Lines are
 // passed without their line breaks. An empty line yields no token.
@@ -82,35 +82,35 @@ public:
         // take the short way here.
         if (!m_stringBraceResume) {
             if (m_pos < m_length) {
-                if (m_range != rsBlockComment
+                if (m_range != RangeState::BlockComment
                     && detail::isSingleUnitToken(m_copy[std::size_t(m_pos)])) {
                     m_tokenStart = m_pos++;
-                    m_kind = tkUnknown;
+                    m_kind = TokenKind::Unknown;
                     return;
                 }
             } else if (m_pos == m_length) {
                 m_tokenStart = m_pos++;
-                m_kind = tkNull;
+                m_kind = TokenKind::Null;
                 return;
             }
         }
         nextToken();
     }
     // True once the current token is the end-of-line token, which callers do not read.
-    bool getEol() const noexcept { return m_pos == m_length + 1; }
+    bool atEol() const noexcept { return m_pos == m_length + 1; }
 
     // The current token's text with the letter case of the given line. The view is valid until
     // the next setLine.
-    QStringView getToken() const noexcept;
-    int getTokenPos() const noexcept { return m_tokenStart; } // 0-based, in code units
-    TtkTokenKind getTokenID() const noexcept { return m_kind; }
-    int getTokenKind() const noexcept { return int(m_kind); }
+    QStringView token() const noexcept;
+    int tokenPos() const noexcept { return m_tokenStart; } // 0-based, in code units
+    TokenKind tokenKind() const noexcept { return m_kind; }
+    int tokenKindNumber() const noexcept { return int(m_kind); }
 
     // The range as a number for the caller to store (the editor keeps one per line).
-    quintptr getRange() const noexcept { return m_range; }
+    quintptr range() const noexcept { return m_range; }
     // Only the lowest byte of value is taken.
-    void setRange(quintptr value) noexcept { m_range = TRangeState(value & 0xFFu); }
-    void resetRange() noexcept { m_range = rsUnKnown; }
+    void setRange(quintptr value) noexcept { m_range = RangeState(value & 0xFFu); }
+    void resetRange() noexcept { m_range = RangeState::Unknown; }
 
 private:
     bool atLineEnd(int pos) const noexcept
@@ -147,8 +147,8 @@ private:
     int m_lastColon = -1; // no label can start at or after the line's last colon
     int m_pos = 1; // no line yet reads as the end of an empty one
     int m_tokenStart = 0;
-    TtkTokenKind m_kind = tkNull;
-    TRangeState m_range = rsUnKnown;
+    TokenKind m_kind = TokenKind::Null;
+    RangeState m_range = RangeState::Unknown;
     // A brace group opened right after a string token: the string resumes after the group.
     bool m_stringBraceResume = false;
     // The label test of this line, worked out when a word first asks (see startsLabel).

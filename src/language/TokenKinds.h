@@ -7,42 +7,49 @@
 namespace quillon {
 
 // Kind of a script token. The ordinals are fixed: callers store kinds by number, and the editor
-// uses the ordinal as its style number.
-enum TtkTokenKind : std::uint8_t {
-    tkCallRet = 0,
-    tkCommands = 1,
-    tkComment = 2,
-    tkCondJumps = 3,
-    tkContainers = 4,
-    tkDeclaredVars = 5,
-    tkDirectives = 6,
-    tkFlags = 7,
-    tkHexString = 8,
-    tkIdentifier = 9,
-    tkInBraces = 10,
-    tkKey = 11, // no text ever gets this kind; it exists for its colour setting
-    tkLabel = 12,
-    tkNull = 13,
-    tkRegisters = 14,
-    tkString = 15,
-    tkUnCondJumps = 16,
-    tkUnknown = 17,
+// uses the ordinal as its style number. Written TokenKind::Name; the enumerators stay in their own
+// namespace, and a kind converts to its number without a cast.
+namespace token_kind {
+enum TokenKind : std::uint8_t {
+    CallRet = 0,
+    Commands = 1,
+    Comment = 2,
+    CondJumps = 3,
+    Containers = 4,
+    DeclaredVars = 5,
+    Directives = 6,
+    Flags = 7,
+    HexString = 8,
+    Identifier = 9,
+    InBraces = 10,
+    Key = 11, // no text ever gets this kind; it exists for its colour setting
+    Label = 12,
+    Null = 13,
+    Registers = 14,
+    String = 15,
+    UnCondJumps = 16,
+    Unknown = 17,
 };
+} // namespace token_kind
+using token_kind::TokenKind;
 inline constexpr int TokenKindCount = 18;
 
-// What the last token left open; one line hands it to the next. Only rsBlockComment changes how
-// the next token is read, the others are carried along for the callers. The editor stores the
-// ordinal per line, so values outside the named ones can come back through setRange and are
-// carried like the others.
-enum TRangeState : std::uint8_t {
-    rsUnKnown = 0,
-    rsLineComment = 1,
-    rsBlockComment = 2,
-    rsString = 3,
-    rsHexString = 4,
-    rsLabel = 5, // only while a label token is read
-    rsInBraces = 6,
+// What the last token left open; one line hands it to the next. Only RangeState::BlockComment
+// changes how the next token is read, the others are carried along for the callers. The editor
+// stores the ordinal per line, so values outside the named ones can come back through setRange and
+// are carried like the others.
+namespace range_state {
+enum RangeState : std::uint8_t {
+    Unknown = 0,
+    LineComment = 1,
+    BlockComment = 2,
+    String = 3,
+    HexString = 4,
+    Label = 5, // only while a label token is read
+    InBraces = 6,
 };
+} // namespace range_state
+using range_state::RangeState;
 
 namespace detail {
 // The 75 identifier characters, as two 64-bit masks over U+0000..U+003F and U+0040..U+007F.

@@ -6,32 +6,32 @@
 
 namespace quillon {
 
-QStringList TEditor::lines() const
+QStringList Document::lines() const
 {
     return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
 }
 
-TEditor *TEditors::add()
+Document *DocumentList::add()
 {
-    auto record = std::make_unique<TEditor>();
+    auto record = std::make_unique<Document>();
     record->id = ++m_lastId;
     m_items.push_back(std::move(record));
     return m_items.back().get();
 }
 
-void TEditors::remove(int index)
+void DocumentList::remove(int index)
 {
     Q_ASSERT(index >= 0 && index < count());
     m_items.erase(m_items.begin() + index);
     m_items.shrink_to_fit();
 }
 
-void TEditors::clear()
+void DocumentList::clear()
 {
     m_items.clear();
 }
 
-void TEditors::move(int from, int to)
+void DocumentList::move(int from, int to)
 {
     Q_ASSERT(from >= 0 && from < count() && to >= 0 && to < count());
     auto first = m_items.begin();
@@ -41,13 +41,13 @@ void TEditors::move(int from, int to)
         std::rotate(first + to, first + from, first + from + 1);
 }
 
-TEditor *TEditors::at(int index) const
+Document *DocumentList::at(int index) const
 {
     Q_ASSERT(index >= 0 && index < count());
     return m_items[size_t(index)].get();
 }
 
-int TEditors::indexOf(const TEditor *record) const
+int DocumentList::indexOf(const Document *record) const
 {
     for (int i = 0; i < count(); ++i) {
         if (m_items[size_t(i)].get() == record)
@@ -56,7 +56,7 @@ int TEditors::indexOf(const TEditor *record) const
     return -1;
 }
 
-int TEditors::indexOfId(quint64 id) const
+int DocumentList::indexOfId(quint64 id) const
 {
     for (int i = 0; i < count(); ++i) {
         if (m_items[size_t(i)]->id == id)
@@ -65,7 +65,7 @@ int TEditors::indexOfId(quint64 id) const
     return -1;
 }
 
-QStringList TEditors::captions() const
+QStringList DocumentList::captions() const
 {
     QStringList result;
     for (const auto &record : m_items)

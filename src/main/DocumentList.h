@@ -14,7 +14,7 @@ namespace quillon {
 // editor shows while the document's tab is selected. The other fields are a snapshot taken by
 // DocumentTabs::storeEditorState: current only while the document is not the visible one, except
 // fileName and caption, which are always current.
-struct TEditor
+struct Document
 {
     QString text; // the text, its lines joined by CR LF (one string: cheap to take at a tab change)
     QStringList lines() const; // the text, one entry per line; none for an empty text
@@ -29,26 +29,26 @@ struct TEditor
 };
 
 // The open documents, in tab order. Records are created and freed only here.
-class TEditors
+class DocumentList
 {
 public:
-    TEditors() = default;
-    TEditors(const TEditors &) = delete;
-    TEditors &operator=(const TEditors &) = delete;
+    DocumentList() = default;
+    DocumentList(const DocumentList &) = delete;
+    DocumentList &operator=(const DocumentList &) = delete;
 
-    TEditor *add(); // a new record with a fresh id, appended
+    Document *add(); // a new record with a fresh id, appended
     void remove(int index); // frees the record
     void clear();
     void move(int from, int to); // the record at from ends at index to
 
     int count() const { return int(m_items.size()); }
-    TEditor *at(int index) const; // index within 0 .. count - 1
-    int indexOf(const TEditor *record) const; // -1 when not in the list
+    Document *at(int index) const; // index within 0 .. count - 1
+    int indexOf(const Document *record) const; // -1 when not in the list
     int indexOfId(quint64 id) const; // -1 when that document was closed
     QStringList captions() const;
 
 private:
-    std::vector<std::unique_ptr<TEditor>> m_items;
+    std::vector<std::unique_ptr<Document>> m_items;
     quint64 m_lastId = 0;
 };
 

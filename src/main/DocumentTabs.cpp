@@ -70,7 +70,7 @@ DocumentTabs::DocumentTabs(Prompts &prompts, QWidget *parent)
             [this](const QStringList &paths) { guarded([&] { openDroppedFiles(paths); }); });
     connect(&m_editTimer, &QTimer::timeout, this, &DocumentTabs::scanRequested);
 
-    TEditor *first = m_docs.add();
+    Document *first = m_docs.add();
     first->caption = untitledCaption({});
     appendTab(first);
     m_shown = first;
@@ -108,7 +108,7 @@ int DocumentTabs::currentIndex() const
     return m_tabBar->currentIndex();
 }
 
-TEditor *DocumentTabs::current() const
+Document *DocumentTabs::current() const
 {
     const int index = currentIndex();
     return index >= 0 && index < m_docs.count() ? m_docs.at(index) : nullptr;
@@ -116,13 +116,13 @@ TEditor *DocumentTabs::current() const
 
 QString DocumentTabs::currentCaption() const
 {
-    const TEditor *record = current();
+    const Document *record = current();
     return record ? record->caption : QString();
 }
 
 QString DocumentTabs::currentFileName() const
 {
-    const TEditor *record = current();
+    const Document *record = current();
     return record ? record->fileName : QString();
 }
 
@@ -146,7 +146,7 @@ void DocumentTabs::storeShown()
 }
 
 // Shows a record's document with its view and tells the window.
-void DocumentTabs::load(TEditor *record)
+void DocumentTabs::load(Document *record)
 {
     m_shown = record;
     m_editor->showDocument(record->document);
@@ -174,7 +174,7 @@ void DocumentTabs::selectTab(int index)
     m_tabBar->setCurrentIndex(index);
 }
 
-int DocumentTabs::appendTab(TEditor *record)
+int DocumentTabs::appendTab(Document *record)
 {
     const QSignalBlocker blocker(m_tabBar);
     return m_tabBar->addTab(tabTextFor(record->caption));
@@ -236,7 +236,7 @@ void DocumentTabs::newFile()
 {
     const bool wasEmpty = m_docs.count() == 0;
     const QString caption = untitledCaption(m_docs.captions());
-    TEditor *record = m_docs.add();
+    Document *record = m_docs.add();
     record->caption = caption;
     storeShown();
     const int index = appendTab(record);
@@ -278,7 +278,7 @@ bool DocumentTabs::openFileInNewTab(const QString &path)
         return false;
     storeShown();
     const bool wasEmpty = m_docs.count() == 0;
-    TEditor *record = m_docs.add();
+    Document *record = m_docs.add();
     record->caption = captionFromPath(path);
     selectTab(appendTab(record));
     if (wasEmpty)
@@ -380,7 +380,7 @@ bool DocumentTabs::writeShown(const QString &path)
 
 void DocumentTabs::saveAll()
 {
-    TEditor *remembered = m_shown;
+    Document *remembered = m_shown;
     if (!remembered)
         return;
     for (int i = 0; i < m_docs.count(); ++i) {
@@ -397,7 +397,7 @@ void DocumentTabs::saveAll()
 // caller go on (Close All, the window's close) or stops it (Close, middle click).
 bool DocumentTabs::closeOrKeep(int index, bool closeAfterSave)
 {
-    TEditor *record = m_docs.at(index);
+    Document *record = m_docs.at(index);
     if (!record->modified)
         return true;
     if (record != m_shown) {

@@ -44,7 +44,7 @@ public:
 
     // The records in tab order. A record's snapshot of the visible document is stale until
     // storeEditorState(currentIndex()) has run.
-    const TEditors &documents() const { return m_docs; }
+    const DocumentList &documents() const { return m_docs; }
     // Copies the editor's text, modified flag, top line and caret into record index when the
     // editor shows that record; does nothing otherwise (also for -1).
     void storeEditorState(int index);
@@ -83,11 +83,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TEditor *current() const;
+    Document *current() const;
     void storeShown();
-    void load(TEditor *record);
+    void load(Document *record);
     void selectTab(int index);
-    int appendTab(TEditor *record);
+    int appendTab(Document *record);
     void enterDocumentState();
     void enterNoDocumentState();
     void removeDocument(int index);
@@ -108,9 +108,9 @@ private:
     Prompts &m_prompts;
     QTabBar *m_tabBar = nullptr;
     ScriptEditor *m_editor = nullptr;
-    TEditors m_docs;
+    DocumentList m_docs;
     EditorDocument m_blank; // shown while no document is open
-    TEditor *m_shown = nullptr; // the record whose document the editor shows
+    Document *m_shown = nullptr; // the record whose document the editor shows
     QTimer m_editTimer;
     // Save's state as last told to the window; nullopt right after the window enabled or
     // disabled its document actions.

@@ -18,7 +18,9 @@ namespace quillon {
 
 namespace {
 
-constexpr quint16 vkSlash = 0xBF; // the slash key of a US keyboard
+namespace KeyCode {
+constexpr quint16 Slash = 0xBF; // the slash key of a US keyboard
+} // namespace KeyCode
 const QString startHint = QStringLiteral("Start Recording Macro");
 const QString stopHint = QStringLiteral("Stop Recording Macro");
 
@@ -73,7 +75,7 @@ bool EditingCommands::toggleBookmark(int n)
     ScriptEditor &e = *editor();
     int column = 0;
     int line = 0;
-    if (e.getBookmark(n, column, line)) {
+    if (e.bookmark(n, column, line)) {
         e.clearBookmark(n);
         if (line == e.caretY())
             return false;
@@ -156,7 +158,7 @@ void EditingCommands::editorKeyDown(EditorKeyDown &event)
 {
     // Ctrl+/ toggles line comments as a second key of the action. The key is left to the editor,
     // which binds nothing to it by default.
-    if (event.vk == vkSlash && event.shift == ksCtrl)
+    if (event.vk == KeyCode::Slash && event.shift == KeyMod::Ctrl)
         m_actions[mainActions::formatToggleComment].trigger();
 }
 

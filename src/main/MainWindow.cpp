@@ -328,10 +328,10 @@ void MainWindow::createPanes()
     m_docs = new DocumentTabs(*m_prompts, m_mainSplitter);
     m_docs->setObjectName(QStringLiteral("TabControl1"));
 
-    m_pcInfo = new QTabWidget(m_mainSplitter);
-    m_pcInfo->setObjectName(QStringLiteral("pcInfo"));
-    m_pcInfo->setMinimumHeight(20);
-    m_info = new ScriptEditor(m_pcInfo);
+    m_infoPane = new QTabWidget(m_mainSplitter);
+    m_infoPane->setObjectName(QStringLiteral("pcInfo"));
+    m_infoPane->setMinimumHeight(20);
+    m_info = new ScriptEditor(m_infoPane);
     m_info->setObjectName(QStringLiteral("seInfo"));
     // The command descriptions read as plain wrapped text: no gutter, no right margin line.
     EditorOptions infoOptions = m_info->options();
@@ -341,26 +341,26 @@ void MainWindow::createPanes()
     m_info->setReadOnly(true);
     m_info->setWrapMode(QsciScintilla::WrapWord);
     m_info->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
-    m_pcInfo->addTab(m_info, QStringLiteral("Command Info"));
-    m_pcInfo->addTab(makeTree(QStringLiteral("vstFind"), m_pcInfo),
-                     QStringLiteral("Search Results"));
-    m_pcInfo->addTab(makeTree(QStringLiteral("vstVariables"), m_pcInfo),
-                     QStringLiteral("Variables"));
-    m_pcInfo->setCurrentIndex(0);
-    m_trees.insert(QStringLiteral("vstFind"), qobject_cast<QTreeWidget *>(m_pcInfo->widget(1)));
+    m_infoPane->addTab(m_info, QStringLiteral("Command Info"));
+    m_infoPane->addTab(makeTree(QStringLiteral("vstFind"), m_infoPane),
+                       QStringLiteral("Search Results"));
+    m_infoPane->addTab(makeTree(QStringLiteral("vstVariables"), m_infoPane),
+                       QStringLiteral("Variables"));
+    m_infoPane->setCurrentIndex(0);
+    m_trees.insert(QStringLiteral("vstFind"), qobject_cast<QTreeWidget *>(m_infoPane->widget(1)));
     m_trees.insert(QStringLiteral("vstVariables"),
-                   qobject_cast<QTreeWidget *>(m_pcInfo->widget(2)));
+                   qobject_cast<QTreeWidget *>(m_infoPane->widget(2)));
 
     // The tab row carries the Variables page's two check boxes and the close glyph.
-    auto *corner = new QWidget(m_pcInfo);
+    auto *corner = new QWidget(m_infoPane);
     corner->setObjectName(QStringLiteral("pcInfoCorner"));
     auto *cornerRow = new QHBoxLayout(corner);
     cornerRow->setContentsMargins(0, 1, 3, 0);
     cornerRow->setSpacing(8);
-    m_cbSortVariables = new QCheckBox(QStringLiteral("Sort"), corner);
-    m_cbSortVariables->setObjectName(QStringLiteral("cbSortVariables"));
-    m_cbOnlyDeclared = new QCheckBox(QStringLiteral("Only Show Declared Variables"), corner);
-    m_cbOnlyDeclared->setObjectName(QStringLiteral("cbOnlyDeclared"));
+    m_sortVariablesBox = new QCheckBox(QStringLiteral("Sort"), corner);
+    m_sortVariablesBox->setObjectName(QStringLiteral("cbSortVariables"));
+    m_onlyDeclaredBox = new QCheckBox(QStringLiteral("Only Show Declared Variables"), corner);
+    m_onlyDeclaredBox->setObjectName(QStringLiteral("cbOnlyDeclared"));
     auto *close = new QToolButton(corner);
     close->setObjectName(QStringLiteral("InfoCloseImage"));
     close->setIcon(actionIcon(QStringLiteral("InfoClose")));
@@ -368,35 +368,35 @@ void MainWindow::createPanes()
     close->setAutoRaise(true);
     close->setToolTip(QStringLiteral("Close"));
     m_infoClose = close;
-    cornerRow->addWidget(m_cbSortVariables);
-    cornerRow->addWidget(m_cbOnlyDeclared);
+    cornerRow->addWidget(m_sortVariablesBox);
+    cornerRow->addWidget(m_onlyDeclaredBox);
     cornerRow->addWidget(close);
-    m_pcInfo->setCornerWidget(corner, Qt::TopRightCorner);
-    m_cbSortVariables->setVisible(false);
-    m_cbOnlyDeclared->setVisible(false);
+    m_infoPane->setCornerWidget(corner, Qt::TopRightCorner);
+    m_sortVariablesBox->setVisible(false);
+    m_onlyDeclaredBox->setVisible(false);
 
     m_mainSplitter->addWidget(m_docs);
-    m_mainSplitter->addWidget(m_pcInfo);
+    m_mainSplitter->addWidget(m_infoPane);
     m_mainSplitter->setStretchFactor(0, 1);
     m_mainSplitter->setStretchFactor(1, 0);
     m_mainSplitter->setSizes({777 - 23 - 30 - 19 - 3 - m_infoPaneHeight - 3, m_infoPaneHeight});
 
     // The items pane: registers and flags strip over the three item groups.
-    m_pnlKeyItems = new QWidget(outer);
-    m_pnlKeyItems->setObjectName(QStringLiteral("pnlKeyItems"));
-    m_pnlKeyItems->setMinimumWidth(115);
-    auto *itemsLayout = new QVBoxLayout(m_pnlKeyItems);
+    m_itemsPane = new QWidget(outer);
+    m_itemsPane->setObjectName(QStringLiteral("pnlKeyItems"));
+    m_itemsPane->setMinimumWidth(115);
+    auto *itemsLayout = new QVBoxLayout(m_itemsPane);
     itemsLayout->setContentsMargins(0, 0, 3, ItemsPaneModel::bottomPadding);
     itemsLayout->setSpacing(0);
 
-    m_pnlRegFlag = new QWidget(m_pnlKeyItems);
-    m_pnlRegFlag->setObjectName(QStringLiteral("pnlRegFlag"));
-    m_pnlRegFlag->setFixedHeight(m_model.stripHeight);
-    auto *strip = new QHBoxLayout(m_pnlRegFlag);
+    m_registersStrip = new QWidget(m_itemsPane);
+    m_registersStrip->setObjectName(QStringLiteral("pnlRegFlag"));
+    m_registersStrip->setFixedHeight(m_model.stripHeight);
+    auto *strip = new QHBoxLayout(m_registersStrip);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(0);
     auto stripGroup = [&](const QString &name, const QString &caption, QComboBox *&box) {
-        auto *group = new QGroupBox(caption, m_pnlRegFlag);
+        auto *group = new QGroupBox(caption, m_registersStrip);
         group->setObjectName(name);
         auto *layout = new QVBoxLayout(group);
         layout->setContentsMargins(2, 0, 2, 2);
@@ -408,9 +408,9 @@ void MainWindow::createPanes()
     };
     stripGroup(QStringLiteral("gbRegisters"), QStringLiteral("Registers"), m_registers);
     stripGroup(QStringLiteral("gbFlags"), QStringLiteral("Flags"), m_flags);
-    itemsLayout->addWidget(m_pnlRegFlag);
+    itemsLayout->addWidget(m_registersStrip);
 
-    m_itemsSplitter = new QSplitter(Qt::Vertical, m_pnlKeyItems);
+    m_itemsSplitter = new QSplitter(Qt::Vertical, m_itemsPane);
     m_itemsSplitter->setObjectName(QStringLiteral("ItemsSplitter"));
     m_itemsSplitter->setChildrenCollapsible(false);
     m_itemsSplitter->setHandleWidth(ItemsPaneModel::handleHeight);
@@ -432,19 +432,19 @@ void MainWindow::createPanes()
     // Under the labels: a caption-less check box with the clickable caption "Sort" beside it.
     auto *sortRow = new QHBoxLayout;
     sortRow->setSpacing(2);
-    m_cbSortLabels = new QCheckBox(m_groups[ItemsPaneModel::Labels]);
-    m_cbSortLabels->setObjectName(QStringLiteral("cbSortLabels"));
+    m_sortLabelsBox = new QCheckBox(m_groups[ItemsPaneModel::Labels]);
+    m_sortLabelsBox->setObjectName(QStringLiteral("cbSortLabels"));
     m_sortCaption = new QLabel(QStringLiteral("Sort"), m_groups[ItemsPaneModel::Labels]);
     m_sortCaption->setObjectName(QStringLiteral("Label1"));
     m_sortCaption->installEventFilter(this);
-    sortRow->addWidget(m_cbSortLabels);
+    sortRow->addWidget(m_sortLabelsBox);
     sortRow->addWidget(m_sortCaption);
     sortRow->addStretch(1);
     qobject_cast<QVBoxLayout *>(m_groups[ItemsPaneModel::Labels]->layout())->addLayout(sortRow);
     for (QGroupBox *group : m_groups)
         m_itemsSplitter->addWidget(group);
     itemsLayout->addWidget(m_itemsSplitter, 1);
-    m_pnlKeyItems->installEventFilter(this);
+    m_itemsPane->installEventFilter(this);
     connect(m_itemsSplitter, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = m_itemsSplitter->sizes();
         for (int g = 0; g < 3; ++g) {
@@ -454,7 +454,7 @@ void MainWindow::createPanes()
     });
 
     outer->addWidget(pnlMain);
-    outer->addWidget(m_pnlKeyItems);
+    outer->addWidget(m_itemsPane);
     outer->setStretchFactor(0, 1);
     outer->setStretchFactor(1, 0);
     outer->setSizes({1240 - m_itemsPaneWidth - 3, m_itemsPaneWidth});
@@ -474,7 +474,7 @@ void MainWindow::applyItemsPane()
         m_groups[g]->setVisible(m_model.groups[g].visible);
         m_itemsSplitter->setStretchFactor(g, g == m_model.filler() ? 1 : 0);
     }
-    m_pnlRegFlag->setVisible(m_model.stripVisible);
+    m_registersStrip->setVisible(m_model.stripVisible);
     const auto heights = m_model.resolvedHeights();
     m_itemsSplitter->setSizes({heights[0], heights[1], heights[2]});
 }
@@ -500,7 +500,7 @@ void MainWindow::itemsPaneResized(int oldHeight, int newHeight)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pnlKeyItems && event->type() == QEvent::Resize) {
+    if (watched == m_itemsPane && event->type() == QEvent::Resize) {
         const auto *resize = static_cast<QResizeEvent *>(event);
         if (resize->oldSize().isValid()) {
             itemsPaneResized(resize->oldSize().height(), resize->size().height());
@@ -521,7 +521,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_sortCaption && event->type() == QEvent::MouseButtonRelease
                && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // The caption stands for its box: a click toggles it, whose handlers then run.
-        guarded([this] { m_cbSortLabels->toggle(); });
+        guarded([this] { m_sortLabelsBox->toggle(); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -550,9 +550,10 @@ void MainWindow::connectViews()
     m_actions->bind(viewShowToolbar, [this] { m_toolBar->setHidden(!m_toolBar->isHidden()); });
     m_actions->bind(viewShowStatusBar,
                     [this, checked] { statusBar()->setVisible(checked(viewShowStatusBar)); });
-    m_actions->bind(viewShowInfo, [this, checked] { m_pcInfo->setVisible(checked(viewShowInfo)); });
+    m_actions->bind(viewShowInfo,
+                    [this, checked] { m_infoPane->setVisible(checked(viewShowInfo)); });
     m_actions->bind(viewShowKeyItems,
-                    [this, checked] { m_pnlKeyItems->setVisible(checked(viewShowKeyItems)); });
+                    [this, checked] { m_itemsPane->setVisible(checked(viewShowKeyItems)); });
     m_actions->bind(viewShowRegisters, [this, checked] {
         m_model.showStrip(checked(viewShowRegisters));
         applyItemsPane();
@@ -566,7 +567,7 @@ void MainWindow::connectViews()
                                                  : QsciScintilla::WrapNone);
     });
 
-    connect(m_pcInfo, &QTabWidget::currentChanged, this,
+    connect(m_infoPane, &QTabWidget::currentChanged, this,
             [this] { guarded([this] { infoPageChanged(); }); });
 
     // The Commands pane, its Command Info and the status bar's lookup.
@@ -618,14 +619,14 @@ void MainWindow::connectViews()
 
 void MainWindow::infoPageChanged()
 {
-    const bool variables = m_pcInfo->currentIndex() == 2;
-    m_cbSortVariables->setVisible(variables);
-    m_cbOnlyDeclared->setVisible(variables);
+    const bool variables = m_infoPane->currentIndex() == 2;
+    m_sortVariablesBox->setVisible(variables);
+    m_onlyDeclaredBox->setVisible(variables);
 }
 
 void MainWindow::closeInfoPane()
 {
-    m_pcInfo->setVisible(false);
+    m_infoPane->setVisible(false);
     act(viewShowInfo).setChecked(false);
 }
 
@@ -660,7 +661,7 @@ void MainWindow::setDocumentState(bool hasDocuments)
     for (ActionName name : documentActions())
         act(name).setEnabled(hasDocuments);
     // The items pane goes with the documents; its entry keeps its check for coming back.
-    m_pnlKeyItems->setVisible(hasDocuments && act(viewShowKeyItems).isChecked());
+    m_itemsPane->setVisible(hasDocuments && act(viewShowKeyItems).isChecked());
     if (hasDocuments)
         act(fileSave).setEnabled(m_docs->saveEnabled());
 }
@@ -763,7 +764,7 @@ void MainWindow::setStatusPanel(int index, const QString &text, int extra)
 
 void MainWindow::updateCommandInfo()
 {
-    if (!statusBar()->isVisibleTo(this) && !m_pcInfo->isVisibleTo(this))
+    if (!statusBar()->isVisibleTo(this) && !m_infoPane->isVisibleTo(this))
         return;
     const ScriptEditor *e = editor();
     if (!e)
@@ -819,14 +820,14 @@ WindowSettings MainWindow::settings() const
     layout.toolbarBookmarks = act(viewShowBookmarks).isChecked();
     layout.toolbar = !m_toolBar->isHidden();
     layout.statusBar = !statusBar()->isHidden();
-    layout.infoPane = !m_pcInfo->isHidden();
+    layout.infoPane = !m_infoPane->isHidden();
     // A splitter's sizes are only what is shown once its window is; before, what it was given.
     layout.infoPaneHeight
-        = m_pcInfo->isVisible() ? m_mainSplitter->sizes().value(1) : m_infoPaneHeight;
+        = m_infoPane->isVisible() ? m_mainSplitter->sizes().value(1) : m_infoPaneHeight;
     // The entry, not the pane: the pane also goes while no document is open.
     layout.itemsPane = act(viewShowKeyItems).isChecked();
     layout.itemsPaneWidth
-        = m_pnlKeyItems->isVisible() ? m_outerSplitter->sizes().value(1) : m_itemsPaneWidth;
+        = m_itemsPane->isVisible() ? m_outerSplitter->sizes().value(1) : m_itemsPaneWidth;
     layout.registersStrip = m_model.stripVisible;
     const auto heights = m_model.resolvedHeights();
     for (int g = 0; g < 3; ++g) {
@@ -836,9 +837,9 @@ WindowSettings MainWindow::settings() const
 
     s.view.autoSelect = act(viewAutoSelect).isChecked();
     s.view.wordWrap = act(viewWordWrap).isChecked();
-    s.view.sortLabels = m_cbSortLabels->isChecked();
-    s.view.sortVariables = m_cbSortVariables->isChecked();
-    s.view.onlyDeclaredVariables = m_cbOnlyDeclared->isChecked();
+    s.view.sortLabels = m_sortLabelsBox->isChecked();
+    s.view.sortVariables = m_sortVariablesBox->isChecked();
+    s.view.onlyDeclaredVariables = m_onlyDeclaredBox->isChecked();
     if (const ScriptEditor *e = editor())
         s.editor = e->options();
     s.completeInLowercase = m_completeInLowercase;
@@ -871,9 +872,9 @@ void MainWindow::applySettings(const WindowSettings &s)
     if (ScriptEditor *e = editor(); e && e->wrapMode() != wrap)
         e->setWrapMode(wrap);
     act(viewWordWrap).setChecked(s.view.wordWrap);
-    m_cbSortLabels->setChecked(s.view.sortLabels);
-    m_cbSortVariables->setChecked(s.view.sortVariables);
-    m_cbOnlyDeclared->setChecked(s.view.onlyDeclaredVariables);
+    m_sortLabelsBox->setChecked(s.view.sortLabels);
+    m_sortVariablesBox->setChecked(s.view.sortVariables);
+    m_onlyDeclaredBox->setChecked(s.view.onlyDeclaredVariables);
     m_completeInLowercase = s.completeInLowercase;
 
     act(viewShowBookmarks).setChecked(layout.toolbarBookmarks);
@@ -882,7 +883,7 @@ void MainWindow::applySettings(const WindowSettings &s)
     act(viewShowToolbar).setChecked(layout.toolbar);
     setShown(statusBar(), layout.statusBar);
     act(viewShowStatusBar).setChecked(layout.statusBar);
-    setShown(m_pcInfo, layout.infoPane);
+    setShown(m_infoPane, layout.infoPane);
     act(viewShowInfo).setChecked(layout.infoPane);
     if (layout.infoPane && layout.infoPaneHeight != settings().layout.infoPaneHeight) {
         m_infoPaneHeight = layout.infoPaneHeight;
@@ -890,7 +891,7 @@ void MainWindow::applySettings(const WindowSettings &s)
         const int total = sizes.value(0) + sizes.value(1);
         m_mainSplitter->setSizes({total - layout.infoPaneHeight, layout.infoPaneHeight});
     }
-    setShown(m_pnlKeyItems, layout.itemsPane);
+    setShown(m_itemsPane, layout.itemsPane);
     act(viewShowKeyItems).setChecked(layout.itemsPane);
     if (layout.itemsPane && layout.itemsPaneWidth != settings().layout.itemsPaneWidth) {
         m_itemsPaneWidth = layout.itemsPaneWidth;
@@ -937,7 +938,7 @@ ScanInput MainWindow::scanInput() const
         for (int i = 0; i < count; ++i)
             input.lines << e->lineAt(i);
     }
-    input.onlyDeclaredVariables = m_cbOnlyDeclared->isChecked();
+    input.onlyDeclaredVariables = m_onlyDeclaredBox->isChecked();
     return input;
 }
 

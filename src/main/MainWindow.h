@@ -184,17 +184,17 @@ private:
     // The sizes given to the two panes, until the window is shown.
     int m_infoPaneHeight = 198;
     int m_itemsPaneWidth = 209;
-    QTabWidget *m_pcInfo = nullptr;
+    QTabWidget *m_infoPane = nullptr;
     QWidget *m_infoClose = nullptr;
-    QCheckBox *m_cbSortVariables = nullptr;
-    QCheckBox *m_cbOnlyDeclared = nullptr;
-    QWidget *m_pnlKeyItems = nullptr;
-    QWidget *m_pnlRegFlag = nullptr;
+    QCheckBox *m_sortVariablesBox = nullptr;
+    QCheckBox *m_onlyDeclaredBox = nullptr;
+    QWidget *m_itemsPane = nullptr;
+    QWidget *m_registersStrip = nullptr;
     QComboBox *m_registers = nullptr;
     QComboBox *m_flags = nullptr;
     QSplitter *m_itemsSplitter = nullptr;
     QGroupBox *m_groups[3] = {};
-    QCheckBox *m_cbSortLabels = nullptr;
+    QCheckBox *m_sortLabelsBox = nullptr;
     QLabel *m_sortCaption = nullptr;
     QHash<QString, QTreeView *> m_trees;
     CommandsView *m_commandsView = nullptr;

@@ -67,8 +67,8 @@ struct WindowSettings
 // The script editor's two colours that the highlighting settings keep.
 struct EditorColors
 {
-    Color32 background = clWindow;
-    Color32 activeLine = clNone;
+    Color32 background = Color::Window;
+    Color32 activeLine = Color::None;
 
     friend bool operator==(const EditorColors &, const EditorColors &) = default;
 };

@@ -22,28 +22,30 @@ struct KeyRow
     bool shifted; // the symbol is the Shift position of the key (US layout)
 };
 
-constexpr quint8 vkKeypad0 = 0x60;
-constexpr quint8 vkMultiply = 0x6A;
-constexpr quint8 vkAdd = 0x6B;
-constexpr quint8 vkSubtract = 0x6D;
-constexpr quint8 vkDecimal = 0x6E;
-constexpr quint8 vkDivide = 0x6F;
-constexpr quint8 vkOem1 = 0xBA; // ;:
-constexpr quint8 vkOemPlus = 0xBB; // =+
-constexpr quint8 vkOemComma = 0xBC; // ,<
-constexpr quint8 vkOemMinus = 0xBD; // -_
-constexpr quint8 vkOemPeriod = 0xBE; // .>
-constexpr quint8 vkOem2 = 0xBF; // /?
-constexpr quint8 vkOem3 = 0xC0; // `~
-constexpr quint8 vkOem4 = 0xDB; // [{
-constexpr quint8 vkOem5 = 0xDC; // \|
-constexpr quint8 vkOem6 = 0xDD; // ]}
-constexpr quint8 vkOem7 = 0xDE; // '"
+namespace KeyCode {
+constexpr quint8 Keypad0 = 0x60;
+constexpr quint8 Multiply = 0x6A;
+constexpr quint8 Add = 0x6B;
+constexpr quint8 Subtract = 0x6D;
+constexpr quint8 Decimal = 0x6E;
+constexpr quint8 Divide = 0x6F;
+constexpr quint8 Oem1 = 0xBA; // ;:
+constexpr quint8 OemPlus = 0xBB; // =+
+constexpr quint8 OemComma = 0xBC; // ,<
+constexpr quint8 OemMinus = 0xBD; // -_
+constexpr quint8 OemPeriod = 0xBE; // .>
+constexpr quint8 Oem2 = 0xBF; // /?
+constexpr quint8 Oem3 = 0xC0; // `~
+constexpr quint8 Oem4 = 0xDB; // [{
+constexpr quint8 Oem5 = 0xDC; // \|
+constexpr quint8 Oem6 = 0xDD; // ]}
+constexpr quint8 Oem7 = 0xDE; // '"
+} // namespace KeyCode
 
 constexpr auto keyRows = std::to_array<KeyRow>({
     // Letters, digits (main row and keypad), function keys
     {Qt::Key_A, 26, 'A', 0, false},
-    {Qt::Key_0, 10, '0', vkKeypad0, false},
+    {Qt::Key_0, 10, '0', KeyCode::Keypad0, false},
     {Qt::Key_F1, 24, 0x70, 0, false},
     // Editing and navigation
     {Qt::Key_Backspace, 1, 0x08, 0, false},
@@ -89,31 +91,31 @@ constexpr auto keyRows = std::to_array<KeyRow>({
     {Qt::Key_Percent, 1, '5', 0, true},
     {Qt::Key_AsciiCircum, 1, '6', 0, true},
     {Qt::Key_Ampersand, 1, '7', 0, true},
-    {Qt::Key_Asterisk, 1, '8', vkMultiply, true},
+    {Qt::Key_Asterisk, 1, '8', KeyCode::Multiply, true},
     {Qt::Key_ParenLeft, 1, '9', 0, true},
     // Symbol keys, plain and shifted; the keypad's operators share their Qt keys
-    {Qt::Key_Semicolon, 1, vkOem1, 0, false},
-    {Qt::Key_Colon, 1, vkOem1, 0, true},
-    {Qt::Key_Equal, 1, vkOemPlus, 0, false},
-    {Qt::Key_Plus, 1, vkOemPlus, vkAdd, true},
-    {Qt::Key_Comma, 1, vkOemComma, vkDecimal, false},
-    {Qt::Key_Less, 1, vkOemComma, 0, true},
-    {Qt::Key_Minus, 1, vkOemMinus, vkSubtract, false},
-    {Qt::Key_Underscore, 1, vkOemMinus, 0, true},
-    {Qt::Key_Period, 1, vkOemPeriod, vkDecimal, false},
-    {Qt::Key_Greater, 1, vkOemPeriod, 0, true},
-    {Qt::Key_Slash, 1, vkOem2, vkDivide, false},
-    {Qt::Key_Question, 1, vkOem2, 0, true},
-    {Qt::Key_QuoteLeft, 1, vkOem3, 0, false},
-    {Qt::Key_AsciiTilde, 1, vkOem3, 0, true},
-    {Qt::Key_BracketLeft, 1, vkOem4, 0, false},
-    {Qt::Key_BraceLeft, 1, vkOem4, 0, true},
-    {Qt::Key_Backslash, 1, vkOem5, 0, false},
-    {Qt::Key_Bar, 1, vkOem5, 0, true},
-    {Qt::Key_BracketRight, 1, vkOem6, 0, false},
-    {Qt::Key_BraceRight, 1, vkOem6, 0, true},
-    {Qt::Key_Apostrophe, 1, vkOem7, 0, false},
-    {Qt::Key_QuoteDbl, 1, vkOem7, 0, true},
+    {Qt::Key_Semicolon, 1, KeyCode::Oem1, 0, false},
+    {Qt::Key_Colon, 1, KeyCode::Oem1, 0, true},
+    {Qt::Key_Equal, 1, KeyCode::OemPlus, 0, false},
+    {Qt::Key_Plus, 1, KeyCode::OemPlus, KeyCode::Add, true},
+    {Qt::Key_Comma, 1, KeyCode::OemComma, KeyCode::Decimal, false},
+    {Qt::Key_Less, 1, KeyCode::OemComma, 0, true},
+    {Qt::Key_Minus, 1, KeyCode::OemMinus, KeyCode::Subtract, false},
+    {Qt::Key_Underscore, 1, KeyCode::OemMinus, 0, true},
+    {Qt::Key_Period, 1, KeyCode::OemPeriod, KeyCode::Decimal, false},
+    {Qt::Key_Greater, 1, KeyCode::OemPeriod, 0, true},
+    {Qt::Key_Slash, 1, KeyCode::Oem2, KeyCode::Divide, false},
+    {Qt::Key_Question, 1, KeyCode::Oem2, 0, true},
+    {Qt::Key_QuoteLeft, 1, KeyCode::Oem3, 0, false},
+    {Qt::Key_AsciiTilde, 1, KeyCode::Oem3, 0, true},
+    {Qt::Key_BracketLeft, 1, KeyCode::Oem4, 0, false},
+    {Qt::Key_BraceLeft, 1, KeyCode::Oem4, 0, true},
+    {Qt::Key_Backslash, 1, KeyCode::Oem5, 0, false},
+    {Qt::Key_Bar, 1, KeyCode::Oem5, 0, true},
+    {Qt::Key_BracketRight, 1, KeyCode::Oem6, 0, false},
+    {Qt::Key_BraceRight, 1, KeyCode::Oem6, 0, true},
+    {Qt::Key_Apostrophe, 1, KeyCode::Oem7, 0, false},
+    {Qt::Key_QuoteDbl, 1, KeyCode::Oem7, 0, true},
 });
 
 } // namespace
@@ -122,11 +124,11 @@ quint8 shiftByteFromModifiers(Qt::KeyboardModifiers modifiers) noexcept
 {
     quint8 shift = 0;
     if (modifiers & Qt::ShiftModifier)
-        shift |= ksShift;
+        shift |= KeyMod::Shift;
     if (modifiers & Qt::AltModifier)
-        shift |= ksAlt;
+        shift |= KeyMod::Alt;
     if (modifiers & Qt::ControlModifier)
-        shift |= ksCtrl;
+        shift |= KeyMod::Ctrl;
     return shift;
 }
 
@@ -141,7 +143,7 @@ VirtualKey virtualKeyFromKey(int qtKey, Qt::KeyboardModifiers modifiers) noexcep
         if (keypad && row.keypadVk != 0)
             return {quint16(row.keypadVk + offset), shift};
         if (row.shifted)
-            shift |= ksShift;
+            shift |= KeyMod::Shift;
         return {quint16(row.vk + offset), shift};
     }
     return {};

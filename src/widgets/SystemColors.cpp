@@ -57,7 +57,7 @@ constexpr SystemColor kSystemColors[] = {
 
 std::optional<QColor> colorFromValue(quint32 value)
 {
-    if (value == clNone || value == clDefault)
+    if (value == Color::None || value == Color::Default)
         return std::nullopt;
     if (value & 0x80000000u) {
         const quint32 index = value & 0xFF;

@@ -11,7 +11,7 @@ using namespace quillon;
 
 namespace {
 
-const KeyStroke kUp {0x26, 0, 0, 0, ecUp};
+const KeyStroke kUp {0x26, 0, 0, 0, EditorCommand::Up};
 
 } // namespace
 
@@ -19,7 +19,7 @@ TEST(EditorCommands, TableInTheEditorsOrder)
 {
     const auto commands = editorCommands();
     ASSERT_EQ(commands.size(), 101u);
-    EXPECT_EQ(commands.front().number, ecNone);
+    EXPECT_EQ(commands.front().number, EditorCommand::None);
     EXPECT_STREQ(commands.front().codeName, "ecNone");
     EXPECT_STREQ(commands.back().codeName, "ecString");
     // The editor's order is not the numeric one.
@@ -54,7 +54,7 @@ TEST(EditorCommands, Lookups)
         EXPECT_STREQ(command->codeName, codeName);
         EXPECT_STREQ(command->displayName, displayName);
     }
-    EXPECT_EQ(findEditorCommand(u"ECSELLEFT")->number, ecSelLeft);
+    EXPECT_EQ(findEditorCommand(u"ECSELLEFT")->number, EditorCommand::SelLeft);
     EXPECT_EQ(findEditorCommand(quint16(18)), nullptr);
     EXPECT_EQ(findEditorCommand(quint16(1002)), nullptr);
     EXPECT_EQ(findEditorCommand(u"ecBogus"), nullptr);
@@ -82,10 +82,13 @@ TEST(KeyStrokes, DefaultsSerialiseAndRoundTrip)
     const KeyStrokeList defaults = defaultKeyStrokes();
     ASSERT_EQ(defaults.size(), 82);
     EXPECT_EQ(defaults.first(), kUp);
-    EXPECT_EQ(defaults[38], (KeyStroke {0x08, ksAlt, 0, 0, ecUndo}));
-    EXPECT_EQ(defaults[39], (KeyStroke {0x08, ksShift | ksAlt, 0, 0, ecRedo}));
-    EXPECT_EQ(defaults[49], (KeyStroke {'I', ksShift | ksCtrl, 0, 0, ecBlockIndent}));
-    EXPECT_EQ(defaults.last(), (KeyStroke {'B', ksShift | ksCtrl, 0, 0, ecMatchBracket}));
+    EXPECT_EQ(defaults[38], (KeyStroke {0x08, KeyMod::Alt, 0, 0, EditorCommand::Undo}));
+    EXPECT_EQ(defaults[39],
+              (KeyStroke {0x08, KeyMod::Shift | KeyMod::Alt, 0, 0, EditorCommand::Redo}));
+    EXPECT_EQ(defaults[49],
+              (KeyStroke {'I', KeyMod::Shift | KeyMod::Ctrl, 0, 0, EditorCommand::BlockIndent}));
+    EXPECT_EQ(defaults.last(),
+              (KeyStroke {'B', KeyMod::Shift | KeyMod::Ctrl, 0, 0, EditorCommand::MatchBracket}));
 
     const QByteArray stream = keyStrokesToStream(defaults);
     EXPECT_EQ(stream.size(), 660);
@@ -136,20 +139,21 @@ TEST(KeyStrokes, ReadingKeepsTheListUnlessWellFormed)
     }
     KeyStrokeList lower;
     EXPECT_EQ(readKeyStrokesHex(u"01000000ab0000000000e903", lower), KeyStrokesRead::Loaded);
-    EXPECT_EQ(lower, KeyStrokeList({KeyStroke {0xAB, 0, 0, 0, ecUserFirst}}));
+    EXPECT_EQ(lower, KeyStrokeList({KeyStroke {0xAB, 0, 0, 0, EditorCommand::UserFirst}}));
 }
 
 TEST(KeyStrokes, ShortCutValuesOfABinding)
 {
     // Bindings count Shift 1, Alt 2, Ctrl 4; shortcut values Shift $2000, Ctrl $4000, Alt $8000.
-    KeyStroke k {0x20, ksShift | ksCtrl, 0x4F, ksAlt, ecAutoCompletion};
+    KeyStroke k {0x20, KeyMod::Shift | KeyMod::Ctrl, 0x4F, KeyMod::Alt,
+                 EditorCommand::AutoCompletion};
     EXPECT_EQ(k.shortCut(), 24608);
     EXPECT_EQ(k.shortCut2(), 32847);
-    EXPECT_EQ((KeyStroke {0x26, 0, 0, 0, ecUp}).shortCut2(), 0);
-    k.setShortCut(scCtrl | 0x20);
+    EXPECT_EQ((KeyStroke {0x26, 0, 0, 0, EditorCommand::Up}).shortCut2(), 0);
+    k.setShortCut(ShortCutMod::Ctrl | 0x20);
     k.setShortCut2(0);
-    EXPECT_EQ(k, (KeyStroke {0x20, ksCtrl, 0, 0, ecAutoCompletion}));
-    k.setShortCut(scShift | scCtrl | scAlt | 0x70);
+    EXPECT_EQ(k, (KeyStroke {0x20, KeyMod::Ctrl, 0, 0, EditorCommand::AutoCompletion}));
+    k.setShortCut(ShortCutMod::Shift | ShortCutMod::Ctrl | ShortCutMod::Alt | 0x70);
     EXPECT_EQ(k.key, 0x70);
-    EXPECT_EQ(k.shift, ksShift | ksCtrl | ksAlt);
+    EXPECT_EQ(k.shift, KeyMod::Shift | KeyMod::Ctrl | KeyMod::Alt);
 }

@@ -102,10 +102,10 @@ TEST(SettingsValues, HexTextOfBytes)
 TEST(SettingsValues, ColorText)
 {
     const std::pair<Color32, const char16_t *> written[] = {
-        {clWindow, u"clWindow"},    {0xC0C0C0, u"clSilver"},
-        {clNone, u"clNone"},        {clDefault, u"clDefault"},
-        {0x000000, u"clBlack"},     {0xFF000000, u"clScrollBar"},
-        {0x123456, u"$00123456"},   {0xC0C0C1, u"$00C0C0C1"},
+        {Color::Window, u"clWindow"}, {0xC0C0C0, u"clSilver"},
+        {Color::None, u"clNone"},     {Color::Default, u"clDefault"},
+        {0x000000, u"clBlack"},       {0xFF000000, u"clScrollBar"},
+        {0x123456, u"$00123456"},     {0xC0C0C1, u"$00C0C0C1"},
         {0x80000005, u"$80000005"}, // the colour menu's window colour has no name
         {0xFF00001F, u"$FF00001F"},
     };
@@ -115,15 +115,15 @@ TEST(SettingsValues, ColorText)
     }
 
     const std::pair<const char16_t *, std::optional<Color32>> read[] = {
-        {u"CLWINDOW", clWindow},      {u"clsilver", 0xC0C0C0},  {u"$00ff0000", 0xFF0000},
-        {u"255", 0x0000FF},           {u"-16777211", clWindow}, {u"0x80000005", 0x80000005},
-        {u"clLtGray", std::nullopt},  {u"bogus", std::nullopt}, {u"", std::nullopt},
+        {u"CLWINDOW", Color::Window}, {u"clsilver", 0xC0C0C0},       {u"$00ff0000", 0xFF0000},
+        {u"255", 0x0000FF},           {u"-16777211", Color::Window}, {u"0x80000005", 0x80000005},
+        {u"clLtGray", std::nullopt},  {u"bogus", std::nullopt},      {u"", std::nullopt},
         {u"clWindow ", std::nullopt},
     };
     for (const auto &[text, value] : read)
         EXPECT_EQ(textToColor(QString::fromUtf16(text)), value)
             << QString::fromUtf16(text).toStdString();
-    EXPECT_EQ(textToColor(u"bogus", clWindow), clWindow);
+    EXPECT_EQ(textToColor(u"bogus", Color::Window), Color::Window);
 }
 
 TEST(SettingsValues, NamedColorsAreFiftyTwoDistinctValuesAndRoundTrip)
@@ -141,11 +141,11 @@ TEST(SettingsValues, NamedColorsAreFiftyTwoDistinctValuesAndRoundTrip)
 
 TEST(SettingsValues, ColorAsInteger)
 {
-    EXPECT_EQ(colorToIntegerText(clWindow), u"-16777211");
-    EXPECT_EQ(colorToIntegerText(clWindowText), u"-16777208");
+    EXPECT_EQ(colorToIntegerText(Color::Window), u"-16777211");
+    EXPECT_EQ(colorToIntegerText(Color::WindowText), u"-16777208");
     EXPECT_EQ(colorToIntegerText(0xC0C0C0), u"12632256");
-    EXPECT_EQ(colorToIntegerText(clNone), u"536870911");
-    EXPECT_EQ(integerTextToColor(u"-16777201", 0), clBtnFace);
+    EXPECT_EQ(colorToIntegerText(Color::None), u"536870911");
+    EXPECT_EQ(integerTextToColor(u"-16777201", 0), Color::BtnFace);
     EXPECT_EQ(integerTextToColor(u"clWindow", 7), 7u); // names are colour text, not integers
 }
 
@@ -155,11 +155,13 @@ TEST(SettingsValues, SetTextWriting)
     ASSERT_EQ(names.size(), 27u);
     EXPECT_EQ(setToString(names, 0, true), u"[]");
     EXPECT_EQ(setToString(names, 0, false), u"");
-    EXPECT_EQ(setToString(names, eoAutoIndent | eoDropFiles, true), u"[eoAutoIndent,eoDropFiles]");
-    EXPECT_EQ(setToString(names, eoTrimTrailingSpaces | eoAltSetsColumnMode, false),
+    EXPECT_EQ(setToString(names, EditorOption::AutoIndent | EditorOption::DropFiles, true),
+              u"[eoAutoIndent,eoDropFiles]");
+    EXPECT_EQ(setToString(names, EditorOption::TrimTrailingSpaces | EditorOption::AltSetsColumnMode,
+                          false),
               u"eoAltSetsColumnMode,eoTrimTrailingSpaces");
     // Bits without a member are not written.
-    EXPECT_EQ(setToString(names, 0x80000000u | eoNoCaret, true), u"[eoNoCaret]");
+    EXPECT_EQ(setToString(names, 0x80000000u | EditorOption::NoCaret, true), u"[eoNoCaret]");
 
     // The editor's built-in options and the options container's defaults.
     EXPECT_EQ(setToString(names, 0x022C41B2, true),
@@ -176,13 +178,13 @@ TEST(SettingsValues, SetTextReading)
         {u"[]", 0},
         {u"", 0},
         {u"   ", 0},
-        {u"[eoAutoIndent]", eoAutoIndent},
-        {u"eoautoindent , EODROPFILES", eoAutoIndent | eoDropFiles},
-        {u"[eoAutoIndent]eoDropFiles", eoAutoIndent | eoDropFiles},
-        {u" [ [eoAutoIndent eoDropFiles", eoAutoIndent | eoDropFiles},
-        {u"[eoAutoIndent,,]],eoDropFiles]", eoAutoIndent | eoDropFiles},
-        {u"[eoAutoIndent,\teoDropFiles]", eoAutoIndent | eoDropFiles},
-        {u"[eoAutoIndent,eoAutoIndent]", eoAutoIndent},
+        {u"[eoAutoIndent]", EditorOption::AutoIndent},
+        {u"eoautoindent , EODROPFILES", EditorOption::AutoIndent | EditorOption::DropFiles},
+        {u"[eoAutoIndent]eoDropFiles", EditorOption::AutoIndent | EditorOption::DropFiles},
+        {u" [ [eoAutoIndent eoDropFiles", EditorOption::AutoIndent | EditorOption::DropFiles},
+        {u"[eoAutoIndent,,]],eoDropFiles]", EditorOption::AutoIndent | EditorOption::DropFiles},
+        {u"[eoAutoIndent,\teoDropFiles]", EditorOption::AutoIndent | EditorOption::DropFiles},
+        {u"[eoAutoIndent,eoAutoIndent]", EditorOption::AutoIndent},
         {u"[eoAutoIndent,bogus]", 0},
         {u"[eoAutoIndent,bogus,eoDropFiles]", 0},
         {u"[eoAutoIndent,[eoDropFiles]", 0},
@@ -198,11 +200,11 @@ TEST(SettingsValues, GetNextWordAdvancesPastSeparators)
 {
     const QString text = QStringLiteral("ab, ]cd]");
     qsizetype pos = 0;
-    EXPECT_EQ(getNextWord(text, pos), u"ab");
+    EXPECT_EQ(nextWord(text, pos), u"ab");
     EXPECT_EQ(pos, 5);
-    EXPECT_EQ(getNextWord(text, pos), u"cd");
+    EXPECT_EQ(nextWord(text, pos), u"cd");
     EXPECT_EQ(pos, 8);
-    EXPECT_EQ(getNextWord(text, pos), u"");
+    EXPECT_EQ(nextWord(text, pos), u"");
     EXPECT_EQ(pos, 8);
 }
 
@@ -233,11 +235,12 @@ TEST(SettingsValues, CaretTypeText)
 
 TEST(SettingsValues, FontText)
 {
-    const FontSpec courier {QStringLiteral("Courier New"), 1, clWindowText, 10, 0};
+    const FontSpec courier {QStringLiteral("Courier New"), 1, Color::WindowText, 10, 0};
     EXPECT_EQ(fontToString(courier), u"Courier New,1,-16777208,10,0");
-    const FontSpec sans {QStringLiteral("MS Sans Serif"), 1, clWindowText, 8, 0};
+    const FontSpec sans {QStringLiteral("MS Sans Serif"), 1, Color::WindowText, 8, 0};
     EXPECT_EQ(fontToString(sans), u"MS Sans Serif,1,-16777208,8,0");
-    const FontSpec styled {QStringLiteral("Arial"), 0, 0xFF, 12, fsBold | fsStrikeOut};
+    const FontSpec styled {QStringLiteral("Arial"), 0, 0xFF, 12,
+                           FontStyle::Bold | FontStyle::StrikeOut};
     EXPECT_EQ(fontToString(styled), u"Arial,0,255,12,9");
 
     for (const FontSpec &font : {courier, sans, styled}) {
@@ -249,7 +252,7 @@ TEST(SettingsValues, FontText)
 
 TEST(SettingsValues, FontTextReading)
 {
-    const FontSpec start {QStringLiteral("Start"), 1, clWindowText, 10, 0};
+    const FontSpec start {QStringLiteral("Start"), 1, Color::WindowText, 10, 0};
     struct Case
     {
         const char16_t *text;
@@ -258,10 +261,12 @@ TEST(SettingsValues, FontTextReading)
     };
     const Case cases[] = {
         {u"", true, start},
-        {u",0,255,12,3", true, {QStringLiteral("Start"), 0, 255, 12, fsBold | fsItalic}},
+        {u",0,255,12,3",
+         true,
+         {QStringLiteral("Start"), 0, 255, 12, FontStyle::Bold | FontStyle::Italic}},
         {u"Arial,300,0,9,0", true, {QStringLiteral("Arial"), 44, 0, 9, 0}},
         {u"Arial,-1,0,-13,31", true, {QStringLiteral("Arial"), 255, 0, -13, 15}},
-        {u"Arial,1,$FF000008,9,0", true, {QStringLiteral("Arial"), 1, clWindowText, 9, 0}},
+        {u"Arial,1,$FF000008,9,0", true, {QStringLiteral("Arial"), 1, Color::WindowText, 9, 0}},
         {u" Arial ,1,0,9,0", true, {QStringLiteral(" Arial "), 1, 0, 9, 0}},
         // Not well formed: the font stays as it was.
         {u"Arial", false, start},
@@ -286,17 +291,17 @@ TEST(SettingsValues, ShortCutWriting)
         {16416, u"Ctrl+Space"},
         {24608, u"Shift+Ctrl+Space"},
         {32847, u"Alt+O"},
-        {scShift | scCtrl | scAlt | 0x70, u"Shift+Ctrl+Alt+F1"},
-        {scCtrl | 0x65, u"Ctrl+5"}, // keypad 5
+        {ShortCutMod::Shift | ShortCutMod::Ctrl | ShortCutMod::Alt | 0x70, u"Shift+Ctrl+Alt+F1"},
+        {ShortCutMod::Ctrl | 0x65, u"Ctrl+5"}, // keypad 5
         {0x08, u"BkSp"},
         {0x22, u"PgDn"},
         {0x87, u"F24"},
-        {scCtrl | 0x6A, u"Ctrl+Num *"},
+        {ShortCutMod::Ctrl | 0x6A, u"Ctrl+Num *"},
         {0xBA, u";"},
         {0, u""},
-        {scCtrl, u""},
-        {scCtrl | 0x07, u""}, // no name: no prefixes either
-        {scShift | 0xFF, u""},
+        {ShortCutMod::Ctrl, u""},
+        {ShortCutMod::Ctrl | 0x07, u""}, // no name: no prefixes either
+        {ShortCutMod::Shift | 0xFF, u""},
     };
     for (const auto &[value, text] : cases)
         EXPECT_EQ(shortCutToText(value), QString::fromUtf16(text)) << value;
@@ -318,8 +323,8 @@ TEST(SettingsValues, ShortCutReading)
         {u"BkSp", 8},
         {u"F24", 135},
         {u"Num +", 0x6B},
-        {u"Shift+=", scShift | 0xBB},
-        {u"Ctrl+Shift", scCtrl | 0x10},
+        {u"Shift+=", ShortCutMod::Shift | 0xBB},
+        {u"Ctrl+Shift", ShortCutMod::Ctrl | 0x10},
         {u"Ctrl+", 0},
         {u"Ctrl+Foo", 0},
         {u"", 0},
@@ -340,7 +345,8 @@ TEST(SettingsValues, EveryKeyNameReadsBackToItsKey)
             continue;
         const bool keypadDigit = key >= 0x60 && key <= 0x69;
         const int expected = keypadDigit ? key - 0x30 : key;
-        for (int modifiers : {0, int(scShift), scCtrl | scAlt, scShift | scCtrl | scAlt}) {
+        for (int modifiers : {0, int(ShortCutMod::Shift), ShortCutMod::Ctrl | ShortCutMod::Alt,
+                              ShortCutMod::Shift | ShortCutMod::Ctrl | ShortCutMod::Alt}) {
             const ShortCut value = ShortCut(modifiers | key);
             EXPECT_EQ(textToShortCut(shortCutToText(value)), ShortCut(modifiers | expected))
                 << name.toStdString();

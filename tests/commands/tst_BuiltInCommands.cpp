@@ -188,8 +188,8 @@ TEST(BuiltInCommands, HoldsTheShippedCommandsWithTheirNodeValues)
         EXPECT_EQ(node.childCount(), 0);
         EXPECT_EQ(node.nodeHeight(), 13);
         EXPECT_EQ(node.align(), 50);
-        EXPECT_EQ(node.checkState(), TCheckState::csCheckedNormal);
-        EXPECT_EQ(node.checkType(), TCheckType::ctCheckBox);
+        EXPECT_EQ(node.checkState(), CheckState::CheckedNormal);
+        EXPECT_EQ(node.checkType(), CheckType::CheckBox);
         // The selected bit of "ADD" is stored but dropped on loading.
         EXPECT_EQ(node.states(), 0x0081);
 

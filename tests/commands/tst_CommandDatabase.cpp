@@ -48,9 +48,9 @@ protected:
     {
         QString name;
         quint8 isDefault = 0;
-        TCheckState check = TCheckState::csCheckedNormal;
+        CheckState check = CheckState::CheckedNormal;
         QString caption = name;
-        TCheckType type = TCheckType::ctCheckBox;
+        CheckType type = CheckType::CheckBox;
     };
     // A command file as another copy of the program (or a hand-made one) could have written it.
     static void writeCommands(const QString &name, const QList<Command> &commands)
@@ -108,8 +108,8 @@ TEST_F(CommandDatabaseTest, OpensTheBuiltInCommandsAndStoresThemForTheNextStart)
     ASSERT_EQ(tree.topLevelCount(), 147);
     for (int row = 0; row < 147; ++row) {
         const CommandTree::Node &node = *tree.topLevelNode(row);
-        EXPECT_EQ(node.checkState(), TCheckState::csCheckedNormal) << row;
-        EXPECT_EQ(node.checkType(), TCheckType::ctCheckBox) << row;
+        EXPECT_EQ(node.checkState(), CheckState::CheckedNormal) << row;
+        EXPECT_EQ(node.checkType(), CheckType::CheckBox) << row;
         EXPECT_TRUE(node.data.isDefault) << row;
     }
     EXPECT_TRUE(userNames().isEmpty());
@@ -149,7 +149,7 @@ TEST_F(CommandDatabaseTest, PublishesTheShownCommandsAndTheCompletionNames)
     // The last two together: walking the pane must not skip the second after removing the first.
     CommandDatabase::setShown(tree.topLevelNode(145), false);
     CommandDatabase::setShown(tree.topLevelNode(146), false);
-    find(tree, u"ADD"_s)->setCheckState(TCheckState::csUncheckedPressed);
+    find(tree, u"ADD"_s)->setCheckState(CheckState::UncheckedPressed);
 
     CommandTree pane;
     const QStringList completion = db.publish(pane);
@@ -172,8 +172,8 @@ TEST_F(CommandDatabaseTest, PublishesTheShownCommandsAndTheCompletionNames)
     CommandTree stored;
     setCommandRecordHandlers(stored);
     loadFromFile(stored, u"Commands.dat"_s);
-    EXPECT_EQ(find(stored, u"MOV"_s)->checkState(), TCheckState::csUncheckedNormal);
-    EXPECT_EQ(find(stored, u"ADD"_s)->checkState(), TCheckState::csUncheckedPressed);
+    EXPECT_EQ(find(stored, u"MOV"_s)->checkState(), CheckState::UncheckedNormal);
+    EXPECT_EQ(find(stored, u"ADD"_s)->checkState(), CheckState::UncheckedPressed);
 
     // Publishing again starts from scratch.
     CommandDatabase::setShown(find(tree, u"MOV"_s), true);
@@ -185,16 +185,16 @@ TEST_F(CommandDatabaseTest, KeepsExactlyTheUserCommandsOfTheTreeInUserCommands)
 {
     writeCommands(u"Commands.dat"_s,
                   {{u"ADD"_s, true},
-                   {u"HIDDEN"_s, false, TCheckState::csUncheckedNormal},
+                   {u"HIDDEN"_s, false, CheckState::UncheckedNormal},
                    {u"MOV"_s, true},
                    {u"MYCMD"_s, false}});
     CommandDatabase db(userCommands);
     ASSERT_EQ(db.open(), QString());
     EXPECT_EQ(userNames(), (QStringList {u"HIDDEN"_s, u"MYCMD"_s}));
     const UserCommandSnapshot snapshot = userCommands.snapshot();
-    EXPECT_EQ(identKind(u"mycmd", snapshot.get()).kind, tkCommands);
-    EXPECT_EQ(identKind(u"hidden", snapshot.get()).kind, tkCommands);
-    EXPECT_EQ(identKind(u"other", snapshot.get()).kind, tkIdentifier);
+    EXPECT_EQ(identKind(u"mycmd", snapshot.get()).kind, TokenKind::Commands);
+    EXPECT_EQ(identKind(u"hidden", snapshot.get()).kind, TokenKind::Commands);
+    EXPECT_EQ(identKind(u"other", snapshot.get()).kind, TokenKind::Identifier);
 
     writeCommands(path(u"second.dat"_s), {{u"ADD"_s, true}, {u"OTHER"_s, false}});
     db.loadFile(path(u"second.dat"_s));
@@ -208,8 +208,8 @@ TEST_F(CommandDatabaseTest, KeepsExactlyTheUserCommandsOfTheTreeInUserCommands)
 TEST_F(CommandDatabaseTest, NamesACommandByItsCaptionWhenItDiffersFromTheRecord)
 {
     writeCommands(u"Commands.dat"_s,
-                  {{u"foo"_s, false, TCheckState::csCheckedNormal, u" bar "_s},
-                   {u"keep"_s, false, TCheckState::csCheckedNormal, u"x"_s}});
+                  {{u"foo"_s, false, CheckState::CheckedNormal, u" bar "_s},
+                   {u"keep"_s, false, CheckState::CheckedNormal, u"x"_s}});
     CommandDatabase db(userCommands);
     ASSERT_EQ(db.open(), QString());
     EXPECT_EQ(names(db.tree()), (QStringList {u"BAR"_s, u"X"_s}));
@@ -221,8 +221,8 @@ TEST_F(CommandDatabaseTest, NamesACommandByItsCaptionWhenItDiffersFromTheRecord)
 TEST_F(CommandDatabaseTest, GivesEveryLoadedCommandACheckBox)
 {
     QByteArray stream = commandStream(
-        {{u"FIRST"_s, false, TCheckState::csUncheckedNormal, u"FIRST"_s, TCheckType::ctNone},
-         {u"MIXED"_s, false, TCheckState::csMixedNormal, u"MIXED"_s, TCheckType::ctRadioButton}});
+        {{u"FIRST"_s, false, CheckState::UncheckedNormal, u"FIRST"_s, CheckType::None},
+         {u"MIXED"_s, false, CheckState::MixedNormal, u"MIXED"_s, CheckType::RadioButton}});
     // Clear the initialized bit of the first node: its states follow the stream header and the
     // node's chunk headers, child count and height.
     CommandTree empty;
@@ -236,11 +236,11 @@ TEST_F(CommandDatabaseTest, GivesEveryLoadedCommandACheckBox)
     ASSERT_EQ(db.open(), QString());
     const CommandTree::Node &first = *db.tree().topLevelNode(0);
     const CommandTree::Node &mixed = *db.tree().topLevelNode(1);
-    EXPECT_EQ(first.checkType(), TCheckType::ctCheckBox);
-    EXPECT_EQ(first.checkState(), TCheckState::csCheckedNormal);
+    EXPECT_EQ(first.checkType(), CheckType::CheckBox);
+    EXPECT_EQ(first.checkState(), CheckState::CheckedNormal);
     EXPECT_TRUE(first.hasState(NodeState::Initialized));
-    EXPECT_EQ(mixed.checkType(), TCheckType::ctCheckBox);
-    EXPECT_EQ(mixed.checkState(), TCheckState::csMixedNormal);
+    EXPECT_EQ(mixed.checkType(), CheckType::CheckBox);
+    EXPECT_EQ(mixed.checkState(), CheckState::MixedNormal);
 }
 
 TEST_F(CommandDatabaseTest, SetsADamagedStartUpFileAsideBeforeWritingOverIt)
@@ -337,8 +337,8 @@ TEST_F(CommandDatabaseTest, KeepsCommandsInNameOrderAfterAddAndRename)
     CommandTree::Node *aUnderB = db.addCommand(u"A_B"_s);
     CommandTree::Node *ab = db.addCommand(u"AB"_s);
     db.addCommand(u"BPCNA"_s);
-    EXPECT_EQ(aUnderB->checkState(), TCheckState::csCheckedNormal);
-    EXPECT_EQ(aUnderB->checkType(), TCheckType::ctCheckBox);
+    EXPECT_EQ(aUnderB->checkState(), CheckState::CheckedNormal);
+    EXPECT_EQ(aUnderB->checkType(), CheckType::CheckBox);
     EXPECT_EQ(aUnderB->caption(), u"A_B"_s);
     EXPECT_EQ(userNames(), (QStringList {u"AB"_s, u"A_B"_s, u"BPCNA"_s}));
 

@@ -148,7 +148,7 @@ TEST_F(CommandEditorTest, AddingRefusesBadNamesAndPutsTheNewCommandAtItsSortedPl
     EXPECT_EQ(names().indexOf(added), names().indexOf(QStringLiteral("BPMC")) + 1);
     EXPECT_EQ(n->data.description, QString());
     EXPECT_EQ(n->data.isDefault, 0);
-    EXPECT_EQ(n->checkState(), TCheckState::csCheckedNormal);
+    EXPECT_EQ(n->checkState(), CheckState::CheckedNormal);
     EXPECT_EQ(focusedName(), added);
     EXPECT_TRUE(tree().selectionModel()->isRowSelected(n->row(), {}));
     EXPECT_EQ(userNames(), QStringList {added});
@@ -165,22 +165,23 @@ TEST_F(CommandEditorTest, UserCommandsAreColouredInTheScriptAtOnce)
     ScriptEditor &script = *fixture.window->editor();
     script.setAllText(QStringLiteral("mycmd 1"));
     script.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
-    ASSERT_EQ(int(script.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)), int(tkIdentifier));
+    ASSERT_EQ(int(script.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)),
+              int(TokenKind::Identifier));
     auto styleOfFirstWord = [&script] {
         script.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
         return int(script.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L));
     };
 
     add(QStringLiteral("mycmd"));
-    EXPECT_EQ(styleOfFirstWord(), int(tkCommands));
+    EXPECT_EQ(styleOfFirstWord(), int(TokenKind::Commands));
     focus(QStringLiteral("MYCMD"));
     rename(QStringLiteral("othercmd"));
-    EXPECT_EQ(styleOfFirstWord(), int(tkIdentifier));
+    EXPECT_EQ(styleOfFirstWord(), int(TokenKind::Identifier));
     focus(QStringLiteral("OTHERCMD"));
     fixture.prompts.replies = {true};
     editor().deleteCommand();
     EXPECT_EQ(userNames(), QStringList());
-    EXPECT_EQ(styleOfFirstWord(), int(tkIdentifier));
+    EXPECT_EQ(styleOfFirstWord(), int(TokenKind::Identifier));
 }
 
 TEST_F(CommandEditorTest, DeletingRefusesShippedCommandsAndMovesTheFocus)
@@ -303,18 +304,18 @@ TEST_F(CommandEditorTest, ADoubleClickHidesAndShowsTheFocusedCommand)
     CommandTree::Node *mov = node(QStringLiteral("MOV"));
     const QPoint at = tree().visualRect(tree().currentIndex()).center();
     QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(mov->checkState(), TCheckState::csUncheckedNormal);
+    EXPECT_EQ(mov->checkState(), CheckState::UncheckedNormal);
     QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(mov->checkState(), TCheckState::csCheckedNormal);
+    EXPECT_EQ(mov->checkState(), CheckState::CheckedNormal);
     // Other states are left alone.
-    mov->setCheckState(TCheckState::csMixedNormal);
+    mov->setCheckState(CheckState::MixedNormal);
     editor().toggleFocusedShown();
-    EXPECT_EQ(mov->checkState(), TCheckState::csMixedNormal);
+    EXPECT_EQ(mov->checkState(), CheckState::MixedNormal);
 
     // The check box toggles too; the main window sees it only after the close.
-    mov->setCheckState(TCheckState::csCheckedNormal);
+    mov->setCheckState(CheckState::CheckedNormal);
     tree().model()->setData(tree().currentIndex(), Qt::Unchecked, Qt::CheckStateRole);
-    EXPECT_EQ(mov->checkState(), TCheckState::csUncheckedNormal);
+    EXPECT_EQ(mov->checkState(), CheckState::UncheckedNormal);
     EXPECT_TRUE(paneNames().contains(QStringLiteral("MOV")));
     EXPECT_TRUE(editor().close());
     EXPECT_FALSE(paneNames().contains(QStringLiteral("MOV")));

@@ -24,7 +24,7 @@ void fill(CommandTree &tree)
     b->data.name = QStringLiteral("B");
     b->setCaption(QStringLiteral("caption of B"));
     // A byte no check state names survives as it is.
-    b->setCheckState(TCheckState(7));
+    b->setCheckState(CheckState(7));
 }
 
 TEST(CommandTreeModel, FollowsTheTreeAtEveryLevelAndResetsOncePerReload)

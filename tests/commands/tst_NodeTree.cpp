@@ -64,8 +64,8 @@ TEST(NodeTree, NewNodesTakeTheTreeDefaults)
     EXPECT_EQ(node->nodeHeight(), 13);
     EXPECT_EQ(node->states(), NodeState::Visible);
     EXPECT_EQ(node->align(), 50);
-    EXPECT_EQ(node->checkState(), TCheckState::csUncheckedNormal);
-    EXPECT_EQ(node->checkType(), TCheckType::ctNone);
+    EXPECT_EQ(node->checkState(), CheckState::UncheckedNormal);
+    EXPECT_EQ(node->checkType(), CheckType::None);
     EXPECT_TRUE(node->caption().isEmpty());
 }
 
@@ -175,14 +175,14 @@ TEST(NodeTree, InitializeNodeRunsTheHandlerOnce)
     tree.setOnInitNode([&](Tree::Node &node) {
         ++calls;
         EXPECT_FALSE(node.hasState(NodeState::Initialized));
-        node.setCheckType(TCheckType::ctCheckBox);
+        node.setCheckType(CheckType::CheckBox);
     });
     TreeNode *node = tree.appendNode(nullptr);
     tree.initializeNode(*node);
     tree.initializeNode(*node);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(node->hasState(NodeState::Initialized));
-    EXPECT_EQ(node->checkType(), TCheckType::ctCheckBox);
+    EXPECT_EQ(node->checkType(), CheckType::CheckBox);
 }
 
 TEST(NodeTree, VeryDeepTreesAreWalkedAndDestroyedWithoutRecursion)

@@ -390,8 +390,8 @@ TEST(TreeStreamWriter, MasksTransientStatesAndKeepsRawFields)
     node->setStates(0xFFFF);
     node->setNodeHeight(0xFFFF);
     node->setAlign(7);
-    node->setCheckState(TCheckState(5));
-    node->setCheckType(TCheckType(9)); // out of range, kept as it is
+    node->setCheckState(CheckState(5));
+    node->setCheckType(CheckType(9)); // out of range, kept as it is
     const QByteArray bytes = saveToStream(tree);
     EXPECT_EQ(bytes.mid(32, 17), QByteArray::fromHex("00000000 ffff0000 e9dd 07 05 09 00000000"));
     EXPECT_EQ(node->states(), 0xFFFF); // the node itself keeps its transient bits
@@ -403,8 +403,8 @@ TEST(TreeStreamWriter, InitializesEveryNodeThatWasNotInitialized)
     std::vector<QString> initialized;
     tree.setOnInitNode([&](Tree::Node &n) {
         initialized.push_back(n.caption());
-        n.setCheckType(TCheckType::ctCheckBox);
-        n.setCheckState(TCheckState::csCheckedNormal);
+        n.setCheckType(CheckType::CheckBox);
+        n.setCheckState(CheckState::CheckedNormal);
     });
     Tree::Node *a = add(tree, nullptr, QStringLiteral("A"));
     Tree::Node *b = add(tree, a, QStringLiteral("B"));
@@ -420,7 +420,7 @@ TEST(TreeStreamWriter, InitializesEveryNodeThatWasNotInitialized)
     Tree loaded;
     ASSERT_EQ(load(loaded, bytes), Success);
     EXPECT_EQ(loaded.nodeCount(), 3);
-    EXPECT_EQ(loaded.topLevelNode(0)->child(0)->checkType(), TCheckType::ctNone); // B kept its own
+    EXPECT_EQ(loaded.topLevelNode(0)->child(0)->checkType(), CheckType::None); // B kept its own
 }
 
 TEST(TreeStreamWriter, FailedSaveLeavesTheStreamAsItWas)
@@ -450,9 +450,9 @@ TEST(TreeStreamRoundTrip, EveryFieldSurvivesAndTheBytesAreStable)
     q->setStates(0x8000 | 0x1000 | 0x0400 | 0x0008 | 0x0020 | 0x0081); // unknown bits too
     q->setNodeHeight(13);
     q->setAlign(0);
-    q->setCheckState(TCheckState::csMixedPressed);
-    q->setCheckType(TCheckType::ctButton);
-    source.topLevelNode(0)->child(1)->setCheckState(TCheckState::csCheckedNormal);
+    q->setCheckState(CheckState::MixedPressed);
+    q->setCheckType(CheckType::Button);
+    source.topLevelNode(0)->child(1)->setCheckState(CheckState::CheckedNormal);
     const QByteArray bytes = saveToStream(source);
 
     Tree target;
@@ -566,12 +566,12 @@ TEST(TreeStreamReader, OldVersionsHaveAShortBaseAndNoCount)
             EXPECT_EQ(p->states(), c.states | NodeState::HasChildren); // it has a child
             EXPECT_EQ(p->nodeHeight(), 0x20); // the low 16 bits
             EXPECT_EQ(p->align(), 7);
-            EXPECT_EQ(p->checkState(), TCheckState::csMixedPressed);
-            EXPECT_EQ(p->checkType(), TCheckType::ctButton);
+            EXPECT_EQ(p->checkState(), CheckState::MixedPressed);
+            EXPECT_EQ(p->checkType(), CheckType::Button);
             ASSERT_EQ(p->childCount(), 1);
             EXPECT_EQ(p->child(0)->states(), 0x0081);
             EXPECT_EQ(p->child(0)->caption(), QStringLiteral("c"));
-            EXPECT_EQ(p->child(0)->checkState(), TCheckState::csCheckedNormal);
+            EXPECT_EQ(p->child(0)->checkState(), CheckState::CheckedNormal);
         }
     }
 }

@@ -52,8 +52,8 @@ char16_t referenceFold(char16_t c)
 
 Hits referenceScan(const QString &pattern, SearchOptionSet options, const QString &text)
 {
-    const bool matchCase = options & ssoMatchCase;
-    const bool wholeWord = options & ssoWholeWord;
+    const bool matchCase = options & SearchOption::MatchCase;
+    const bool wholeWord = options & SearchOption::WholeWord;
     const auto unit = [&](const QString &s, qsizetype i) {
         return matchCase ? s[i].unicode() : referenceFold(s[i].unicode());
     };
@@ -121,14 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
     PlainSearchEngine, SearchExamples,
     ::testing::Values(Example {u"aa", 0, u"aaaa", {1, 3}}, Example {u"abc", 0, u"xabcabc", {2, 5}},
                       Example {u"abc", 0, u"ab", {}},
-                      Example {u"foo", ssoWholeWord, u"foo_bar foo", {9}},
-                      Example {u"foo", ssoWholeWord, u"foo.bar", {1}},
-                      Example {u"foo", ssoWholeWord, u"foo1 foo", {6}},
-                      Example {u"foo", ssoWholeWord, u"\u00a7foo\u00b0", {2}},
-                      Example {u"foo", ssoWholeWord, u"\u00b4foo\u00b4 foo\u007f", {2}},
-                      Example {u"foo", ssoWholeWord, u"foofoo foo", {8}},
+                      Example {u"foo", SearchOption::WholeWord, u"foo_bar foo", {9}},
+                      Example {u"foo", SearchOption::WholeWord, u"foo.bar", {1}},
+                      Example {u"foo", SearchOption::WholeWord, u"foo1 foo", {6}},
+                      Example {u"foo", SearchOption::WholeWord, u"\u00a7foo\u00b0", {2}},
+                      Example {u"foo", SearchOption::WholeWord, u"\u00b4foo\u00b4 foo\u007f", {2}},
+                      Example {u"foo", SearchOption::WholeWord, u"foofoo foo", {8}},
                       Example {u"ABC", 0, u"abc Abc ABC", {1, 5, 9}},
-                      Example {u"ABC", ssoMatchCase, u"abc Abc ABC", {9}},
+                      Example {u"ABC", SearchOption::MatchCase, u"abc Abc ABC", {9}},
                       // Folding keeps every unit in place, even where a full lower-casing of
                       // U+0130 would add a unit.
                       Example {u"abc", 0, u"\u0130abc", {2}},
@@ -176,8 +176,8 @@ TEST(PlainSearchEngine, CaseModeChangeRebuildsAndPatternKeepsItsCasing)
     EXPECT_THAT(findAll(engine, text), ElementsAre(1, 5, 9));
     EXPECT_EQ(engine.pattern(), QStringLiteral("aBc"));
 
-    engine.setOptions(ssoMatchCase);
-    EXPECT_EQ(findAll(engine, text), search(QStringLiteral("aBc"), ssoMatchCase, text));
+    engine.setOptions(SearchOption::MatchCase);
+    EXPECT_EQ(findAll(engine, text), search(QStringLiteral("aBc"), SearchOption::MatchCase, text));
     EXPECT_EQ(engine.pattern(), QStringLiteral("aBc"));
 
     // A new pattern that differs only in case is a new pattern in either mode.
@@ -199,8 +199,8 @@ TEST(PlainSearchEngine, HonoursOnlyMatchCaseAndWholeWord)
     const Case cases[] = {
         {0, {1, 5, 9}},
         {0xFC, {1, 5, 9}}, // every other flag: still case-insensitive, no whole-word test
-        {0xFC | ssoMatchCase, {5, 9}},
-        {0xFC | ssoWholeWord, {1, 5}},
+        {0xFC | SearchOption::MatchCase, {5, 9}},
+        {0xFC | SearchOption::WholeWord, {1, 5}},
         {0xFF, {5}},
     };
     for (const Case &c : cases)
@@ -246,7 +246,7 @@ TEST(PlainSearchEngine, EmptyPatternIsAnErrorAfterTheResultsAreCleared)
 TEST(PlainSearchEngine, StepwisePassKeepsItsOwnText)
 {
     PlainSearchEngine engine;
-    engine.setOptions(ssoMatchCase);
+    engine.setOptions(SearchOption::MatchCase);
     engine.setPattern(QStringLiteral("a"));
     {
         QString text = QStringLiteral("xaxa");
@@ -300,22 +300,22 @@ TEST(PlainSearchEngine, LongTextsAreSearchedWhole)
         {"word ending at the edge, word unit after",
          filler(edge - 4) + QStringLiteral(" foox") + filler(5),
          u"foo",
-         ssoWholeWord,
+         SearchOption::WholeWord,
          {}},
         {"word starting after the edge, word unit before",
          filler(edge) + QStringLiteral("foo ") + filler(5),
          u"foo",
-         ssoWholeWord,
+         SearchOption::WholeWord,
          {}},
         {"word across the edge",
          filler(edge - 2) + QStringLiteral(" foo ") + filler(5),
          u"foo",
-         ssoWholeWord,
+         SearchOption::WholeWord,
          {edge}},
         {"word at the very end",
          filler(2 * edge - 4) + QStringLiteral(" foo"),
          u"foo",
-         ssoWholeWord,
+         SearchOption::WholeWord,
          {2 * edge - 2}},
     };
     for (const Case &c : cases) {
@@ -329,7 +329,7 @@ TEST(PlainSearchEngine, LongTextsAreSearchedWhole)
 TEST(PlainSearchEngine, WorksThroughTheAbstractInterface)
 {
     std::unique_ptr<SearchEngine> engine = std::make_unique<PlainSearchEngine>();
-    engine->setOptions(ssoWholeWord | ssoReplace | ssoPrompt);
+    engine->setOptions(SearchOption::WholeWord | SearchOption::Replace | SearchOption::Prompt);
     engine->setPattern(QStringLiteral("Go"));
     EXPECT_EQ(engine->findAll(QStringLiteral("go gone GO")), 2);
     EXPECT_EQ(engine->result(1), 9);

@@ -80,10 +80,10 @@ TEST_F(KeyDispatcherTest, DefaultTableUndoRedoAndBookmarks)
     key(Qt::Key_Z, Ctrl | Shift);
     EXPECT_EQ(editor->allText(), "first\r\nsecondX\r\nthird");
     // The same through the key-down processing, as an action's shortcut is replayed.
-    editor->keys().keyDown(0x5A, ksCtrl | ksShift);
-    editor->keys().keyDown(0x5A, ksCtrl | ksShift);
+    editor->keys().keyDown(0x5A, KeyMod::Ctrl | KeyMod::Shift);
+    editor->keys().keyDown(0x5A, KeyMod::Ctrl | KeyMod::Shift);
     EXPECT_EQ(editor->allText(), "first\r\nsecondX\r\nY\r\nthird");
-    editor->keys().keyDown(0x08, ksAlt); // Alt+BkSp is undo too
+    editor->keys().keyDown(0x08, KeyMod::Alt); // Alt+BkSp is undo too
     EXPECT_EQ(editor->allText(), "first\r\nsecondX\r\n\r\nthird");
 
     // Ctrl+Shift+3 sets bookmark 3 at the caret's column and line; Ctrl+3 comes back to it.
@@ -92,7 +92,7 @@ TEST_F(KeyDispatcherTest, DefaultTableUndoRedoAndBookmarks)
     key(Qt::Key_3, Ctrl | Shift);
     int column = 0;
     int line = 0;
-    ASSERT_TRUE(editor->getBookmark(3, column, line));
+    ASSERT_TRUE(editor->bookmark(3, column, line));
     EXPECT_EQ(QPoint(column, line), QPoint(4, 1));
     ASSERT_EQ(placed.count(), 1);
     EXPECT_EQ(placed.at(0).at(0).toInt(), 3);
@@ -102,12 +102,12 @@ TEST_F(KeyDispatcherTest, DefaultTableUndoRedoAndBookmarks)
     // Qt reports Ctrl+Shift+3 as Ctrl+Shift+# on a US keyboard: the same key.
     editor->setCaretXY({3, 2});
     key(Qt::Key_NumberSign, Ctrl | Shift);
-    ASSERT_TRUE(editor->getBookmark(3, column, line));
+    ASSERT_TRUE(editor->bookmark(3, column, line));
     EXPECT_EQ(QPoint(column, line), QPoint(3, 2));
     // Again on the mark's line: the mark goes away.
     editor->setCaretXY({1, 2});
     key(Qt::Key_3, Ctrl | Shift);
-    EXPECT_FALSE(editor->getBookmark(3, column, line));
+    EXPECT_FALSE(editor->bookmark(3, column, line));
     key(Qt::Key_1, Ctrl); // no bookmark 1: nothing happens
     EXPECT_EQ(editor->caretXY(), QPoint(1, 2));
 }
@@ -121,17 +121,19 @@ TEST_F(KeyDispatcherTest, BookmarkKeysCanBeSwitchedOff)
     key(Qt::Key_5, Ctrl | Shift);
     int column = 0;
     int line = 0;
-    EXPECT_FALSE(editor->getBookmark(5, column, line));
+    EXPECT_FALSE(editor->bookmark(5, column, line));
     EXPECT_EQ(editor->allText(), "abc");
 }
 
 TEST_F(KeyDispatcherTest, TwoKeyBindings)
 {
     // Ctrl+K Ctrl+B selects all, Ctrl+K U upper-cases, Ctrl+K alone deletes the line.
-    const quint8 ctrl = ksCtrl;
+    const quint8 ctrl = KeyMod::Ctrl;
     setOptions(0,
-               {binding('K', ctrl, ecSelectAll, 'B', ctrl), binding('K', ctrl, ecUpperCase, 'U'),
-                binding('K', ctrl, ecDeleteLine), binding(0x70, 0, ecLineEnd)});
+               {binding('K', ctrl, EditorCommand::SelectAll, 'B', ctrl),
+                binding('K', ctrl, EditorCommand::UpperCase, 'U'),
+                binding('K', ctrl, EditorCommand::DeleteLine),
+                binding(0x70, 0, EditorCommand::LineEnd)});
 
     editor->setAllText("one\r\ntwo");
     key(Qt::Key_K, Ctrl);
@@ -157,7 +159,9 @@ TEST_F(KeyDispatcherTest, TwoKeyBindings)
     EXPECT_EQ(editor->allText(), "z");
 
     // A first key with no binding of its own and nothing to type just goes.
-    setOptions(0, {binding('K', ctrl, ecSelectAll, 'B', ctrl), binding('Q', 0, ecLineEnd, 'Q')});
+    setOptions(0,
+               {binding('K', ctrl, EditorCommand::SelectAll, 'B', ctrl),
+                binding('Q', 0, EditorCommand::LineEnd, 'Q')});
     editor->setCaretXY({1, 1});
     key(Qt::Key_K, Ctrl);
     type("y");
@@ -242,7 +246,7 @@ TEST_F(KeyDispatcherTest, KeyDownHandlersSeeEveryKeyAndMayTakeIt)
     QList<QPair<int, int>> seen;
     QObject::connect(editor, &ScriptEditor::keyDownEvent, editor, [&](EditorKeyDown &e) {
         seen.append({e.vk, e.shift});
-        if (e.vk == 'Q' || (e.vk == 0xBF && e.shift == ksCtrl))
+        if (e.vk == 'Q' || (e.vk == 0xBF && e.shift == KeyMod::Ctrl))
             e.handled = true;
     });
     editor->setAllText("");
@@ -252,8 +256,8 @@ TEST_F(KeyDispatcherTest, KeyDownHandlersSeeEveryKeyAndMayTakeIt)
     key(Qt::Key_Z, Ctrl); // undo: the handler leaves it
     editor->keys().keyDown('Q', 0);
     EXPECT_EQ(editor->allText(), "");
-    const QList<QPair<int, int>> expected {{'A', 0},  {'Q', 0},      {0xBF, ksCtrl},
-                                           {0xBF, 5}, {'Z', ksCtrl}, {'Q', 0}};
+    const QList<QPair<int, int>> expected {
+        {'A', 0}, {'Q', 0}, {0xBF, KeyMod::Ctrl}, {0xBF, 5}, {'Z', KeyMod::Ctrl}, {'Q', 0}};
     EXPECT_EQ(seen, expected);
 }
 

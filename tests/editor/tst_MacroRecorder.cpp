@@ -41,7 +41,7 @@ TEST(MacroRecorder, RecordsTypingAndCommandsAndReplaysThemAsOneUndoStep)
     QTest::keyClicks(&editor, "ab");
     QTest::keyClick(&editor, Qt::Key_Left, Qt::ControlModifier); // word left
     QTest::keyClick(&editor, Qt::Key_Return);
-    other.keys().execute(ecDeleteLine); // another editor's commands are not recorded
+    other.keys().execute(EditorCommand::DeleteLine); // another editor's commands are not recorded
     QTest::keyClicks(&editor, "c");
     recorder.stop();
     EXPECT_EQ(editor.allText(), "\r\nconeab\r\ntwo");
@@ -55,7 +55,7 @@ TEST(MacroRecorder, RecordsTypingAndCommandsAndReplaysThemAsOneUndoStep)
     recorder.playbackMacro(other);
     EXPECT_EQ(other.allText(), "xy\r\n\r\ncendab");
     EXPECT_EQ(other.caretXY(), QPoint(2, 3));
-    other.keys().execute(ecUndo);
+    other.keys().execute(EditorCommand::Undo);
     EXPECT_EQ(other.allText(), "xy\r\nend");
 
     // Playing it again into the recording editor; the recorder records nothing meanwhile.

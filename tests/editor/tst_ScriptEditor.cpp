@@ -32,7 +32,7 @@ int bookmarkLine(const ScriptEditor &editor, int number)
 {
     int column = 0;
     int line = 0;
-    return editor.getBookmark(number, column, line) ? line : 0;
+    return editor.bookmark(number, column, line) ? line : 0;
 }
 
 void deliverQueuedSignals()
@@ -154,7 +154,7 @@ TEST(ScriptEditor, CaretPastTheEndNeedsScrollPastEol)
 {
     ScriptEditor editor;
     editor.setAllText(QStringLiteral("abc\r\nxy"));
-    ASSERT_TRUE(editor.options().has(eoScrollPastEol));
+    ASSERT_TRUE(editor.options().has(EditorOption::ScrollPastEol));
     editor.setCaretXY({10, 1});
     EXPECT_EQ(editor.caretX(), 10);
     EXPECT_EQ(editor.caretY(), 1);
@@ -168,7 +168,7 @@ TEST(ScriptEditor, CaretPastTheEndNeedsScrollPastEol)
     EXPECT_EQ(editor.caretXY(), QPoint(11, 1));
 
     EditorOptions o = editor.options();
-    o.options &= ~eoScrollPastEol;
+    o.options &= ~EditorOption::ScrollPastEol;
     editor.applyOptions(o);
     editor.setCaretXY({10, 2});
     EXPECT_EQ(editor.caretXY(), QPoint(3, 2));
@@ -280,7 +280,7 @@ TEST(ScriptEditor, BookmarksKeepColumnAndLineAndSignal)
     editor.setBookmark(3, 7, 2);
     int column = 0;
     int line = 0;
-    ASSERT_TRUE(editor.getBookmark(3, column, line));
+    ASSERT_TRUE(editor.bookmark(3, column, line));
     EXPECT_EQ(QPoint(column, line), QPoint(7, 2));
     EXPECT_EQ(placed.size(), 1);
     EXPECT_EQ(placed.at(0).at(0).toInt(), 3);
@@ -288,12 +288,12 @@ TEST(ScriptEditor, BookmarksKeepColumnAndLineAndSignal)
 
     editor.setBookmark(4, 1, 9); // no such line
     editor.setBookmark(10, 1, 1); // no such bookmark
-    EXPECT_FALSE(editor.getBookmark(4, column, line));
+    EXPECT_FALSE(editor.bookmark(4, column, line));
     EXPECT_EQ(placed.size(), 1);
 
     editor.clearBookmark(3);
     editor.clearBookmark(3);
-    EXPECT_FALSE(editor.getBookmark(3, column, line));
+    EXPECT_FALSE(editor.bookmark(3, column, line));
     EXPECT_EQ(cleared.size(), 1);
     EXPECT_EQ(editor.markersAtLine(1), 0);
 }
@@ -345,7 +345,7 @@ TEST(ScriptEditor, SetAllTextKeepsBookmarkLines)
     editor.setAllText(QStringLiteral("x\r\ny\r\nz"));
     int column = 0;
     int line = 0;
-    ASSERT_TRUE(editor.getBookmark(0, column, line));
+    ASSERT_TRUE(editor.bookmark(0, column, line));
     EXPECT_EQ(QPoint(column, line), QPoint(3, 2));
     EXPECT_EQ(bookmarkLine(editor, 9), 0); // line 4 is gone
     ASSERT_EQ(cleared.size(), 1);
@@ -376,7 +376,7 @@ TEST(ScriptEditor, ShowDocumentSwapsTextAndUndoAndKeepsBookmarks)
     EXPECT_TRUE(editor.isModified());
     int column = 0;
     int line = 0;
-    ASSERT_TRUE(editor.getBookmark(3, column, line));
+    ASSERT_TRUE(editor.bookmark(3, column, line));
     EXPECT_EQ(QPoint(column, line), QPoint(2, 2));
     EXPECT_EQ(bookmarkLine(editor, 4), 3);
     EXPECT_EQ(editor.markersAtLine(1), 1 << 3);
@@ -457,21 +457,22 @@ TEST(ScriptEditor, OptionsRoundTrip)
     o.rightEdge = 72;
     o.selectedColor = {0x00FF00, 0x800000};
     o.rightEdgeColor = 0x0000FF;
-    o.font = {QStringLiteral("Monospace"), 0, 0x123456, 12, fsBold | fsStrikeOut};
+    o.font = {QStringLiteral("Monospace"), 0, 0x123456, 12, FontStyle::Bold | FontStyle::StrikeOut};
     o.bookmarkOptions = {false, false};
     o.overwriteCaret = CaretType::HalfBlock;
     o.insertCaret = CaretType::HorizontalLine;
-    o.keyStrokes = KeyStrokeList {{0x41, ksCtrl, 0x42, ksCtrl, ecSelectAll}};
-    o.options = 0x07FFFFFF & ~eoNoCaret;
+    o.keyStrokes
+        = KeyStrokeList {{0x41, KeyMod::Ctrl, 0x42, KeyMod::Ctrl, EditorCommand::SelectAll}};
+    o.options = 0x07FFFFFF & ~EditorOption::NoCaret;
     o.gutter = {false,
                 false,
                 false,
                 true,
                 true,
                 false,
-                {QStringLiteral("Serif"), 2, 0xFF, 9, fsItalic},
+                {QStringLiteral("Serif"), 2, 0xFF, 9, FontStyle::Italic},
                 0x80000000 | 15};
-    o.color = clNone;
+    o.color = Color::None;
     editor.applyOptions(o);
     EXPECT_EQ(editor.options(), o);
     EXPECT_EQ(editor.keys().keyStrokes(), o.keyStrokes);
@@ -513,15 +514,15 @@ TEST(ScriptEditor, OptionsReachTheScriptLexer)
     editor.applyOptions(o);
     auto *lexer = new ScriptLexer(&editor);
     editor.setLexer(lexer);
-    EXPECT_EQ(lexer->font(tkNull).pointSize(), 13);
-    EXPECT_EQ(lexer->paper(tkNull), QColor(0xEE, 0xFF, 0x00));
-    EXPECT_EQ(lexer->color(tkNull), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(lexer->font(TokenKind::Null).pointSize(), 13);
+    EXPECT_EQ(lexer->paper(TokenKind::Null), QColor(0xEE, 0xFF, 0x00));
+    EXPECT_EQ(lexer->color(TokenKind::Null), QColor(0xFF, 0x00, 0x00));
 
     o.font.size = 9;
-    o.color = clNone; // the palette's base colour
+    o.color = Color::None; // the palette's base colour
     editor.applyOptions(o);
-    EXPECT_EQ(lexer->font(tkComment).pointSize(), 9);
-    EXPECT_EQ(lexer->paper(tkNull), editor.palette().color(QPalette::Base));
+    EXPECT_EQ(lexer->font(TokenKind::Comment).pointSize(), 9);
+    EXPECT_EQ(lexer->paper(TokenKind::Null), editor.palette().color(QPalette::Base));
 }
 
 TEST(ScriptEditor, CaretShapeFollowsMode)
@@ -557,7 +558,7 @@ TEST(ScriptEditor, DroppedFilesNeedDropFiles)
     EXPECT_EQ(dropped.at(0).at(0).toStringList(), QStringList {"/tmp/a.txt"});
 
     EditorOptions o = editor.options();
-    o.options &= ~eoDropFiles;
+    o.options &= ~EditorOption::DropFiles;
     editor.applyOptions(o);
     EXPECT_FALSE(drop());
     EXPECT_EQ(dropped.size(), 1);
@@ -638,7 +639,7 @@ TEST(ScriptEditor, RightClickMovesTheCaretOnlyWithTheOption)
     EXPECT_EQ(editor.rowColAtPoint(beyond), QPoint(7, 1));
 
     EditorOptions o = editor.options();
-    o.options &= ~eoRightMouseMovesCursor;
+    o.options &= ~EditorOption::RightMouseMovesCursor;
     editor.applyOptions(o);
     editor.setCaretXY({1, 1});
     QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, at);
@@ -673,7 +674,7 @@ TEST(ScriptEditor, BulkChangesReportOnceAndKeepTheirState)
     editor.keys().keyDown(0x59, 4); // Ctrl+Y deletes the line
     EXPECT_EQ(changed.count(), 1);
     int column = 0, line = 0;
-    EXPECT_FALSE(editor.getBookmark(4, column, line));
+    EXPECT_FALSE(editor.bookmark(4, column, line));
     editor.keys().keyDown(0x5A, 4); // Ctrl+Z
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(editor.lineAt(3), QStringLiteral("//c"));

@@ -14,7 +14,7 @@ struct Tok
 {
     int pos;
     QString text;
-    TtkTokenKind kind;
+    TokenKind kind;
 
     friend bool operator==(const Tok &, const Tok &) = default;
     friend void PrintTo(const Tok &t, std::ostream *os)
@@ -26,7 +26,7 @@ struct Tok
 struct Tokenized
 {
     std::vector<Tok> tokens;
-    TRangeState rangeOut = rsUnKnown;
+    RangeState rangeOut = RangeState::Unknown;
 };
 
 // Reads the lines the way the scan threads do: one instance, the range carried from line to line.
@@ -35,17 +35,17 @@ inline Tokenized tokenizeLines(ScriptTokenizer &tokenizer, const QStringList &li
     Tokenized result;
     for (const QString &line : lines) {
         tokenizer.setLine(line);
-        while (!tokenizer.getEol()) {
+        while (!tokenizer.atEol()) {
             result.tokens.push_back(
-                {tokenizer.getTokenPos(), tokenizer.getToken().toString(), tokenizer.getTokenID()});
+                {tokenizer.tokenPos(), tokenizer.token().toString(), tokenizer.tokenKind()});
             tokenizer.next();
         }
     }
-    result.rangeOut = TRangeState(tokenizer.getRange());
+    result.rangeOut = RangeState(tokenizer.range());
     return result;
 }
 
-inline Tokenized tokenizeLines(const QStringList &lines, TRangeState rangeIn = rsUnKnown)
+inline Tokenized tokenizeLines(const QStringList &lines, RangeState rangeIn = RangeState::Unknown)
 {
     ScriptTokenizer tokenizer;
     tokenizer.setRange(rangeIn);

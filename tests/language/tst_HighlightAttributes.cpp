@@ -72,7 +72,8 @@ TEST(HighlightAttributes, NamesOrderAndTexts)
     EXPECT_EQ(attrs.attribute(A::CommentAttri).friendlyName, u"Comment");
     // $00BBGGRR: the call background is aqua, the comment green and italic.
     EXPECT_EQ(valuesOf(attrs.attribute(A::CallRetAttri)), Values(0x000000, 0xFFFF00, 0));
-    EXPECT_EQ(valuesOf(attrs.attribute(A::CommentAttri)), Values(0x008000, clNone, fsItalic));
+    EXPECT_EQ(valuesOf(attrs.attribute(A::CommentAttri)),
+              Values(0x008000, Color::None, FontStyle::Italic));
 
     EXPECT_EQ(A::languageName(), u"VellScript");
     EXPECT_EQ(A::friendlyLanguageName(), u"VellScript");
@@ -82,25 +83,25 @@ TEST(HighlightAttributes, NamesOrderAndTexts)
 
 TEST(HighlightAttributes, AttributeOfEachKindAndRole)
 {
-    const std::pair<TtkTokenKind, int> kinds[] = {
-        {tkCallRet, A::CallRetAttri},
-        {tkCommands, A::CommandsAttri},
-        {tkComment, A::CommentAttri},
-        {tkCondJumps, A::CondJumpsAttri},
-        {tkContainers, A::ContainersAttri},
-        {tkDeclaredVars, A::DeclaredVarsAttri},
-        {tkDirectives, A::DirectivesAttri},
-        {tkFlags, A::FlagsAttri},
-        {tkHexString, A::HexStringAttri},
-        {tkIdentifier, A::IdentifierAttri},
-        {tkInBraces, A::InBracesAttri},
-        {tkKey, A::KeyAttri},
-        {tkLabel, A::LabelAttri},
-        {tkNull, -1},
-        {tkRegisters, A::RegistersAttri},
-        {tkString, A::StringAttri},
-        {tkUnCondJumps, A::UnCondJumpsAttri},
-        {tkUnknown, A::IdentifierAttri},
+    const std::pair<TokenKind, int> kinds[] = {
+        {TokenKind::CallRet, A::CallRetAttri},
+        {TokenKind::Commands, A::CommandsAttri},
+        {TokenKind::Comment, A::CommentAttri},
+        {TokenKind::CondJumps, A::CondJumpsAttri},
+        {TokenKind::Containers, A::ContainersAttri},
+        {TokenKind::DeclaredVars, A::DeclaredVarsAttri},
+        {TokenKind::Directives, A::DirectivesAttri},
+        {TokenKind::Flags, A::FlagsAttri},
+        {TokenKind::HexString, A::HexStringAttri},
+        {TokenKind::Identifier, A::IdentifierAttri},
+        {TokenKind::InBraces, A::InBracesAttri},
+        {TokenKind::Key, A::KeyAttri},
+        {TokenKind::Label, A::LabelAttri},
+        {TokenKind::Null, -1},
+        {TokenKind::Registers, A::RegistersAttri},
+        {TokenKind::String, A::StringAttri},
+        {TokenKind::UnCondJumps, A::UnCondJumpsAttri},
+        {TokenKind::Unknown, A::IdentifierAttri},
     };
     static_assert(std::size(kinds) == TokenKindCount);
     const A attrs;
@@ -128,27 +129,27 @@ TEST(HighlightAttributes, ChangesAreAnnouncedOnlyWhenAValueDiffers)
     A attrs;
     QSignalSpy spy(&attrs, &A::attributeChanged);
     attrs.setForeground(A::CommentAttri, 0x008000);
-    attrs.setBackground(A::CommentAttri, clNone);
-    attrs.setStyle(A::CommentAttri, fsItalic | 0x10); // bits above strikeout are not kept
+    attrs.setBackground(A::CommentAttri, Color::None);
+    attrs.setStyle(A::CommentAttri, FontStyle::Italic | 0x10); // bits above strikeout are not kept
     attrs.setValues(A::CallRetAttri, 0x000000, 0xFFFF00, 0);
     EXPECT_EQ(spy.count(), 0);
 
     attrs.setForeground(A::LabelAttri, 0x0000FF);
     attrs.setBackground(A::StringAttri, 0xFF000005);
-    attrs.setStyle(A::KeyAttri, fsStrikeOut);
-    attrs.setValues(A::FlagsAttri, 1, 2, fsAll);
+    attrs.setStyle(A::KeyAttri, FontStyle::StrikeOut);
+    attrs.setValues(A::FlagsAttri, 1, 2, AllFontStyles);
     ASSERT_EQ(spy.count(), 4);
     const int expected[] = {A::LabelAttri, A::StringAttri, A::KeyAttri, A::FlagsAttri};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(spy.at(i).at(0).toInt(), expected[i]);
-    EXPECT_EQ(valuesOf(attrs.attribute(A::FlagsAttri)), Values(1, 2, fsAll));
+    EXPECT_EQ(valuesOf(attrs.attribute(A::FlagsAttri)), Values(1, 2, AllFontStyles));
 }
 
 TEST(HighlightAttributes, AssignCopiesEverythingAndAnnouncesTheChangedOnes)
 {
     A work;
     work.setForeground(A::CommentAttri, 0x0000FF);
-    work.setStyle(A::UnCondJumpsAttri, fsBold | fsStrikeOut);
+    work.setStyle(A::UnCondJumpsAttri, FontStyle::Bold | FontStyle::StrikeOut);
     work.setBackground(A::KeyAttri, 0xFF00000F);
     work.setDefaultFilter(QStringLiteral("Scripts|*.vsc"));
 
@@ -182,7 +183,7 @@ TEST_F(HighlightAttributesTest, SaveWritesTheSixteenSectionsAndLoadsThemBack)
     A changed;
     changed.setForeground(A::IdentifierAttri, 0xFF000005);
     changed.setBackground(A::IdentifierAttri, 0x80000008);
-    changed.setValues(A::LabelAttri, clNone, 0x00123456, fsAll);
+    changed.setValues(A::LabelAttri, Color::None, 0x00123456, AllFontStyles);
     changed.saveToFile(path());
     const QByteArray text = readRaw();
     EXPECT_TRUE(
@@ -223,13 +224,14 @@ TEST_F(HighlightAttributesTest, LoadReadsOnlyWhatTheFileHolds)
     writeRaw("[Comment]\r\nForeground=255\r\n");
     EXPECT_FALSE(attrs.loadFromFile(path()));
     ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(valuesOf(attrs.attribute(A::CommentAttri)), Values(0x0000FF, clNone, fsItalic));
+    EXPECT_EQ(valuesOf(attrs.attribute(A::CommentAttri)),
+              Values(0x0000FF, Color::None, FontStyle::Italic));
     attrs.setForeground(A::CommentAttri, 0x008000);
     expectSameValues(attrs, A());
 
     // The CallRet section of a file whose other 15 sections each hold a key of no meaning here;
     // before each load CallRet is set to (fg 0x123456, bg 0x654321, underline + strikeout).
-    const Values start(0x123456, 0x654321, fsUnderline | fsStrikeOut);
+    const Values start(0x123456, 0x654321, FontStyle::Underline | FontStyle::StrikeOut);
     struct Case
     {
         const char *section;
@@ -237,9 +239,11 @@ TEST_F(HighlightAttributesTest, LoadReadsOnlyWhatTheFileHolds)
         bool result;
     };
     const Case cases[] = {
-        {"[CallRet]\r\nStyle=3\r\n", {0x123456, 0x654321, fsBold | fsItalic}, true},
+        {"[CallRet]\r\nStyle=3\r\n",
+         {0x123456, 0x654321, FontStyle::Bold | FontStyle::Italic},
+         true},
         {"[CallRet]\r\nStyle=16\r\n", {0x123456, 0x654321, 0}, true},
-        {"[CallRet]\r\nStyle=$FF\r\n", {0x123456, 0x654321, fsAll}, true},
+        {"[CallRet]\r\nStyle=$FF\r\n", {0x123456, 0x654321, AllFontStyles}, true},
         {"[CallRet]\r\nStyle=bold\r\n", start, true},
         {"[CallRet]\r\nBackground=0x00FF00\r\n", {0x123456, 0x00FF00, 12}, true},
         {"[CallRet]\r\nBackground=$FF\r\n", {0x123456, 0x0000FF, 12}, true},
@@ -247,7 +251,7 @@ TEST_F(HighlightAttributesTest, LoadReadsOnlyWhatTheFileHolds)
         {"[CallRet]\r\nForeground=\r\n", start, true},
         {"[CallRet]\r\nForeground=1 2\r\n", start, true},
         {"[CallRet]\r\nForeground=-16777211\r\n", {0xFF000005, 0x654321, 12}, true},
-        {"[CallRet]\r\nForeground=536870911\r\n", {clNone, 0x654321, 12}, true},
+        {"[CallRet]\r\nForeground=536870911\r\n", {Color::None, 0x654321, 12}, true},
         {"[CallRet]\r\nForeground=4294967296\r\n", start, true},
         {"[callret]\r\nbackground=255\r\nFOREGROUND=0\r\n", {0, 255, 12}, true},
         {"[CallRet]\r\nForeground=1\r\nForeground=2\r\n", {1, 0x654321, 12}, true},

@@ -18,16 +18,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The keywords by kind, as the script language defines them.
-const std::map<TtkTokenKind, QString> KeywordsByKind = {
-    {tkCallRet, u"call ret"_s},
-    {tkCondJumps, u"ja jae jb jbe je jg jge jne jnz jz"_s},
-    {tkContainers, u"beginsearch ende endsearch exec"_s},
-    {tkDeclaredVars, u"$result $result_1 $result_2 $result_3 $result_4 $version"_s},
-    {tkDirectives, u"#inc #log"_s},
-    {tkFlags, u"!af !cf !df !of !pf !sf !zf"_s},
-    {tkRegisters, u"eax ebp ebx ecx edi edx eip esi esp"_s},
-    {tkUnCondJumps, u"jmp"_s},
-    {tkCommands,
+const std::map<TokenKind, QString> KeywordsByKind = {
+    {TokenKind::CallRet, u"call ret"_s},
+    {TokenKind::CondJumps, u"ja jae jb jbe je jg jge jne jnz jz"_s},
+    {TokenKind::Containers, u"beginsearch ende endsearch exec"_s},
+    {TokenKind::DeclaredVars, u"$result $result_1 $result_2 $result_3 $result_4 $version"_s},
+    {TokenKind::Directives, u"#inc #log"_s},
+    {TokenKind::Flags, u"!af !cf !df !of !pf !sf !zf"_s},
+    {TokenKind::Registers, u"eax ebp ebx ecx edi edx eip esi esp"_s},
+    {TokenKind::UnCondJumps, u"jmp"_s},
+    {TokenKind::Commands,
      u"add ai alloc an and ao ask asm asmtxt atoi bc bd bp bpcnd bpd bpgoto bphwc bphwcall bphws "
      u"bpl bplcnd bpmc bprm bpwm bpx buf cmp cmt cob coe dbh dbs dec div dm dma dpe eob eoe erun "
      u"esti esto eval fill find findcalls findcmd findcmds findmem findop free gapi gbpm gbpr gci "
@@ -96,26 +96,26 @@ TEST(KeywordTable, NearMissesAreIdentifiers)
     struct Case
     {
         const char16_t *text;
-        TtkTokenKind kind;
+        TokenKind kind;
         int length;
     };
     const Case cases[] = {
-        {u"eaxx", tkIdentifier, 4},
-        {u"eax.", tkIdentifier, 4},
-        {u"eax)", tkIdentifier, 4},
-        {u"$result_5", tkIdentifier, 9},
-        {u"$results", tkIdentifier, 8},
-        {u"#include", tkIdentifier, 8},
-        {u"!", tkIdentifier, 1},
-        {u"dw", tkIdentifier, 2}, // bucket of "jmp"
-        {u"c", tkIdentifier, 1}, // bucket of "bphwc"
-        {u"ea", tkIdentifier, 2},
-        {u"", tkIdentifier, 0},
-        {u" eax", tkIdentifier, 0}, // no word at the start
-        {u"EAX", tkIdentifier, 3}, // callers pass lower case
-        {u"eax,ebx", tkRegisters, 3}, // the word ends before the comma
-        {u"$result_4:", tkDeclaredVars, 10 - 1},
-        {u"!zf", tkFlags, 3},
+        {u"eaxx", TokenKind::Identifier, 4},
+        {u"eax.", TokenKind::Identifier, 4},
+        {u"eax)", TokenKind::Identifier, 4},
+        {u"$result_5", TokenKind::Identifier, 9},
+        {u"$results", TokenKind::Identifier, 8},
+        {u"#include", TokenKind::Identifier, 8},
+        {u"!", TokenKind::Identifier, 1},
+        {u"dw", TokenKind::Identifier, 2}, // bucket of "jmp"
+        {u"c", TokenKind::Identifier, 1}, // bucket of "bphwc"
+        {u"ea", TokenKind::Identifier, 2},
+        {u"", TokenKind::Identifier, 0},
+        {u" eax", TokenKind::Identifier, 0}, // no word at the start
+        {u"EAX", TokenKind::Identifier, 3}, // callers pass lower case
+        {u"eax,ebx", TokenKind::Registers, 3}, // the word ends before the comma
+        {u"$result_4:", TokenKind::DeclaredVars, 10 - 1},
+        {u"!zf", TokenKind::Flags, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
@@ -128,12 +128,12 @@ TEST(KeywordTable, NearMissesAreIdentifiers)
 TEST(KeywordTable, UserCommandsComeAfterKeywords)
 {
     const UserCommandSet commands({u"MYCMD"_s, u"EAX"_s, u"\u00c9T\u00c9"_s});
-    EXPECT_EQ(identKind(u"mycmd", &commands).kind, tkCommands);
-    EXPECT_EQ(identKind(u"mycmd2", &commands).kind, tkIdentifier);
-    EXPECT_EQ(identKind(u"eax", &commands).kind, tkRegisters);
-    EXPECT_EQ(identKind(u"mycmd", nullptr).kind, tkIdentifier);
+    EXPECT_EQ(identKind(u"mycmd", &commands).kind, TokenKind::Commands);
+    EXPECT_EQ(identKind(u"mycmd2", &commands).kind, TokenKind::Identifier);
+    EXPECT_EQ(identKind(u"eax", &commands).kind, TokenKind::Registers);
+    EXPECT_EQ(identKind(u"mycmd", nullptr).kind, TokenKind::Identifier);
     const UserCommandSet none;
-    EXPECT_EQ(identKind(u"mycmd", &none).kind, tkIdentifier);
+    EXPECT_EQ(identKind(u"mycmd", &none).kind, TokenKind::Identifier);
 }
 
 // The keywords of every kind in ascending order of their code units, in upper case, joined by ","
@@ -144,7 +144,7 @@ TEST(KeywordTable, KeyWordsText)
     for (const auto &[kind, text] : KeywordsByKind)
         words << text.split(u' ');
     std::sort(words.begin(), words.end());
-    EXPECT_EQ(getKeyWords(), asciiUpper(words.join(u',')));
+    EXPECT_EQ(keyWords(), asciiUpper(words.join(u',')));
 }
 
 } // namespace

@@ -102,7 +102,7 @@ struct Editor
 };
 
 // The style every byte of the text should have: the tokenizer's kind for each code unit, the
-// bytes of a character outside the BMP on its first unit, tkNull on the line breaks.
+// bytes of a character outside the BMP on its first unit, TokenKind::Null on the line breaks.
 std::vector<int> expectedStyles(const QStringList &lines, const UserCommandSnapshot &commands = {})
 {
     std::vector<int> styles;
@@ -112,9 +112,9 @@ std::vector<int> expectedStyles(const QStringList &lines, const UserCommandSnaps
         const QString &line = lines[l];
         std::vector<int> kinds(std::size_t(line.size()), -1);
         tokenizer.setLine(line);
-        while (!tokenizer.getEol()) {
-            for (qsizetype i = 0; i < tokenizer.getToken().size(); ++i)
-                kinds[std::size_t(tokenizer.getTokenPos() + i)] = tokenizer.getTokenKind();
+        while (!tokenizer.atEol()) {
+            for (qsizetype i = 0; i < tokenizer.token().size(); ++i)
+                kinds[std::size_t(tokenizer.tokenPos() + i)] = tokenizer.tokenKindNumber();
             tokenizer.next();
         }
         for (qsizetype i = 0; i < line.size(); ++i) {
@@ -126,7 +126,7 @@ std::vector<int> expectedStyles(const QStringList &lines, const UserCommandSnaps
             styles.insert(styles.end(), std::size_t(bytes), kinds[std::size_t(i)]);
         }
         if (l + 1 < lines.size())
-            styles.insert(styles.end(), 2, tkNull);
+            styles.insert(styles.end(), 2, TokenKind::Null);
     }
     return styles;
 }
@@ -168,8 +168,8 @@ TEST(ScriptLexer, StylesFollowTheTokenizer)
     EXPECT_EQ(actualStyles(editor), expectedStyles(lines));
 
     // Each line keeps what it leaves open for the next: the comment of line 0 is still open.
-    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 0), rsBlockComment);
-    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 1), rsUnKnown);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 0), RangeState::BlockComment);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 1), RangeState::Unknown);
 
     // Editing in the middle restyles from that line on, with the range carried in.
     editor.insert(int(send(editor.widget, Sci::SCI_POSITIONFROMLINE, 5)), "/*");
@@ -187,11 +187,15 @@ TEST(ScriptLexer, TextThatIsNotUtf8IsStyledByteForByte)
     editor.widget.SendScintilla(Sci::SCI_SETTEXT, uintptr_t(0), bytes.constData());
     send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
     const std::vector<int> expected
-        = {tkCommands,    tkCommands,    tkCommands,    tkUnknown,   tkUnknown,
-           tkUnknown,     tkUnknown,     tkIdentifier,  tkUnknown,   tkUnknown,
-           tkUnknown,     tkUnknown,     tkUnknown,     tkUnknown,   tkUnknown,
-           tkUnknown,     tkRegisters,   tkRegisters,   tkRegisters, tkNull,
-           tkUnCondJumps, tkUnCondJumps, tkUnCondJumps, tkUnknown,   tkIdentifier};
+        = {TokenKind::Commands,    TokenKind::Commands,    TokenKind::Commands,
+           TokenKind::Unknown,     TokenKind::Unknown,     TokenKind::Unknown,
+           TokenKind::Unknown,     TokenKind::Identifier,  TokenKind::Unknown,
+           TokenKind::Unknown,     TokenKind::Unknown,     TokenKind::Unknown,
+           TokenKind::Unknown,     TokenKind::Unknown,     TokenKind::Unknown,
+           TokenKind::Unknown,     TokenKind::Registers,   TokenKind::Registers,
+           TokenKind::Registers,   TokenKind::Null,        TokenKind::UnCondJumps,
+           TokenKind::UnCondJumps, TokenKind::UnCondJumps, TokenKind::Unknown,
+           TokenKind::Identifier};
     EXPECT_EQ(actualStyles(editor), expected);
 }
 
@@ -240,24 +244,24 @@ TEST(ScriptLexer, ABlockCommentReachesFarLinesButStylesOnlyWhatIsShown)
     Editor editor;
     editor.setText(manyLines(2000, u"MOV eax, 1"_qs));
     send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
-    ASSERT_EQ(editor.styleOfLine(999), tkCommands);
+    ASSERT_EQ(editor.styleOfLine(999), TokenKind::Commands);
 
     editor.insert(0, "/*");
     editor.paint();
-    EXPECT_EQ(editor.styleOfLine(1), tkComment);
+    EXPECT_EQ(editor.styleOfLine(1), TokenKind::Comment);
     EXPECT_LT(editor.endStyled(), editor.length() / 10) << "styled beyond what is shown";
     editor.showLine(995);
-    EXPECT_EQ(editor.styleOfLine(999), tkComment);
-    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 999), rsBlockComment);
+    EXPECT_EQ(editor.styleOfLine(999), TokenKind::Comment);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 999), RangeState::BlockComment);
 
     // Closing the comment on line 2 gives the far lines their own styles back.
     editor.showLine(0);
     editor.insert(int(send(editor.widget, Sci::SCI_POSITIONFROMLINE, 1)), "*/");
     editor.paint();
-    EXPECT_EQ(editor.styleOfLine(2), tkCommands);
+    EXPECT_EQ(editor.styleOfLine(2), TokenKind::Commands);
     editor.showLine(995);
-    EXPECT_EQ(editor.styleOfLine(999), tkCommands);
-    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 999), rsUnKnown);
+    EXPECT_EQ(editor.styleOfLine(999), TokenKind::Commands);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 999), RangeState::Unknown);
 }
 
 TEST(ScriptLexer, ChangedUserCommandsRestyleEveryEditorAndDocument)
@@ -277,21 +281,21 @@ TEST(ScriptLexer, ChangedUserCommandsRestyleEveryEditorAndDocument)
     // The second editor does not show that document at the moment of the change.
     second.widget.setDocument(other);
     second.setText(u"other"_qs);
-    EXPECT_EQ(first.styleAt(2), tkIdentifier);
+    EXPECT_EQ(first.styleAt(2), TokenKind::Identifier);
 
     commands.add(u"MYCMD"_qs);
     ScriptLexer::restyleAll();
     first.paint();
-    EXPECT_EQ(first.styleAt(2), tkCommands);
-    EXPECT_EQ(first.styleAt(7), tkUnknown);
+    EXPECT_EQ(first.styleAt(2), TokenKind::Commands);
+    EXPECT_EQ(first.styleAt(7), TokenKind::Unknown);
     second.widget.setDocument(hidden);
     second.paint();
-    EXPECT_EQ(second.styleAt(2), tkCommands);
+    EXPECT_EQ(second.styleAt(2), TokenKind::Commands);
 
     commands.remove(u"mycmd");
     ScriptLexer::restyleAll();
     first.paint();
-    EXPECT_EQ(first.styleAt(2), tkIdentifier);
+    EXPECT_EQ(first.styleAt(2), TokenKind::Identifier);
     ScriptLexer::setUserCommands(nullptr);
 }
 
@@ -310,36 +314,36 @@ TEST(ScriptLexer, StylesTakeTheSharedAttributes)
         return std::abs(send(e.widget, Sci::SCI_STYLEGETWEIGHT, style)) >= Sci::SC_WEIGHT_BOLD;
     };
     // $00BBGGRR throughout; no colour is the editor's own colour.
-    EXPECT_EQ(back(editor, tkCallRet), 0xFFFF00);
-    EXPECT_EQ(fore(editor, tkCommands), 0x8000FF);
-    EXPECT_EQ(back(editor, tkCommands), 0x302010);
-    EXPECT_EQ(fore(editor, tkNull), 0xC0D0E0);
-    EXPECT_EQ(back(editor, tkNull), 0x302010);
-    EXPECT_EQ(fore(editor, tkUnknown), fore(editor, tkIdentifier));
-    EXPECT_TRUE(send(editor.widget, Sci::SCI_STYLEGETITALIC, tkComment));
-    EXPECT_TRUE(bold(editor, tkLabel));
-    EXPECT_FALSE(bold(editor, tkString));
+    EXPECT_EQ(back(editor, TokenKind::CallRet), 0xFFFF00);
+    EXPECT_EQ(fore(editor, TokenKind::Commands), 0x8000FF);
+    EXPECT_EQ(back(editor, TokenKind::Commands), 0x302010);
+    EXPECT_EQ(fore(editor, TokenKind::Null), 0xC0D0E0);
+    EXPECT_EQ(back(editor, TokenKind::Null), 0x302010);
+    EXPECT_EQ(fore(editor, TokenKind::Unknown), fore(editor, TokenKind::Identifier));
+    EXPECT_TRUE(send(editor.widget, Sci::SCI_STYLEGETITALIC, TokenKind::Comment));
+    EXPECT_TRUE(bold(editor, TokenKind::Label));
+    EXPECT_FALSE(bold(editor, TokenKind::String));
 
     // A change of the set reaches every editor that uses it.
     attributes.setValues(HighlighterAttributes::StringAttri, 0x0000FF, 0xFF000005,
-                         fsBold | fsUnderline);
+                         FontStyle::Bold | FontStyle::Underline);
     for (const Editor *e : {&editor, &other}) {
-        EXPECT_EQ(fore(*e, tkString), 0x0000FF);
-        EXPECT_TRUE(bold(*e, tkString));
-        EXPECT_TRUE(send(e->widget, Sci::SCI_STYLEGETUNDERLINE, tkString));
+        EXPECT_EQ(fore(*e, TokenKind::String), 0x0000FF);
+        EXPECT_TRUE(bold(*e, TokenKind::String));
+        EXPECT_TRUE(send(e->widget, Sci::SCI_STYLEGETUNDERLINE, TokenKind::String));
     }
-    attributes.setForeground(HighlighterAttributes::StringAttri, clNone);
-    EXPECT_EQ(fore(editor, tkString), 0xC0D0E0);
-    EXPECT_EQ(fore(other, tkString), 0x000000);
+    attributes.setForeground(HighlighterAttributes::StringAttri, Color::None);
+    EXPECT_EQ(fore(editor, TokenKind::String), 0xC0D0E0);
+    EXPECT_EQ(fore(other, TokenKind::String), 0x000000);
 
     // A new base font keeps each style's own weight and slant.
     QFont font(QStringLiteral("Monospace"));
     font.setPointSize(17);
     editor.lexer->setBaseFont(font);
-    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, tkLabel), 17);
-    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, tkNull), 17);
-    EXPECT_TRUE(bold(editor, tkLabel));
-    EXPECT_FALSE(bold(editor, tkIdentifier));
+    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, TokenKind::Label), 17);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, TokenKind::Null), 17);
+    EXPECT_TRUE(bold(editor, TokenKind::Label));
+    EXPECT_FALSE(bold(editor, TokenKind::Identifier));
 }
 
 TEST(ScriptLexer, StrikeOutIsDrawnInTheTokensColour)
@@ -353,7 +357,8 @@ TEST(ScriptLexer, StrikeOutIsDrawnInTheTokensColour)
     };
     EXPECT_EQ(struck(9), 0);
 
-    attributes.setValues(HighlighterAttributes::CommentAttri, 0x0000FF, clNone, fsStrikeOut);
+    attributes.setValues(HighlighterAttributes::CommentAttri, 0x0000FF, Color::None,
+                         FontStyle::StrikeOut);
     editor.paint();
     EXPECT_EQ(struck(8), Sci::SC_INDICVALUEBIT | 0x0000FF);
     EXPECT_EQ(struck(14), Sci::SC_INDICVALUEBIT | 0x0000FF);

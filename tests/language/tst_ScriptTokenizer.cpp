@@ -32,246 +32,305 @@ struct ExpectedTok
 {
     int pos;
     std::u16string_view text;
-    TtkTokenKind kind;
+    TokenKind kind;
 };
 
 struct Case
 {
     std::vector<std::u16string_view> lines;
-    TRangeState rangeIn;
+    RangeState rangeIn;
     std::vector<ExpectedTok> tokens; // of all lines, in order
-    TRangeState rangeOut;
+    RangeState rangeOut;
 };
 
 // Every case is read by one instance with the range carried from line to line.
 const Case Cases[] = {
     // Words, blanks and punctuation.
     {{u"mov eax, 1"},
-     rsUnKnown,
-     {{0, u"mov", tkCommands},
-      {3, u" ", tkUnknown},
-      {4, u"eax", tkRegisters},
-      {7, u",", tkUnknown},
-      {8, u" ", tkUnknown},
-      {9, u"1", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"mov", TokenKind::Commands},
+      {3, u" ", TokenKind::Unknown},
+      {4, u"eax", TokenKind::Registers},
+      {7, u",", TokenKind::Unknown},
+      {8, u" ", TokenKind::Unknown},
+      {9, u"1", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"MOV EAX"},
-     rsUnKnown,
-     {{0, u"MOV", tkCommands}, {3, u" ", tkUnknown}, {4, u"EAX", tkRegisters}},
-     rsUnKnown},
-    {{u"(eax)"}, rsUnKnown, {{0, u"(", tkUnknown}, {1, u"eax)", tkIdentifier}}, rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"MOV", TokenKind::Commands},
+      {3, u" ", TokenKind::Unknown},
+      {4, u"EAX", TokenKind::Registers}},
+     RangeState::Unknown},
+    {{u"(eax)"},
+     RangeState::Unknown,
+     {{0, u"(", TokenKind::Unknown}, {1, u"eax)", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"[eax]"},
-     rsUnKnown,
-     {{0, u"[", tkUnknown}, {1, u"eax", tkRegisters}, {4, u"]", tkUnknown}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"[", TokenKind::Unknown},
+      {1, u"eax", TokenKind::Registers},
+      {4, u"]", TokenKind::Unknown}},
+     RangeState::Unknown},
     {{u"ret.", u"eax=1", u"a\tb"},
-     rsUnKnown,
-     {{0, u"ret.", tkIdentifier},
-      {0, u"eax=1", tkIdentifier},
-      {0, u"a", tkIdentifier},
-      {1, u"\t", tkUnknown},
-      {2, u"b", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"ret.", TokenKind::Identifier},
+      {0, u"eax=1", TokenKind::Identifier},
+      {0, u"a", TokenKind::Identifier},
+      {1, u"\t", TokenKind::Unknown},
+      {2, u"b", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"caf\u00e9x"},
-     rsUnKnown,
-     {{0, u"caf", tkIdentifier}, {3, u"\u00e9", tkUnknown}, {4, u"x", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"caf", TokenKind::Identifier},
+      {3, u"\u00e9", TokenKind::Unknown},
+      {4, u"x", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"\U0001F600!"},
-     rsUnKnown,
-     {{0, u"\xD83D", tkUnknown}, {1, u"\xDE00", tkUnknown}, {2, u"!", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"\xD83D", TokenKind::Unknown},
+      {1, u"\xDE00", TokenKind::Unknown},
+      {2, u"!", TokenKind::Identifier}},
+     RangeState::Unknown},
     // Lowered one code unit for one: the Kelvin sign reads as "k"; the token keeps the original.
     {{u"\u212Aey \u0130f"},
-     rsUnKnown,
-     {{0, u"\u212Aey", tkCommands},
-      {3, u" ", tkUnknown},
-      {4, u"\u0130", tkUnknown},
-      {5, u"f", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"\u212Aey", TokenKind::Commands},
+      {3, u" ", TokenKind::Unknown},
+      {4, u"\u0130", TokenKind::Unknown},
+      {5, u"f", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"a\r\nb"},
-     rsUnKnown,
-     {{0, u"a", tkIdentifier}, {1, u"\r\n", tkUnknown}, {3, u"b", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"a", TokenKind::Identifier},
+      {1, u"\r\n", TokenKind::Unknown},
+      {3, u"b", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"a\0b"sv, u"\n\r"},
-     rsUnKnown,
-     {{0, u"a", tkIdentifier},
-      {1, u"\0"sv, tkNull},
-      {2, u"b", tkIdentifier},
-      {0, u"\n", tkUnknown},
-      {1, u"\r", tkUnknown}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"a", TokenKind::Identifier},
+      {1, u"\0"sv, TokenKind::Null},
+      {2, u"b", TokenKind::Identifier},
+      {0, u"\n", TokenKind::Unknown},
+      {1, u"\r", TokenKind::Unknown}},
+     RangeState::Unknown},
 
     // Labels.
     {{u"  Found:"},
-     rsUnKnown,
-     {{0, u" ", tkUnknown}, {1, u" ", tkUnknown}, {2, u"Found:", tkLabel}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u" ", TokenKind::Unknown},
+      {1, u" ", TokenKind::Unknown},
+      {2, u"Found:", TokenKind::Label}},
+     RangeState::Unknown},
     {{u"start: mov eax, 1"},
-     rsUnKnown,
-     {{0, u"start:", tkLabel},
-      {6, u" ", tkUnknown},
-      {7, u"mov", tkCommands},
-      {10, u" ", tkUnknown},
-      {11, u"eax", tkRegisters},
-      {14, u",", tkUnknown},
-      {15, u" ", tkUnknown},
-      {16, u"1", tkIdentifier}},
-     rsUnKnown},
-    {{u"mov eax, x:"}, rsUnKnown, {{0, u"mov eax, x:", tkLabel}}, rsUnKnown},
-    {{u"mov:", u"#inc:"}, rsUnKnown, {{0, u"mov:", tkLabel}, {0, u"#inc:", tkLabel}}, rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"start:", TokenKind::Label},
+      {6, u" ", TokenKind::Unknown},
+      {7, u"mov", TokenKind::Commands},
+      {10, u" ", TokenKind::Unknown},
+      {11, u"eax", TokenKind::Registers},
+      {14, u",", TokenKind::Unknown},
+      {15, u" ", TokenKind::Unknown},
+      {16, u"1", TokenKind::Identifier}},
+     RangeState::Unknown},
+    {{u"mov eax, x:"},
+     RangeState::Unknown,
+     {{0, u"mov eax, x:", TokenKind::Label}},
+     RangeState::Unknown},
+    {{u"mov:", u"#inc:"},
+     RangeState::Unknown,
+     {{0, u"mov:", TokenKind::Label}, {0, u"#inc:", TokenKind::Label}},
+     RangeState::Unknown},
     {{u"x:y:z"},
-     rsUnKnown,
-     {{0, u"x:", tkLabel}, {2, u"y:", tkLabel}, {4, u"z", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"x:", TokenKind::Label}, {2, u"y:", TokenKind::Label}, {4, u"z", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"x // note: y"},
-     rsUnKnown,
-     {{0, u"x", tkIdentifier}, {1, u" ", tkUnknown}, {2, u"// note: y", tkComment}},
-     rsLineComment},
+     RangeState::Unknown,
+     {{0, u"x", TokenKind::Identifier},
+      {1, u" ", TokenKind::Unknown},
+      {2, u"// note: y", TokenKind::Comment}},
+     RangeState::LineComment},
     {{u"msg \"a:b\""},
-     rsUnKnown,
-     {{0, u"msg", tkCommands}, {3, u" ", tkUnknown}, {4, u"\"a:b\"", tkString}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"msg", TokenKind::Commands},
+      {3, u" ", TokenKind::Unknown},
+      {4, u"\"a:b\"", TokenKind::String}},
+     RangeState::Unknown},
     // A "//" inside a string still ends the label test.
     {{u"x \"//\" :"},
-     rsUnKnown,
-     {{0, u"x", tkIdentifier},
-      {1, u" ", tkUnknown},
-      {2, u"\"//\"", tkString},
-      {6, u" ", tkUnknown},
-      {7, u":", tkUnknown}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"x", TokenKind::Identifier},
+      {1, u" ", TokenKind::Unknown},
+      {2, u"\"//\"", TokenKind::String},
+      {6, u" ", TokenKind::Unknown},
+      {7, u":", TokenKind::Unknown}},
+     RangeState::Unknown},
     // A double quote inside a comment still counts for the label test.
     {{u"x /*\"*/ :"},
-     rsUnKnown,
-     {{0, u"x", tkIdentifier},
-      {1, u" ", tkUnknown},
-      {2, u"/*", tkComment},
-      {4, u"\"*/", tkComment},
-      {7, u" ", tkUnknown},
-      {8, u":", tkUnknown}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"x", TokenKind::Identifier},
+      {1, u" ", TokenKind::Unknown},
+      {2, u"/*", TokenKind::Comment},
+      {4, u"\"*/", TokenKind::Comment},
+      {7, u" ", TokenKind::Unknown},
+      {8, u":", TokenKind::Unknown}},
+     RangeState::Unknown},
     // The label test decides on a later colon; the label ends at the first one after its start.
     {{u"lbl \"x:y\" z:"},
-     rsUnKnown,
-     {{0, u"lbl \"x:", tkLabel}, {7, u"y", tkIdentifier}, {8, u"\" z:", tkString}},
-     rsString},
+     RangeState::Unknown,
+     {{0, u"lbl \"x:", TokenKind::Label},
+      {7, u"y", TokenKind::Identifier},
+      {8, u"\" z:", TokenKind::String}},
+     RangeState::String},
     {{u"x /* : */ y:"},
-     rsUnKnown,
-     {{0, u"x /* :", tkLabel},
-      {6, u" ", tkUnknown},
-      {7, u"*", tkUnknown},
-      {8, u"/", tkIdentifier},
-      {9, u" ", tkUnknown},
-      {10, u"y:", tkLabel}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"x /* :", TokenKind::Label},
+      {6, u" ", TokenKind::Unknown},
+      {7, u"*", TokenKind::Unknown},
+      {8, u"/", TokenKind::Identifier},
+      {9, u" ", TokenKind::Unknown},
+      {10, u"y:", TokenKind::Label}},
+     RangeState::Unknown},
     // A line break inside the text ends the label test.
     {{u"x\r\n:"},
-     rsUnKnown,
-     {{0, u"x", tkIdentifier}, {1, u"\r\n", tkUnknown}, {3, u":", tkUnknown}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"x", TokenKind::Identifier},
+      {1, u"\r\n", TokenKind::Unknown},
+      {3, u":", TokenKind::Unknown}},
+     RangeState::Unknown},
 
     // Strings and brace groups.
     {{u"EVAL \"Found at {$RESULT}\""},
-     rsUnKnown,
-     {{0, u"EVAL", tkCommands},
-      {4, u" ", tkUnknown},
-      {5, u"\"Found at ", tkString},
-      {15, u"{$RESULT}", tkInBraces},
-      {24, u"\"", tkString}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"EVAL", TokenKind::Commands},
+      {4, u" ", TokenKind::Unknown},
+      {5, u"\"Found at ", TokenKind::String},
+      {15, u"{$RESULT}", TokenKind::InBraces},
+      {24, u"\"", TokenKind::String}},
+     RangeState::Unknown},
     {{u"\"abc\"{x}def"},
-     rsUnKnown,
-     {{0, u"\"abc\"", tkString}, {5, u"{x}", tkInBraces}, {8, u"def", tkString}},
-     rsString},
+     RangeState::Unknown,
+     {{0, u"\"abc\"", TokenKind::String},
+      {5, u"{x}", TokenKind::InBraces},
+      {8, u"def", TokenKind::String}},
+     RangeState::String},
     {{u"\"ab{x}"},
-     rsUnKnown,
-     {{0, u"\"ab", tkString}, {3, u"{x}", tkInBraces}, {6, u"", tkString}},
-     rsString},
+     RangeState::Unknown,
+     {{0, u"\"ab", TokenKind::String},
+      {3, u"{x}", TokenKind::InBraces},
+      {6, u"", TokenKind::String}},
+     RangeState::String},
     {{u"\"q\"{x}{y}z"},
-     rsUnKnown,
-     {{0, u"\"q\"", tkString},
-      {3, u"{x}", tkInBraces},
-      {6, u"", tkString},
-      {6, u"{y}", tkInBraces},
-      {9, u"z", tkString}},
-     rsString},
+     RangeState::Unknown,
+     {{0, u"\"q\"", TokenKind::String},
+      {3, u"{x}", TokenKind::InBraces},
+      {6, u"", TokenKind::String},
+      {6, u"{y}", TokenKind::InBraces},
+      {9, u"z", TokenKind::String}},
+     RangeState::String},
     {{u"", u"{a{b}c}"},
-     rsUnKnown,
-     {{0, u"{a{b}", tkInBraces}, {5, u"c", tkIdentifier}, {6, u"}", tkUnknown}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"{a{b}", TokenKind::InBraces},
+      {5, u"c", TokenKind::Identifier},
+      {6, u"}", TokenKind::Unknown}},
+     RangeState::Unknown},
     // A string left open on one line does not resume after a group at the start of the next.
     {{u"\"abc", u"{x}y"},
-     rsUnKnown,
-     {{0, u"\"abc", tkString}, {0, u"{x}", tkInBraces}, {3, u"y", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"\"abc", TokenKind::String},
+      {0, u"{x}", TokenKind::InBraces},
+      {3, u"y", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"\"s\"}x", u"{abc", u"x"},
-     rsUnKnown,
-     {{0, u"\"s\"", tkString},
-      {3, u"}", tkUnknown},
-      {4, u"x", tkIdentifier},
-      {0, u"{abc", tkInBraces},
-      {0, u"x", tkIdentifier}},
-     rsInBraces},
+     RangeState::Unknown,
+     {{0, u"\"s\"", TokenKind::String},
+      {3, u"}", TokenKind::Unknown},
+      {4, u"x", TokenKind::Identifier},
+      {0, u"{abc", TokenKind::InBraces},
+      {0, u"x", TokenKind::Identifier}},
+     RangeState::InBraces},
     {{u"\"ab\r\nc"},
-     rsUnKnown,
-     {{0, u"\"ab", tkString}, {3, u"\r\n", tkUnknown}, {5, u"c", tkIdentifier}},
-     rsString},
+     RangeState::Unknown,
+     {{0, u"\"ab", TokenKind::String},
+      {3, u"\r\n", TokenKind::Unknown},
+      {5, u"c", TokenKind::Identifier}},
+     RangeState::String},
 
     // Directives and hex strings.
     {{u"#LOG", u"#inc", u"#include"},
-     rsUnKnown,
-     {{0, u"#LOG", tkDirectives}, {0, u"#inc", tkDirectives}, {0, u"#include", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"#LOG", TokenKind::Directives},
+      {0, u"#inc", TokenKind::Directives},
+      {0, u"#include", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"#6A00E8#", u"##"},
-     rsUnKnown,
-     {{0, u"#6A00E8#", tkHexString}, {0, u"##", tkHexString}},
-     rsUnKnown},
-    {{u"#12 34"}, rsUnKnown, {{0, u"#12 34", tkHexString}}, rsHexString},
-    {{u"#"}, rsUnKnown, {{0, u"#", tkHexString}}, rsHexString},
+     RangeState::Unknown,
+     {{0, u"#6A00E8#", TokenKind::HexString}, {0, u"##", TokenKind::HexString}},
+     RangeState::Unknown},
+    {{u"#12 34"},
+     RangeState::Unknown,
+     {{0, u"#12 34", TokenKind::HexString}},
+     RangeState::HexString},
+    {{u"#"}, RangeState::Unknown, {{0, u"#", TokenKind::HexString}}, RangeState::HexString},
     {{u"#i", u"#in", u"#lo"},
-     rsUnKnown,
-     {{0, u"#i", tkHexString}, {0, u"#in", tkHexString}, {0, u"#lo", tkHexString}},
-     rsHexString},
+     RangeState::Unknown,
+     {{0, u"#i", TokenKind::HexString},
+      {0, u"#in", TokenKind::HexString},
+      {0, u"#lo", TokenKind::HexString}},
+     RangeState::HexString},
 
     // Comments.
     {{u"a / b"},
-     rsUnKnown,
-     {{0, u"a", tkIdentifier},
-      {1, u" ", tkUnknown},
-      {2, u"/", tkIdentifier},
-      {3, u" ", tkUnknown},
-      {4, u"b", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"a", TokenKind::Identifier},
+      {1, u" ", TokenKind::Unknown},
+      {2, u"/", TokenKind::Identifier},
+      {3, u" ", TokenKind::Unknown},
+      {4, u"b", TokenKind::Identifier}},
+     RangeState::Unknown},
     {{u"/*", u"b */ c"},
-     rsUnKnown,
-     {{0, u"/*", tkComment},
-      {0, u"b */", tkComment},
-      {4, u" ", tkUnknown},
-      {5, u"c", tkIdentifier}},
-     rsUnKnown},
-    {{u"/*", u"", u"x"}, rsUnKnown, {{0, u"/*", tkComment}, {0, u"x", tkComment}}, rsBlockComment},
+     RangeState::Unknown,
+     {{0, u"/*", TokenKind::Comment},
+      {0, u"b */", TokenKind::Comment},
+      {4, u" ", TokenKind::Unknown},
+      {5, u"c", TokenKind::Identifier}},
+     RangeState::Unknown},
+    {{u"/*", u"", u"x"},
+     RangeState::Unknown,
+     {{0, u"/*", TokenKind::Comment}, {0, u"x", TokenKind::Comment}},
+     RangeState::BlockComment},
     {{u"/*x*/y"},
-     rsUnKnown,
-     {{0, u"/*", tkComment}, {2, u"x*/", tkComment}, {5, u"y", tkIdentifier}},
-     rsUnKnown},
-    {{u"a*"}, rsBlockComment, {{0, u"a*", tkComment}}, rsBlockComment},
-    {{u"*/"}, rsBlockComment, {{0, u"*/", tkComment}}, rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"/*", TokenKind::Comment},
+      {2, u"x*/", TokenKind::Comment},
+      {5, u"y", TokenKind::Identifier}},
+     RangeState::Unknown},
+    {{u"a*"}, RangeState::BlockComment, {{0, u"a*", TokenKind::Comment}}, RangeState::BlockComment},
+    {{u"*/"}, RangeState::BlockComment, {{0, u"*/", TokenKind::Comment}}, RangeState::Unknown},
     // Line breaks and NUL stay tokens of their own inside a block comment.
     {{u"\r\nx\0*/y"sv},
-     rsBlockComment,
-     {{0, u"\r\n", tkUnknown}, {2, u"x\0*/"sv, tkComment}, {6, u"y", tkIdentifier}},
-     rsUnKnown},
-    {{u"\0x"sv}, rsBlockComment, {{0, u"\0"sv, tkNull}, {1, u"x", tkComment}}, rsBlockComment},
+     RangeState::BlockComment,
+     {{0, u"\r\n", TokenKind::Unknown},
+      {2, u"x\0*/"sv, TokenKind::Comment},
+      {6, u"y", TokenKind::Identifier}},
+     RangeState::Unknown},
+    {{u"\0x"sv},
+     RangeState::BlockComment,
+     {{0, u"\0"sv, TokenKind::Null}, {1, u"x", TokenKind::Comment}},
+     RangeState::BlockComment},
     {{u"*/ x"},
-     rsUnKnown,
-     {{0, u"*", tkUnknown}, {1, u"/", tkIdentifier}, {2, u" ", tkUnknown}, {3, u"x", tkIdentifier}},
-     rsUnKnown},
+     RangeState::Unknown,
+     {{0, u"*", TokenKind::Unknown},
+      {1, u"/", TokenKind::Identifier},
+      {2, u" ", TokenKind::Unknown},
+      {3, u"x", TokenKind::Identifier}},
+     RangeState::Unknown},
     // Nothing resets the range at a line end.
     {{u"// c", u"mov"},
-     rsUnKnown,
-     {{0, u"// c", tkComment}, {0, u"mov", tkCommands}},
-     rsLineComment},
-    {{u"x"}, rsHexString, {{0, u"x", tkIdentifier}}, rsHexString},
+     RangeState::Unknown,
+     {{0, u"// c", TokenKind::Comment}, {0, u"mov", TokenKind::Commands}},
+     RangeState::LineComment},
+    {{u"x"}, RangeState::HexString, {{0, u"x", TokenKind::Identifier}}, RangeState::HexString},
 };
 
 TEST(ScriptTokenizer, TokenizesLinesAsExpected)
@@ -293,46 +352,46 @@ TEST(ScriptTokenizer, TokenizesLinesAsExpected)
 TEST(ScriptTokenizer, EndOfLineTokenStaysCurrent)
 {
     ScriptTokenizer t;
-    EXPECT_TRUE(t.getEol()); // no line yet
+    EXPECT_TRUE(t.atEol()); // no line yet
     t.next();
-    EXPECT_TRUE(t.getEol());
+    EXPECT_TRUE(t.atEol());
 
     t.setLine(u"ab"_s);
-    EXPECT_EQ(t.getToken(), u"ab");
+    EXPECT_EQ(t.token(), u"ab");
     t.next();
-    ASSERT_TRUE(t.getEol());
-    EXPECT_EQ(t.getTokenID(), tkNull);
-    EXPECT_EQ(t.getTokenKind(), 13);
-    EXPECT_EQ(t.getTokenPos(), 2);
-    EXPECT_TRUE(t.getToken().isEmpty());
+    ASSERT_TRUE(t.atEol());
+    EXPECT_EQ(t.tokenKind(), TokenKind::Null);
+    EXPECT_EQ(t.tokenKindNumber(), 13);
+    EXPECT_EQ(t.tokenPos(), 2);
+    EXPECT_TRUE(t.token().isEmpty());
     for (int i = 0; i < 3; ++i) {
         t.next();
-        EXPECT_TRUE(t.getEol());
-        EXPECT_EQ(t.getTokenPos(), 2);
-        EXPECT_TRUE(t.getToken().isEmpty());
+        EXPECT_TRUE(t.atEol());
+        EXPECT_EQ(t.tokenPos(), 2);
+        EXPECT_TRUE(t.token().isEmpty());
     }
 
     t.setLine(QString()); // an empty line yields no token
-    EXPECT_TRUE(t.getEol());
+    EXPECT_TRUE(t.atEol());
 }
 
 TEST(ScriptTokenizer, RangeIsTheLowestByteOfTheStoredValue)
 {
     ScriptTokenizer t;
     t.setRange(0x102);
-    EXPECT_EQ(t.getRange(), quintptr(rsBlockComment));
+    EXPECT_EQ(t.range(), quintptr(RangeState::BlockComment));
     t.setLine(u"x */ y"_s);
-    EXPECT_EQ(t.getTokenID(), tkComment);
-    EXPECT_EQ(t.getToken(), u"x */");
+    EXPECT_EQ(t.tokenKind(), TokenKind::Comment);
+    EXPECT_EQ(t.token(), u"x */");
 
     // Values without a name are carried like the others and change nothing.
     t.setRange(0xFF);
     t.setLine(u"a"_s);
-    EXPECT_EQ(t.getTokenID(), tkIdentifier);
-    EXPECT_EQ(t.getRange(), quintptr(0xFF));
+    EXPECT_EQ(t.tokenKind(), TokenKind::Identifier);
+    EXPECT_EQ(t.range(), quintptr(0xFF));
 
     t.resetRange();
-    EXPECT_EQ(t.getRange(), quintptr(rsUnKnown));
+    EXPECT_EQ(t.range(), quintptr(RangeState::Unknown));
 }
 
 TEST(ScriptTokenizer, UserCommandsAreCommandsAndKeywordsKeepTheirKind)
@@ -343,16 +402,17 @@ TEST(ScriptTokenizer, UserCommandsAreCommandsAndKeywordsKeepTheirKind)
     t.setUserCommands(commands.snapshot());
     const Tokenized got = tokenizeLines(t, {u"mycmd MyCmd eax mycmd2"_s, u"mycmd: x"_s});
     const std::vector<Tok> expected = {
-        {0, u"mycmd"_s, tkCommands},     {5, u" "_s, tkUnknown},      {6, u"MyCmd"_s, tkCommands},
-        {11, u" "_s, tkUnknown},         {12, u"eax"_s, tkRegisters}, {15, u" "_s, tkUnknown},
-        {16, u"mycmd2"_s, tkIdentifier}, {0, u"mycmd:"_s, tkLabel},   {6, u" "_s, tkUnknown},
-        {7, u"x"_s, tkIdentifier},
+        {0, u"mycmd"_s, TokenKind::Commands},     {5, u" "_s, TokenKind::Unknown},
+        {6, u"MyCmd"_s, TokenKind::Commands},     {11, u" "_s, TokenKind::Unknown},
+        {12, u"eax"_s, TokenKind::Registers},     {15, u" "_s, TokenKind::Unknown},
+        {16, u"mycmd2"_s, TokenKind::Identifier}, {0, u"mycmd:"_s, TokenKind::Label},
+        {6, u" "_s, TokenKind::Unknown},          {7, u"x"_s, TokenKind::Identifier},
     };
     EXPECT_EQ(got.tokens, expected);
 
     t.setUserCommands(nullptr);
     t.setLine(u"mycmd"_s);
-    EXPECT_EQ(t.getTokenID(), tkIdentifier);
+    EXPECT_EQ(t.tokenKind(), TokenKind::Identifier);
 }
 
 // --- Properties over random text --------------------------------------------------------------
@@ -386,16 +446,16 @@ TEST(ScriptTokenizer, TokensTileEveryLineAndEnd)
         t.setLine(line);
         int expectedStart = 0;
         int steps = 0;
-        while (!t.getEol()) {
-            ASSERT_EQ(t.getTokenPos(), expectedStart);
-            ASSERT_EQ(t.getToken(), QStringView(line).sliced(expectedStart, t.getToken().size()));
-            ASSERT_NE(t.getRange(), quintptr(rsLabel));
-            expectedStart += int(t.getToken().size());
+        while (!t.atEol()) {
+            ASSERT_EQ(t.tokenPos(), expectedStart);
+            ASSERT_EQ(t.token(), QStringView(line).sliced(expectedStart, t.token().size()));
+            ASSERT_NE(t.range(), quintptr(RangeState::Label));
+            expectedStart += int(t.token().size());
             ASSERT_LE(++steps, 2 * line.size() + 2);
             t.next();
         }
         EXPECT_EQ(expectedStart, line.size());
-        EXPECT_EQ(t.getTokenPos(), line.size());
+        EXPECT_EQ(t.tokenPos(), line.size());
     }
 }
 
@@ -460,13 +520,12 @@ TEST(ScriptTokenizer, LineByLineAndOnePassAgree)
             ScriptTokenizer t;
             t.setLine(text);
             int lineStart = 0;
-            for (int line = 0; !t.getEol(); t.next()) {
-                if (t.getToken() == u"\r\n" && t.getTokenPos() == lineStart + lines[line].size()) {
+            for (int line = 0; !t.atEol(); t.next()) {
+                if (t.token() == u"\r\n" && t.tokenPos() == lineStart + lines[line].size()) {
                     lineStart += int(lines[line++].size()) + 2;
                     continue;
                 }
-                onePass.push_back(
-                    {t.getTokenPos() - lineStart, t.getToken().toString(), t.getTokenID()});
+                onePass.push_back({t.tokenPos() - lineStart, t.token().toString(), t.tokenKind()});
             }
         }
 
@@ -483,7 +542,7 @@ TEST(ScriptTokenizer, LineByLineAndOnePassAgree)
                 t.setRange(stored);
             const Tokenized one = tokenizeLines(t, {lines[i]});
             editor.insert(editor.end(), one.tokens.begin(), one.tokens.end());
-            stored = t.getRange();
+            stored = t.range();
         }
         EXPECT_EQ(editor, carried.tokens);
         if (HasFailure())
@@ -506,7 +565,7 @@ public:
             m_keywords.emplace(k.word, k.kind);
     }
 
-    TRangeState range = rsUnKnown;
+    RangeState range = RangeState::Unknown;
 
     void setLine(const QString &text)
     {
@@ -517,7 +576,7 @@ public:
             m_copy.push_back(lower <= 0xFFFF ? char16_t(lower) : c.unicode());
         }
         m_pos = 0;
-        m_kind = tkNull;
+        m_kind = TokenKind::Null;
         next();
     }
     bool eol() const { return m_pos == int(m_copy.size()) + 1; }
@@ -526,17 +585,17 @@ public:
     void next()
     {
         m_start = m_pos;
-        if (range == rsBlockComment) {
+        if (range == RangeState::BlockComment) {
             const char16_t c = at(m_pos);
             if (c == 0 || c == '\n' || c == '\r') {
                 single(c);
                 return;
             }
-            m_kind = tkComment;
+            m_kind = TokenKind::Comment;
             do {
                 if (at(m_pos) == '*' && at(m_pos + 1) == '/') {
                     m_pos += 2;
-                    range = rsUnKnown;
+                    range = RangeState::Unknown;
                     return;
                 }
                 advance();
@@ -547,17 +606,17 @@ public:
             m_resume = false;
         if (m_resume) {
             m_resume = false;
-            range = rsString;
+            range = RangeState::String;
             readTo('"', '{');
-            m_kind = tkString;
+            m_kind = TokenKind::String;
             return;
         }
         const char16_t c = at(m_pos);
         if (c == '"') {
             ++m_pos;
-            range = rsString;
+            range = RangeState::String;
             readTo('"', '{');
-            m_kind = tkString;
+            m_kind = TokenKind::String;
         } else if (c == '#') {
             if ((at(m_pos + 1) == 'i' && at(m_pos + 2) == 'n' && at(m_pos + 3) == 'c')
                 || (at(m_pos + 1) == 'l' && at(m_pos + 2) == 'o' && at(m_pos + 3) == 'g')) {
@@ -565,30 +624,30 @@ public:
                 return;
             }
             ++m_pos;
-            range = rsHexString;
+            range = RangeState::HexString;
             readTo('#');
-            m_kind = tkHexString;
+            m_kind = TokenKind::HexString;
         } else if (c == '/') {
             ++m_pos;
-            m_kind = tkComment;
+            m_kind = TokenKind::Comment;
             if (at(m_pos) == '/') {
                 ++m_pos;
-                range = rsLineComment;
+                range = RangeState::LineComment;
                 while (!atLineEnd(m_pos))
                     advance();
             } else if (at(m_pos) == '*') {
                 ++m_pos;
-                range = rsBlockComment;
+                range = RangeState::BlockComment;
             } else {
-                m_kind = tkIdentifier;
+                m_kind = TokenKind::Identifier;
             }
         } else if (c == '{') {
-            if (m_kind == tkString)
+            if (m_kind == TokenKind::String)
                 m_resume = true;
             ++m_pos;
-            range = rsInBraces;
+            range = RangeState::InBraces;
             readTo('}');
-            m_kind = tkInBraces;
+            m_kind = TokenKind::InBraces;
         } else if (c < 0x80 && (std::isalnum(int(c)) || c == '!' || c == '$' || c == '_')) {
             word();
         } else {
@@ -622,11 +681,11 @@ private:
         do {
             if (at(m_pos) == closing) {
                 ++m_pos;
-                range = rsUnKnown;
+                range = RangeState::Unknown;
                 return;
             }
             if (stopBefore && at(m_pos) == stopBefore) {
-                range = rsUnKnown;
+                range = RangeState::Unknown;
                 return;
             }
             advance();
@@ -638,7 +697,7 @@ private:
         ++m_pos;
         if (c == '\r' && at(m_pos) == '\n')
             ++m_pos;
-        m_kind = c == 0 ? tkNull : tkUnknown;
+        m_kind = c == 0 ? TokenKind::Null : TokenKind::Unknown;
     }
 
     void word()
@@ -658,8 +717,8 @@ private:
                 while (at(m_pos) != ':') // the label ends at the first colon after its start
                     ++m_pos;
                 ++m_pos;
-                range = rsUnKnown;
-                m_kind = tkLabel;
+                range = RangeState::Unknown;
+                m_kind = TokenKind::Label;
                 return;
             }
         }
@@ -668,20 +727,20 @@ private:
             ++end;
         const std::u16string word(m_copy.begin() + m_pos, m_copy.begin() + end);
         const auto keyword = m_keywords.find(word);
-        m_kind = keyword != m_keywords.end() ? keyword->second : tkIdentifier;
-        if (m_kind == tkIdentifier && m_commands
+        m_kind = keyword != m_keywords.end() ? keyword->second : TokenKind::Identifier;
+        if (m_kind == TokenKind::Identifier && m_commands
             && m_commands->contains(QStringView(word.data(), qsizetype(word.size()))))
-            m_kind = tkCommands;
+            m_kind = TokenKind::Commands;
         m_pos = end;
     }
 
     const UserCommandSet *m_commands;
-    std::map<std::u16string, TtkTokenKind> m_keywords;
+    std::map<std::u16string, TokenKind> m_keywords;
     QString m_line;
     std::u16string m_copy;
     int m_pos = 0;
     int m_start = 0;
-    TtkTokenKind m_kind = tkNull;
+    TokenKind m_kind = TokenKind::Null;
     bool m_resume = false;
 };
 
@@ -727,25 +786,25 @@ TEST(ScriptTokenizer, AgreesWithAPlainReadingOfTheRules)
             if (below(6) == 0) {
                 const int range = below(256);
                 tokenizer.setRange(quintptr(range));
-                reference.range = TRangeState(range);
+                reference.range = RangeState(range);
             }
             const int stopAfter = below(5) == 0 ? below(6) : -1;
             tokenizer.setLine(line);
             reference.setLine(line);
             for (int t = 0; !reference.eol() && t != stopAfter; ++t) {
-                got.push_back({tokenizer.getTokenPos(), tokenizer.getToken().toString(),
-                               tokenizer.getTokenID()});
+                got.push_back(
+                    {tokenizer.tokenPos(), tokenizer.token().toString(), tokenizer.tokenKind()});
                 expected.push_back(reference.token());
                 if (below(40) == 0) { // a range set between two tokens
                     const int range = below(8);
                     tokenizer.setRange(quintptr(range));
-                    reference.range = TRangeState(range);
+                    reference.range = RangeState(range);
                 }
                 tokenizer.next();
                 reference.next();
             }
-            EXPECT_EQ(tokenizer.getEol(), reference.eol());
-            EXPECT_EQ(tokenizer.getRange(), quintptr(reference.range));
+            EXPECT_EQ(tokenizer.atEol(), reference.eol());
+            EXPECT_EQ(tokenizer.range(), quintptr(reference.range));
             if (HasFailure())
                 break;
         }

@@ -32,10 +32,10 @@ TEST(UserCommandsThreads, ScansSeeWholeSetsWhileTheListChanges)
             tokenizer.setUserCommands(commands.snapshot());
             tokenizer.setLine(line);
             int commandsSeen = 0; // bit per word
-            for (int word = 0; !tokenizer.getEol(); tokenizer.next()) {
-                if (tokenizer.getTokenID() == tkUnknown)
+            for (int word = 0; !tokenizer.atEol(); tokenizer.next()) {
+                if (tokenizer.tokenKind() == TokenKind::Unknown)
                     continue;
-                if (tokenizer.getTokenID() == tkCommands)
+                if (tokenizer.tokenKind() == TokenKind::Commands)
                     commandsSeen |= 1 << word;
                 ++word;
             }

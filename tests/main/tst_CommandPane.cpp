@@ -238,10 +238,11 @@ TEST_F(CommandPane, UserCommandsAreColouredAsCommandsInTheScriptAndInThePane)
     ASSERT_TRUE(paneNames().contains(QStringLiteral("MYCMD")));
     editor().setAllText(QStringLiteral("mycmd 1\r\nothercmd 1"));
     editor().SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
-    EXPECT_EQ(int(editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)), int(tkCommands));
+    EXPECT_EQ(int(editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)),
+              int(TokenKind::Commands));
     const long second = long(editor().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
     EXPECT_EQ(int(editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, second)),
-              int(tkIdentifier));
+              int(TokenKind::Identifier));
 
     // In the pane each name takes the attribute of its class of script word.
     EXPECT_EQ(view().attributeIndexOf(QStringLiteral("MYCMD")),

@@ -90,10 +90,10 @@ protected:
 
 TEST(DocumentList, RecordsKeepTheirIdsThroughMovesAndRemovals)
 {
-    TEditors docs;
-    TEditor *a = docs.add();
-    TEditor *b = docs.add();
-    TEditor *c = docs.add();
+    DocumentList docs;
+    Document *a = docs.add();
+    Document *b = docs.add();
+    Document *c = docs.add();
     EXPECT_EQ(a->caption, "Untitled");
     EXPECT_EQ(QPoint(a->caretX, a->caretY), QPoint(1, 1));
     EXPECT_EQ(a->topLine, 1);
@@ -110,7 +110,7 @@ TEST(DocumentList, RecordsKeepTheirIdsThroughMovesAndRemovals)
     const quint64 removed = b->id;
     docs.remove(1);
     EXPECT_EQ(docs.indexOfId(removed), -1);
-    TEditor *d = docs.add(); // may reuse b's memory, never its id
+    Document *d = docs.add(); // may reuse b's memory, never its id
     EXPECT_GT(d->id, c->id);
     EXPECT_EQ(docs.indexOfId(removed), -1);
     EXPECT_EQ(docs.indexOfId(d->id), 2);
@@ -160,12 +160,12 @@ TEST_F(DocumentTabsTest, NewClearsTheBookmarksWhichTabChangesKeep)
     tabs->newFile();
     int column = 0;
     int line = 0;
-    EXPECT_FALSE(editor().getBookmark(3, column, line));
+    EXPECT_FALSE(editor().bookmark(3, column, line));
 
     open("a.txt", "1\r\n2\r\n3\r\n");
     editor().setBookmark(4, 1, 3);
     clickTab(0);
-    ASSERT_TRUE(editor().getBookmark(4, column, line));
+    ASSERT_TRUE(editor().bookmark(4, column, line));
     EXPECT_EQ(line, 3);
 }
 
@@ -248,7 +248,7 @@ TEST_F(DocumentTabsTest, SwitchingKeepsEachDocumentsUndoModifiedAndCaret)
 
     // The records' snapshots hold each document's own text.
     tabs->storeEditorState(tabs->currentIndex());
-    const TEditors &docs = tabs->documents();
+    const DocumentList &docs = tabs->documents();
     EXPECT_EQ(docs.at(1)->lines(), (QStringList {"alpha", ""}));
     EXPECT_EQ(docs.at(2)->lines(), (QStringList {"beta", ""}));
     EXPECT_EQ(docs.at(0)->lines(), QStringList());
@@ -333,7 +333,7 @@ TEST_F(DocumentTabsTest, CloseChoosesTheNeighbourAndEndsInTheNoDocumentState)
     EXPECT_TRUE(editor().isHidden());
     int column = 0;
     int line = 0;
-    EXPECT_FALSE(editor().getBookmark(1, column, line));
+    EXPECT_FALSE(editor().bookmark(1, column, line));
     EXPECT_EQ(editor().allText(), "");
     tabs->closeCurrent(); // nothing to close
     tabs->save();

@@ -53,7 +53,7 @@ protected:
     {
         int column = 0;
         int line = 0;
-        return editor().getBookmark(n, column, line) ? line : 0;
+        return editor().bookmark(n, column, line) ? line : 0;
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(Editing, ToggleBookmarkSetsMovesAndClears)
         if (c.markAfter) {
             int column = 0;
             int line = 0;
-            editor().getBookmark(3, column, line);
+            editor().bookmark(3, column, line);
             EXPECT_EQ(column, c.caret.x()); // the caret's column, not the old mark's
         }
         EXPECT_EQ(markLine(7), 2);

@@ -52,16 +52,16 @@ TEST(MainWindow, OpensAColouredScriptAndEditsItWithTheKeyBindings)
     editor.setFocus();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("unpack.vsc - Quillon by Marvane"));
 
-    EXPECT_EQ(styleAt(editor, 1, 1), int(tkLabel));
-    EXPECT_EQ(styleAt(editor, 2, 3), int(tkCommands));
-    EXPECT_EQ(styleAt(editor, 2, 7), int(tkRegisters));
-    EXPECT_EQ(styleAt(editor, 3, 3), int(tkUnCondJumps));
+    EXPECT_EQ(styleAt(editor, 1, 1), int(TokenKind::Label));
+    EXPECT_EQ(styleAt(editor, 2, 3), int(TokenKind::Commands));
+    EXPECT_EQ(styleAt(editor, 2, 7), int(TokenKind::Registers));
+    EXPECT_EQ(styleAt(editor, 3, 3), int(TokenKind::UnCondJumps));
 
     // Bookmark 2 at line 2, column 5; move away; jump back.
     editor.setCaretXY(QPoint(5, 2));
     QTest::keyClick(&editor, Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier); // Shift+2
     int column = 0, line = 0;
-    ASSERT_TRUE(editor.getBookmark(2, column, line));
+    ASSERT_TRUE(editor.bookmark(2, column, line));
     EXPECT_EQ(QPoint(column, line), QPoint(5, 2));
     QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&editor, Qt::Key_2, Qt::ControlModifier);
@@ -71,7 +71,7 @@ TEST(MainWindow, OpensAColouredScriptAndEditsItWithTheKeyBindings)
     editor.setCaretXY(QPoint(1, 4));
     QTest::keyClicks(&editor, QStringLiteral("ret"));
     EXPECT_EQ(editor.lineAt(3), QStringLiteral("ret"));
-    EXPECT_EQ(styleAt(editor, 4, 1), int(tkCallRet));
+    EXPECT_EQ(styleAt(editor, 4, 1), int(TokenKind::CallRet));
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor.lineAt(3), QString());
     EXPECT_TRUE(editor.isModified() == false);
