@@ -6,8 +6,11 @@
 #include "base/Windows1252.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -82,6 +85,27 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder(bytes);
 }
 
+// Qt's UTF-16 decoder lets a surrogate without its partner through. The editor cannot hold one
+// (it turns it into '?' on its own, and the file would then lose it without the question a save
+// asks for every other character it cannot write), so it becomes U+FFFD like any broken sequence.
+QString decodeUtf16(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    QString text = decodeWith(encoding, bytes);
+    const qsizetype n = text.size();
+    if (n == 0)
+        return text;
+    auto *units = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!QChar::isSurrogate(units[i]))
+            continue;
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+            ++i;
+        else
+            units[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 [[noreturn]] void throwFileError(const char *format, const QString &path, const QString &reason)
 {
     throw Error(QString::fromLatin1(format).arg(path, reason));
@@ -107,9 +131,9 @@ QString decodeScriptBytes(QByteArrayView bytes)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return decodeWith(QStringConverter::Utf8, bytes.sliced(3));
     if (bytes.startsWith("\xFF\xFE"))
-        return decodeWith(QStringConverter::Utf16LE, bytes.sliced(2));
+        return decodeUtf16(QStringConverter::Utf16LE, bytes.sliced(2));
     if (bytes.startsWith("\xFE\xFF"))
-        return decodeWith(QStringConverter::Utf16BE, bytes.sliced(2));
+        return decodeUtf16(QStringConverter::Utf16BE, bytes.sliced(2));
     switch (checkUtf8(bytes)) {
     case Utf8Check::Ascii:
         return QString::fromLatin1(bytes); // the same in every one of them, and the fastest
@@ -167,22 +191,53 @@ QByteArray encodeScriptText(QStringView text)
 
 QString readScriptFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Qt opens no folder but gives no reason for it.
-        const QString reason
-            = QFileInfo(path).isDir() ? qt_error_string(EISDIR) : file.errorString();
+    const auto cannotOpen = [&path](const QString &reason) {
         throwFileError("Cannot open file \"%1\". %2", path, reason);
+    };
+    // Opened without blocking and looked at before a byte is read: a FIFO would wait for a
+    // writer forever, and a device such as /dev/zero never ends.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        cannotOpen(qt_error_string(errno));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        cannotOpen(file.errorString());
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throwFileError("Cannot open file \"%1\". %2", path, file.errorString());
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        cannotOpen(qt_error_string(errno));
+    if (S_ISDIR(status.st_mode))
+        cannotOpen(qt_error_string(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        cannotOpen(QStringLiteral("It is not a regular file."));
+    if (status.st_size > MaxScriptFileSize)
+        cannotOpen(qt_error_string(EFBIG));
+
+    // Some files tell no size (those under /proc): read in pieces, never past the limit, also
+    // when the file grows while it is read.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(status.st_size));
+    constexpr qsizetype Piece = 64 * 1024;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        const qsizetype want = qMin(Piece, MaxScriptFileSize + 1 - at);
+        bytes.resize(at + want);
+        const qint64 got = file.read(bytes.data() + at, want);
+        if (got < 0)
+            cannotOpen(file.errorString());
+        bytes.truncate(at + qsizetype(got));
+        if (got == 0)
+            break;
+        if (bytes.size() > MaxScriptFileSize)
+            cannotOpen(qt_error_string(EFBIG));
+    }
     return decodeScriptBytes(bytes);
 }
 
 void writeScriptFile(const QString &path, QStringView text)
 {
-    const QString reason = writeFileAtomically(path, encodeScriptText(text));
+    const QString reason = writeFileKeepingIdentity(path, encodeScriptText(text));
     if (!reason.isEmpty())
         throwFileError("Cannot create file \"%1\". %2", path, reason);
 }

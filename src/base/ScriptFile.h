@@ -34,13 +34,22 @@ bool fitsWindows1252(QStringView text) noexcept;
 // becomes '?', a character outside the Basic Multilingual Plane (a surrogate pair) one '?'.
 QByteArray encodeScriptText(QStringView text);
 
+// The largest script file that is opened. The editor keeps the text in UTF-8 with int positions
+// (up to three bytes for each byte of the file) besides the copies made while it is read and
+// decoded: far beyond any script, and far below what would exhaust memory or the positions.
+inline constexpr qsizetype MaxScriptFileSize = 256 * 1024 * 1024;
+
 // Reads the whole file and decodes it (decodeScriptBytes). A file that cannot be read throws
-// quillon::Error "Cannot open file "<path>". <the system's reason>".
+// quillon::Error "Cannot open file "<path>". <the system's reason>"; so does, before anything is
+// read, a path that is not a regular file (a folder, a FIFO, a device) and a file larger than
+// MaxScriptFileSize.
 QString readScriptFile(const QString &path);
 
 // Writes encodeScriptText(text) to the file in one step: the old file stays as it was unless the
 // new one is complete. A symbolic link stays a link and its target is written; the file keeps its
-// permissions. Failure throws quillon::Error "Cannot create file "<path>". <the system's reason>".
+// permissions. A file with further hard links or of another owner, or in a folder that takes no
+// new file, is written over in place instead (writeFileKeepingIdentity), so that it stays the
+// same file. Failure throws quillon::Error "Cannot create file "<path>". <the system's reason>".
 void writeScriptFile(const QString &path, QStringView text);
 
 } // namespace quillon

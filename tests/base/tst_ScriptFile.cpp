@@ -12,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <functional>
 #include <string_view>
 
 using namespace quillon;
@@ -64,6 +70,34 @@ constexpr std::pair<unsigned char, char16_t> kC1Row[] = {
     {0x98, 0x02DC}, {0x99, 0x2122}, {0x9A, 0x0161}, {0x9B, 0x203A}, {0x9C, 0x0153}, {0x9D, 0x009D},
     {0x9E, 0x017E}, {0x9F, 0x0178},
 };
+
+struct stat statOf(const QString &path)
+{
+    struct stat status = {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+// The user "nobody" of most systems.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+// Runs check as a user without privileges and returns its result. Permission bits do not stop
+// root, so a test run as root runs it in a child process that has become kOtherUser.
+bool asUnprivilegedUser(const std::function<bool()> &check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(kOtherGroup) == 0
+            && ::setuid(kOtherUser) == 0 && check();
+        ::_exit(ok ? 0 : 1); // nothing of the test's own process runs in the child
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -129,6 +163,13 @@ TEST(ScriptFile, DecodesByByteOrderMarkThenUtf8ThenWindows1252)
         {"UTF-16LE mark", "\xFF\xFE\x61\0\xAC\x20\x3D\xD8\x00\xDE"sv, u"a\u20AC\U0001F600"},
         {"UTF-16BE mark", "\xFE\xFF\0a\x20\xAC"sv, u"a\u20AC"},
         {"UTF-16LE cut-off byte", "\xFF\xFE\x61\0b"sv, u"a\uFFFD"},
+        {"UTF-16LE lone high surrogate", "\xFF\xFE\x61\0\x00\xD8\x62\0"sv, u"a\uFFFDb"},
+        {"UTF-16LE lone low surrogate", "\xFF\xFE\x61\0\x00\xDC\x62\0"sv, u"a\uFFFDb"},
+        {"UTF-16LE high surrogate at the end", "\xFF\xFE\x61\0\x3D\xD8"sv, u"a\uFFFD"},
+        {"UTF-16LE two high surrogates, then a pair", "\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"sv,
+         u"\uFFFD\U0001F600"},
+        {"UTF-16LE pair in the wrong order", "\xFF\xFE\x00\xDE\x3D\xD8"sv, u"\uFFFD\uFFFD"},
+        {"UTF-16BE lone surrogate", "\xFE\xFF\0a\xDB\xFF\0b"sv, u"a\uFFFDb"},
         {"UTF-8 without mark", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u00E9\u20AC\U0001F600"},
         {"UTF-8 after a long ASCII run", "abcdefghijklmnopq\xC3\xA9", u"abcdefghijklmnopq\u00E9"},
         {"Latin-1 letters", "\xE9t\xE9", u"\u00E9t\u00E9"},
@@ -150,6 +191,8 @@ TEST(ScriptFile, DecodesByByteOrderMarkThenUtf8ThenWindows1252)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decodeScriptBytes(bytes(c.input)), text(c.output));
     }
+    // What a lone surrogate becomes cannot be written either: a save asks before it writes '?'.
+    EXPECT_FALSE(fitsWindows1252(decodeScriptBytes(bytes("\xFF\xFE\x61\0\x00\xD8\x62\0"sv))));
 }
 
 TEST(ScriptFile, EveryWindows1252CharacterSurvivesWriteAndRead)
@@ -201,6 +244,38 @@ TEST(ScriptFile, UnreadableFileGivesTheSystemsReason)
                 }).startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(refused)));
 }
 
+TEST(ScriptFile, WhatIsNoRegularFileOrTooLargeIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Sparse: takes no room on the disk, and nothing of it may be read.
+    const QString huge = dir.filePath(QStringLiteral("huge.txt"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(MaxScriptFileSize) + 1));
+    }
+    const QString notRegular = QStringLiteral("It is not a regular file.");
+    struct Case
+    {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {fifo, notRegular}, // no writer: opening it normally would wait forever
+        {QStringLiteral("/dev/zero"), notRegular}, // never ends
+        {QStringLiteral("/dev/null"), notRegular},
+        {dir.path(), qt_error_string(EISDIR)},
+        {huge, qt_error_string(EFBIG)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(errorOf([&] { readScriptFile(c.path); }),
+                  QStringLiteral("Cannot open file \"%1\". %2").arg(c.path, c.reason));
+    }
+}
+
 TEST(ScriptFile, FailedWriteLeavesEverythingAsItWasAndSaysWhy)
 {
     QTemporaryDir dir;
@@ -245,4 +320,74 @@ TEST(ScriptFile, WritingThroughLinkKeepsLinkAndPermissions)
     constexpr int modeBits = 0xF0FF;
     EXPECT_EQ(QFileInfo(target).permissions().toInt() & modeBits, permissions.toInt() & modeBits);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A save normally replaces the file with a new one, so a failed write never leaves half a file.
+// Where that new file would be another file than the one the user opened, it is written in place.
+TEST(ScriptFile, SavingKeepsHardLinksOwnerAndAReplaceWhereNothingChanges)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.vsc"));
+    writeRaw(plain, "old\r\n");
+    const ino_t plainBefore = statOf(plain).st_ino;
+    writeScriptFile(plain, u"new");
+    EXPECT_EQ(readRaw(plain), QByteArray("new\r\n"));
+    EXPECT_NE(statOf(plain).st_ino, plainBefore); // the atomic replace
+
+    const QString linked = dir.filePath(QStringLiteral("linked.vsc"));
+    const QString other = dir.filePath(QStringLiteral("other-name.vsc"));
+    writeRaw(linked, "a longer old text\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(other).constData()),
+              0);
+    const ino_t linkedBefore = statOf(linked).st_ino;
+    writeScriptFile(linked, u"new");
+    EXPECT_EQ(readRaw(other), QByteArray("new\r\n")); // cut to the new length
+    EXPECT_EQ(statOf(linked).st_ino, linkedBefore);
+    EXPECT_EQ(statOf(linked).st_nlink, nlink_t(2));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no leftovers
+}
+
+TEST(ScriptFile, SavingAnotherUsersFileKeepsItTheirs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file that belongs to another user";
+    QTemporaryDir dir;
+    const QString theirs = dir.filePath(QStringLiteral("theirs.vsc"));
+    writeRaw(theirs, "old\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), kOtherUser, kOtherGroup), 0);
+    writeScriptFile(theirs, u"new");
+    EXPECT_EQ(readRaw(theirs), QByteArray("new\r\n"));
+    EXPECT_EQ(statOf(theirs).st_uid, kOtherUser);
+    EXPECT_EQ(statOf(theirs).st_gid, kOtherGroup);
+}
+
+TEST(ScriptFile, WritableFileInAFolderThatTakesNoNewFileIsSaved)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString writable = folder + QStringLiteral("/writable.vsc");
+    const QString readOnly = folder + QStringLiteral("/read-only.vsc");
+    writeRaw(writable, "old\r\n");
+    writeRaw(readOnly, "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadOther));
+    if (::geteuid() == 0) {
+        // The files belong to the user the check runs as; the folders stay root's.
+        for (const QString &file : {writable, readOnly})
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOtherUser, kOtherGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+    EXPECT_TRUE(asUnprivilegedUser([&] {
+        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+            return false; // the folder must really refuse new files
+        writeScriptFile(writable, u"new");
+        const QString refused = errorOf([&] { writeScriptFile(readOnly, u"new"); });
+        return refused.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(readOnly));
+    }));
+    EXPECT_EQ(readRaw(writable), QByteArray("new\r\n"));
+    EXPECT_EQ(readRaw(readOnly), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    ::chmod(QFile::encodeName(folder).constData(), 0755); // so that the folder can be removed
 }

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 
 using namespace quillon;
@@ -220,6 +223,53 @@ TEST_F(DocumentTabsTest, FailedOpenChangesNothing)
     // Switching away and back still finds the text where it belongs.
     tabs->newFile();
     EXPECT_EQ(textsByVisiting(), (QStringList {"first", ""}));
+}
+
+// A FIFO would block the program until somebody writes to it, a device would be read until
+// memory runs out: every way a file comes in shows an error before reading, and the program goes
+// on with the documents it has.
+TEST_F(DocumentTabsTest, WhatIsNoRegularFileGetsAnErrorFromEveryWayIn)
+{
+    const QString fifo = path("fifo.vsc");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = QStringLiteral("/dev/zero");
+    type("first");
+    QSignalSpy opened(tabs.get(), &DocumentTabs::fileOpened);
+
+    struct Way
+    {
+        const char *name;
+        std::function<void(const QString &)> open;
+    };
+    const Way ways[] = {
+        {"command line", [&](const QString &p) { EXPECT_FALSE(tabs->openFileInCurrentTab(p)); }},
+        {"hand-off", [&](const QString &p) { EXPECT_FALSE(tabs->openFileInNewTab(p)); }},
+        {"open dialog",
+         [&](const QString &p) {
+             prompts.replies.push_back(p);
+             tabs->openFile();
+         }},
+        {"drop", [&](const QString &p) { emit editor().filesDropped({p}); }},
+    };
+    for (const Way &way : ways) {
+        for (const QString &p : {fifo, zero}) {
+            SCOPED_TRACE(std::string(way.name) + " " + p.toStdString());
+            prompts.asked.clear();
+            way.open(p);
+            EXPECT_EQ(prompts.asked.filter("error: ").size(), 1)
+                << prompts.asked.join('\n').toStdString();
+            const QString expected
+                = QStringLiteral("error: Cannot open file \"%1\". It is not a regular file.")
+                      .arg(p);
+            EXPECT_TRUE(prompts.asked.contains(expected)) << prompts.asked.join('\n').toStdString();
+            EXPECT_EQ(captions(), QStringList {"Untitled1"});
+            EXPECT_EQ(editor().allText(), "first");
+        }
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    // The program goes on: a real file still opens.
+    open("after.vsc", "after");
+    EXPECT_EQ(captions(), (QStringList {"Untitled1", "after.vsc"}));
 }
 
 TEST_F(DocumentTabsTest, SwitchingKeepsEachDocumentsUndoModifiedAndCaret)
