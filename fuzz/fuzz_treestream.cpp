@@ -1,7 +1,10 @@
 // Loads arbitrary bytes as a tree stream with a record like the command database's (name,
 // description, flag) plus an optional integer. Whatever was loaded, also a partial tree after a
 // failure, must save, and that stream must load without error and save to the same bytes.
+// Read from a device, the same bytes give the same tree, the same error and the same length.
 #include "commands/TreeStream.h"
+
+#include <QBuffer>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,11 +55,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
     Tree tree;
     useRecords(tree);
+    qsizetype read = -1;
+    QString error;
     try {
-        if (loadFromStream(tree, input) > input.size())
+        read = loadFromStream(tree, input);
+        if (read > input.size())
             std::abort();
-    } catch (const TreeStreamError &) { }
+    } catch (const TreeStreamError &e) {
+        error = e.message();
+    }
     const QByteArray saved = saveToStream(tree);
+
+    QByteArray copy = input.toByteArray();
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    Tree fromDevice;
+    useRecords(fromDevice);
+    qsizetype readFromDevice = -1;
+    QString deviceError;
+    try {
+        readFromDevice = loadFromDevice(fromDevice, device);
+    } catch (const TreeStreamError &e) {
+        deviceError = e.message();
+    }
+    if (readFromDevice != read || deviceError != error || saveToStream(fromDevice) != saved)
+        std::abort();
+
     Tree again;
     useRecords(again);
     if (loadFromStream(again, saved) != saved.size() || saveToStream(again) != saved)

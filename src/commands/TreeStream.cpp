@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <new>
 #include <vector>
 
 namespace quillon {
@@ -206,6 +207,103 @@ private:
     std::vector<Frame> m_stack;
 };
 
+// The bytes a load reads: a whole stream in memory, or a device read piece by piece as the
+// loader gets to them. From a device only a window around the position is held, so a file is
+// never read into memory as a whole, and sizes that a damaged file claims allocate nothing
+// beyond the bytes that are really there.
+class Source
+{
+public:
+    explicit Source(QByteArrayView stream)
+        : m_view(stream)
+    { }
+    explicit Source(QIODevice &device)
+        : m_device(&device)
+    { }
+
+    qsizetype pos() const { return m_pos; }
+
+    // Whether `bytes` more bytes follow the position; reads them from the device when needed.
+    bool has(qsizetype bytes)
+    {
+        if (bytes <= held())
+            return true;
+        return m_device && pull(bytes);
+    }
+    // The bytes at the position; as many as has() confirmed.
+    const char *data() const { return m_view.data() + (m_pos - m_viewStart); }
+    void advance(qsizetype bytes) { m_pos += bytes; }
+
+    template<class T>
+    T take()
+    {
+        const T value = get<T>(data());
+        m_pos += qsizetype(sizeof(T));
+        return value;
+    }
+
+    // Passes over `bytes` bytes without keeping them; false when the stream ends first.
+    bool skip(qsizetype bytes)
+    {
+        if (bytes <= held() || !m_device) {
+            if (bytes > held())
+                return false;
+            m_pos += bytes;
+            return true;
+        }
+        bytes -= held();
+        m_pos += held();
+        dropHeld();
+        const qint64 skipped = m_device->skip(bytes);
+        if (skipped < 0)
+            fail(Failure::ReadError);
+        m_pos += qsizetype(skipped);
+        m_viewStart = m_pos;
+        return skipped == bytes;
+    }
+
+private:
+    // Read ahead in pieces of this size; a claimed size is only ever met with bytes read.
+    static constexpr qsizetype ReadAhead = 64 * 1024;
+    static constexpr qsizetype LargestPiece = 1024 * 1024;
+
+    qsizetype held() const { return m_viewStart + m_view.size() - m_pos; }
+
+    void dropHeld()
+    {
+        m_buffer.remove(0, m_pos - m_viewStart);
+        m_viewStart = m_pos;
+        m_view = m_buffer;
+    }
+
+    bool pull(qsizetype bytes)
+    {
+        dropHeld();
+        while (m_buffer.size() < bytes) {
+            const qsizetype missing = bytes - m_buffer.size();
+            const qsizetype piece = qMin(qMax(missing, ReadAhead), LargestPiece);
+            const qsizetype at = m_buffer.size();
+            if (m_buffer.capacity() < at + piece)
+                m_buffer.reserve(qMax(2 * m_buffer.capacity(), at + piece)); // a long chunk
+            m_buffer.resize(at + piece);
+            const qint64 got = m_device->read(m_buffer.data() + at, piece);
+            m_buffer.truncate(at + qMax<qint64>(got, 0));
+            m_view = m_buffer;
+            if (got < 0)
+                fail(Failure::ReadError);
+            if (got == 0)
+                return false;
+        }
+        return true;
+    }
+
+    QIODevice *m_device = nullptr;
+    QByteArray m_buffer; // from a device: the bytes held, starting at m_viewStart
+    QByteArrayView m_view; // the bytes held: the whole stream, or m_buffer
+    qsizetype m_viewStart = 0; // stream position of m_view's first byte
+    qsizetype m_pos = 0;
+};
+
 // Reads node chunks without recursion. A stream that ends early is reported deterministically:
 // when a node's own chunk header (its anchor) is cut short, "A node's anchor chunk is missing"
 // (2005), since the node chunk is not there; when anything inside a node is cut short (a
@@ -215,14 +313,11 @@ private:
 class Loader
 {
 public:
-    Loader(NodeTree &tree, QByteArrayView data, quint16 version, qsizetype pos)
+    Loader(NodeTree &tree, Source &source, quint16 version)
         : m_tree(tree)
-        , m_data(data)
+        , m_source(source)
         , m_version(version)
-        , m_pos(pos)
     { }
-
-    qsizetype pos() const { return m_pos; }
 
     void readNode(TreeNode &top)
     {
@@ -237,11 +332,11 @@ public:
                 beginNode(*m_tree.appendNode(frame.node));
                 continue;
             }
-            if (m_pos < frame.end) {
+            if (m_source.pos() < frame.end) {
                 readSubChunk(frame);
                 continue;
             }
-            if (m_pos != frame.end)
+            if (m_source.pos() != frame.end)
                 fail(Failure::UnexpectedData);
             m_stack.pop_back();
         }
@@ -255,14 +350,12 @@ private:
         quint32 childrenLeft;
     };
 
-    bool has(qsizetype bytes) const { return bytes <= m_data.size() - m_pos; }
+    bool has(qsizetype bytes) { return m_source.has(bytes); }
 
     template<class T>
     T take()
     {
-        const T value = get<T>(m_data.data() + m_pos);
-        m_pos += qsizetype(sizeof(T));
-        return value;
+        return m_source.take<T>();
     }
 
     void beginNode(TreeNode &node)
@@ -274,7 +367,7 @@ private:
         if (type != NodeChunk)
             fail(Failure::AnchorMissing);
         // A negative size puts the end before the body: the end check fails at once.
-        m_stack.push_back({&node, m_pos + size, 0});
+        m_stack.push_back({&node, m_source.pos() + size, 0});
     }
 
     void readSubChunk(Frame &frame)
@@ -296,23 +389,28 @@ private:
             readBase(frame);
             return;
         }
+        if (type != UserChunk && type != CaptionChunk) {
+            if (!m_source.skip(size))
+                fail(Failure::UnexpectedData);
+            return;
+        }
         if (!has(size))
             fail(Failure::UnexpectedData);
-        const qsizetype bodyStart = m_pos;
+        const char *body = m_source.data();
         if (type == UserChunk) {
             if (const auto &onLoadNode = m_tree.streamHandlers().onLoadNode) {
-                RecordReader reader(m_data.sliced(bodyStart, size));
+                RecordReader reader(QByteArrayView(body, size));
                 onLoadNode(node, reader);
             }
-        } else if (type == CaptionChunk) {
+        } else {
             // An odd last byte belongs to no code unit and is dropped.
-            const QString caption = getUtf16(m_data.data() + bodyStart, size / 2);
+            const QString caption = getUtf16(body, size / 2);
             node.setCaption(caption);
             if (const auto &onNewText = m_tree.streamHandlers().onNewText)
                 onNewText(node, caption);
         }
         // Whatever a record handler read, the next chunk starts right after this body.
-        m_pos = bodyStart + size;
+        m_source.advance(size);
     }
 
     void readBase(Frame &frame)
@@ -348,9 +446,8 @@ private:
     }
 
     NodeTree &m_tree;
-    QByteArrayView m_data;
+    Source &m_source;
     quint16 m_version;
-    qsizetype m_pos;
     std::vector<Frame> m_stack;
 };
 
@@ -446,35 +543,56 @@ QByteArray saveToStream(NodeTree &tree)
     return stream;
 }
 
-qsizetype loadFromStream(NodeTree &tree, QByteArrayView stream)
+namespace {
+
+qsizetype load(NodeTree &tree, Source &source)
 {
     tree.clear();
-    if (stream.size() < MagicSize)
-        fail(Failure::NotEnoughData);
-    const auto unit = [&](int i) { return get<quint16>(stream.data() + 2 * i); };
-    // The version (unit 3) and the blank (unit 4) are not part of the signature.
-    if (unit(0) != MagicFirst || unit(1) != u'V' || unit(2) != u'T' || unit(5) != MagicLast)
-        fail(Failure::WrongFormat);
-    const quint16 version = unit(3);
-    if (version > CurrentVersion)
-        fail(Failure::UnknownVersion);
+    // Whatever cannot be allocated while the tree is read (a record or a caption larger than
+    // memory) is a damaged stream like any other: the nodes read so far stay.
+    try {
+        if (!source.has(MagicSize))
+            fail(Failure::NotEnoughData);
+        const auto unit = [&](int i) { return get<quint16>(source.data() + 2 * i); };
+        // The version (unit 3) and the blank (unit 4) are not part of the signature.
+        if (unit(0) != MagicFirst || unit(1) != u'V' || unit(2) != u'T' || unit(5) != MagicLast)
+            fail(Failure::WrongFormat);
+        const quint16 version = unit(3);
+        if (version > CurrentVersion)
+            fail(Failure::UnknownVersion);
+        source.advance(MagicSize);
 
-    qsizetype pos = MagicSize;
-    quint32 count = UncountedNodes;
-    if (version == CurrentVersion) {
-        if (stream.size() - pos < 4)
-            fail(Failure::ReadError);
-        count = get<quint32>(stream.data() + pos);
-        pos += 4;
+        quint32 count = UncountedNodes;
+        if (version == CurrentVersion) {
+            if (!source.has(4))
+                fail(Failure::ReadError);
+            count = source.take<quint32>();
+        }
+        // A count larger than the chunks present loads what is there; bytes after the last
+        // counted node are not read.
+        Loader loader(tree, source, version);
+        while (count != 0 && source.has(1)) {
+            --count;
+            loader.readNode(*tree.appendNode(nullptr));
+        }
+    } catch (const std::bad_alloc &) {
+        fail(Failure::ReadError);
     }
-    // A count larger than the chunks present loads what is there; bytes after the last
-    // counted node are not read.
-    Loader loader(tree, stream, version, pos);
-    while (loader.pos() < stream.size() && count != 0) {
-        --count;
-        loader.readNode(*tree.appendNode(nullptr));
-    }
-    return loader.pos();
+    return source.pos();
+}
+
+} // namespace
+
+qsizetype loadFromStream(NodeTree &tree, QByteArrayView stream)
+{
+    Source source(stream);
+    return load(tree, source);
+}
+
+qsizetype loadFromDevice(NodeTree &tree, QIODevice &device)
+{
+    Source source(device);
+    return load(tree, source);
 }
 
 void saveToFile(NodeTree &tree, const QString &fileName)
@@ -488,15 +606,11 @@ void saveToFile(NodeTree &tree, const QString &fileName)
 
 void loadFromFile(NodeTree &tree, const QString &fileName)
 {
-    // The whole file is read before the tree is touched; nobody can change it under the load.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw TreeStreamError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()), 0);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(Failure::ReadError);
-    loadFromStream(tree, bytes);
+    loadFromDevice(tree, file);
 }
 
 void copyTree(NodeTree &source, NodeTree &target)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QStringView>
 
@@ -79,13 +80,18 @@ QByteArray saveToStream(NodeTree &tree);
 // Replaces the content of tree with the stream. The tree is cleared first, before the header
 // is checked; on a failure inside the nodes the tree keeps every node read so far, the node
 // being read included with what was read of it. Returns the number of bytes read: bytes after
-// the last counted node are left alone. Throws TreeStreamError.
+// the last counted node are left alone. Throws TreeStreamError, also when memory runs out.
 qsizetype loadFromStream(NodeTree &tree, QByteArrayView stream);
+
+// The same from a device, read from its current position only as far as the load gets: never
+// past the last counted node, and no more into memory at a time than the chunk being read needs.
+// A device that fails to read fails with "Stream read error".
+qsizetype loadFromDevice(NodeTree &tree, QIODevice &device);
 
 // Writes the whole tree to a file, replacing it only once every byte is written.
 // Fails with "Cannot create file "<name>". <reason>".
 void saveToFile(NodeTree &tree, const QString &fileName);
-// Reads the whole file, then loads it. A file that cannot be opened fails with
+// Loads the file as loadFromDevice() does. A file that cannot be opened fails with
 // "Cannot open file "<name>". <reason>" and leaves the tree untouched.
 void loadFromFile(NodeTree &tree, const QString &fileName);
 

@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using namespace quillon;
 using namespace Qt::StringLiterals;
@@ -268,6 +271,41 @@ TEST_F(CommandDatabaseTest, SetsADamagedStartUpFileAsideBeforeWritingOverIt)
     // Only the damaged file is kept: later stores leave the backup alone.
     EXPECT_EQ(db.store(), QString());
     EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
+}
+
+// A file far larger than memory: read only as far as its counted commands, or, where it claims
+// more than it holds, a damaged file like any other.
+TEST_F(CommandDatabaseTest, AHugeFileIsReadOnlyAsFarAsItsCommands)
+{
+    const QByteArray full = builtInCommandsStream();
+    const auto writeSparse = [](const QByteArray &start, qint64 size) {
+        QFile file(u"Commands.dat"_s);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(start);
+        ASSERT_TRUE(file.resize(size)); // sparse: takes no room on the disk
+    };
+    writeSparse(full, qint64(4) << 30);
+    CommandDatabase db(userCommands);
+    EXPECT_EQ(db.open(), QString());
+    EXPECT_EQ(db.tree().topLevelCount(), 147);
+    EXPECT_FALSE(db.setsAsideDamagedFile());
+
+    // One command whose caption claims nearly 2 GiB in a file that holds 16 MiB of zeros.
+    QByteArray claims = full.first(16);
+    claims[12] = 1; // the count
+    const auto i32 = [](qint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    QByteArray base = i32(2) + i32(17) + QByteArray(17, '\0');
+    claims += i32(1) + i32(INT_MAX - 64) + base + i32(3) + i32(INT_MAX - 128);
+    writeSparse(claims, 16 << 20);
+    CommandDatabase damaged(userCommands);
+    EXPECT_EQ(damaged.open(), u"Stream data corrupt. Unexpected data after node's end position."_s);
+    EXPECT_TRUE(damaged.setsAsideDamagedFile());
+    EXPECT_TRUE(damaged.store().contains(u"\"Commands.dat.bak\""_s));
+    EXPECT_EQ(QFileInfo(u"Commands.dat.bak"_s).size(), 16 << 20);
 }
 
 TEST_F(CommandDatabaseTest, NeverWritesOverADamagedFileThatCouldNotBeSetAside)

@@ -4,13 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -897,4 +900,177 @@ TEST(TreeStreamFile, FileErrorsNameTheFileAndTheReason)
         EXPECT_EQ(e.helpContext(), 2002);
     }
     EXPECT_TRUE(tree.isEmpty());
+}
+
+// ---- Devices ---------------------------------------------------------------------------------
+
+namespace {
+
+// A source like a pipe or a device: the bytes of a stream, then `trailing` zero bytes (without end
+// when negative), at most `piece` bytes per read, and a read error once `failAt` bytes were given.
+// Counts the bytes handed out and the largest read asked for.
+class FeedDevice : public QIODevice
+{
+public:
+    FeedDevice(QByteArray bytes, qint64 trailing, qint64 piece = LLONG_MAX, qint64 failAt = -1)
+        : m_bytes(std::move(bytes))
+        , m_trailing(trailing)
+        , m_piece(piece)
+        , m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 handedOut() const { return m_pos; }
+    qint64 largestRequest() const { return m_largest; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        m_largest = std::max(m_largest, maxSize);
+        if (m_failAt >= 0 && m_pos >= m_failAt)
+            return -1;
+        const qint64 end = m_trailing < 0 ? LLONG_MAX : m_bytes.size() + m_trailing;
+        const qint64 n = std::min({maxSize, m_piece, end - m_pos});
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = m_pos + i < m_bytes.size() ? m_bytes[qsizetype(m_pos + i)] : '\0';
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_trailing;
+    qint64 m_piece;
+    qint64 m_failAt;
+    qint64 m_pos = 0;
+    qint64 m_largest = 0;
+};
+
+Outcome loadDevice(NodeTree &tree, QIODevice &device)
+{
+    try {
+        loadFromDevice(tree, device);
+        return Success;
+    } catch (const TreeStreamError &e) {
+        return {e.message(), e.helpContext()};
+    }
+}
+
+} // namespace
+
+TEST(TreeStreamDevice, ReadsNoFurtherThanTheCountedNodes)
+{
+    // What follows the counted nodes never ends, like /dev/zero.
+    constexpr qint64 ReadAhead = 64 * 1024;
+    for (quint32 count : {0u, 1u, 2u}) {
+        SCOPED_TRACE(count);
+        QByteArray stream = header(count);
+        for (quint32 i = 0; i < count; ++i)
+            stream += leaf(QStringLiteral("n%1").arg(i));
+        FeedDevice device(stream, -1);
+        Tree tree;
+        EXPECT_EQ(loadFromDevice(tree, device), stream.size());
+        EXPECT_EQ(tree.topLevelCount(), int(count));
+        EXPECT_LE(device.handedOut(), stream.size() + ReadAhead);
+    }
+}
+
+TEST(TreeStreamDevice, ClaimedSizesAllocateNothingBeyondTheBytesThatAreThere)
+{
+    // Every claim is near 2 GiB; the device holds a few kilobytes after it.
+    constexpr qint32 Huge = INT_MAX - 64;
+    const QByteArray base = baseChunk();
+    const Outcome unexpected {UnexpectedData, 2006};
+    struct Case
+    {
+        const char *name;
+        QByteArray nodes;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"caption", i32(1) + i32(Huge) + base + i32(3) + i32(Huge - 41), unexpected},
+        {"record", i32(1) + i32(Huge) + base + i32(4) + i32(Huge - 41), unexpected},
+        {"unknown chunk", i32(1) + i32(Huge) + base + i32(9) + i32(Huge - 41), unexpected},
+        {"node", i32(1) + i32(Huge) + base, unexpected},
+        {"child count", nodeChunk(baseChunk({0xFFFFFFFF})), {AnchorMissing, 2005}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FeedDevice device(header(1) + c.nodes, 5000);
+        Tree tree;
+        useRecords(tree);
+        EXPECT_EQ(loadDevice(tree, device), c.outcome);
+        EXPECT_LE(device.largestRequest(), 1024 * 1024);
+        EXPECT_EQ(tree.topLevelCount(), 1);
+    }
+}
+
+TEST(TreeStreamDevice, ReadsWhatMemoryReadsWhateverPiecesTheBytesComeIn)
+{
+    Tree source;
+    useRecords(source);
+    fillNested(source);
+    const QByteArray bytes = saveToStream(source);
+    for (qint64 piece : {1, 7, 4096}) {
+        for (qsizetype n = 0; n <= bytes.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "piece " << piece << ", " << n << " bytes");
+            Tree fromMemory;
+            useRecords(fromMemory);
+            const Outcome expected = load(fromMemory, bytes.left(n));
+            FeedDevice device(bytes.left(n), 0, piece);
+            Tree fromDevice;
+            useRecords(fromDevice);
+            ASSERT_EQ(loadDevice(fromDevice, device), expected);
+            EXPECT_EQ(saveToStream(fromDevice), saveToStream(fromMemory));
+        }
+    }
+}
+
+TEST(TreeStreamDevice, AReadFailureOrExhaustedMemoryIsAStreamReadError)
+{
+    const QByteArray stream = header(3) + leaf(QStringLiteral("a")) + leaf(QStringLiteral("b"))
+        + leaf(QStringLiteral("c"));
+    const qsizetype twoNodes = 16 + 2 * leaf(QStringLiteral("a")).size();
+
+    FeedDevice failing(stream, 0, 1, twoNodes + 3);
+    Tree tree;
+    EXPECT_EQ(loadDevice(tree, failing), (Outcome {ReadError, 0}));
+    EXPECT_EQ(tree.topLevelCount(), 3); // the two read, and the one being read
+
+    // Memory that runs out while a record is read: the nodes read so far stay.
+    Tree starved;
+    int records = 0;
+    starved.setOnLoadNode([&records](Tree::Node &, RecordReader &) {
+        if (++records == 2)
+            throw std::bad_alloc();
+    });
+    const QByteArray withRecords = header(3) + leaf(QStringLiteral("a"), i32(1))
+        + leaf(QStringLiteral("b"), i32(2)) + leaf(QStringLiteral("c"), i32(3));
+    EXPECT_EQ(load(starved, withRecords), (Outcome {ReadError, 0}));
+    ASSERT_EQ(starved.topLevelCount(), 2);
+    EXPECT_EQ(starved.topLevelNode(0)->caption(), QStringLiteral("a"));
+}
+
+TEST(TreeStreamFile, AHugeFileIsReadOnlyAsFarAsItsCountedNodes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Commands.dat"));
+    Tree source;
+    useRecords(source);
+    fillNested(source);
+    const QByteArray bytes = saveToStream(source);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        // Sparse: 4 GiB of trailing bytes that take no room on the disk.
+        ASSERT_TRUE(file.resize(qint64(4) << 30));
+    }
+    Tree tree;
+    useRecords(tree);
+    loadFromFile(tree, path);
+    expectSameTrees(source, tree);
 }
