@@ -10,8 +10,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +26,8 @@ namespace {
 // waiting hand-offs look whether the modal dialog has gone.
 constexpr int RetryInterval = 100;
 constexpr int BusyPollInterval = 50;
+// How often the listening instance makes sure that its server still listens at its socket.
+constexpr int ServerCheckInterval = 2000;
 
 int remainingMs(const QDeadlineTimer &deadline)
 {
@@ -36,23 +40,43 @@ QString cannotCreate(const QString &path, const QString &reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-// The lock and the socket must not lie where another user can reach them.
+// The lock and the socket must not lie where another user can reach them. The folder is made
+// private from its creation on (mode 0700), and one of ours that others may enter is closed.
 void ensurePrivateFolder(const QString &folder)
 {
+    const auto refuse = [&folder](int error) {
+        throw SingleInstanceError(
+            QStringLiteral("Cannot create folder \"%1\". %2")
+                .arg(QDir::toNativeSeparators(folder), qt_error_string(error)));
+    };
+    const QByteArray name = QFile::encodeName(folder);
     if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder)) {
-            const int error = errno;
-            throw SingleInstanceError(
-                QStringLiteral("Cannot create folder \"%1\". %2")
-                    .arg(QDir::toNativeSeparators(folder), qt_error_string(error)));
-        }
-        QFile::setPermissions(
-            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+            refuse(errno);
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            refuse(errno);
     }
-    if (QFileInfo(folder).ownerId() != ::geteuid()) {
+    struct stat status;
+    if (::stat(name.constData(), &status) != 0)
+        refuse(errno);
+    if (!S_ISDIR(status.st_mode))
+        refuse(ENOTDIR);
+    if (status.st_uid != ::geteuid()) {
         throw SingleInstanceError(QStringLiteral("The folder \"%1\" belongs to another user.")
                                       .arg(QDir::toNativeSeparators(folder)));
     }
+    if ((status.st_mode & 0077) != 0 && ::chmod(name.constData(), status.st_mode & 0700) != 0)
+        refuse(errno);
+}
+
+// The inode of the socket at path, 0 when there is none.
+quint64 socketInode(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISSOCK(status.st_mode))
+        return 0;
+    return quint64(status.st_ino);
 }
 
 // QLockFile does not say why it could not create its file; creating it ourselves does.
@@ -76,8 +100,11 @@ bool defaultBusyCheck()
 SingleInstanceNames SingleInstanceNames::forCurrentUser()
 {
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::temp().filePath(QStringLiteral("quillon-%1").arg(::geteuid()));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        // The computer's name: a home folder shared between computers holds one instance each.
+        folder = QDir::home().filePath(QStringLiteral(".quillon-")
+                                       + QSysInfo::machineHostName().remove(u'/'));
+    }
     return inFolder(folder);
 }
 
@@ -95,6 +122,13 @@ SingleInstance::SingleInstance(SingleInstanceNames names, QObject *parent)
 {
     m_deliveryTimer.setSingleShot(true);
     connect(&m_deliveryTimer, &QTimer::timeout, this, &SingleInstance::deliverPending);
+    m_serverCheck.setInterval(ServerCheckInterval);
+    connect(&m_serverCheck, &QTimer::timeout, this, &SingleInstance::checkServer);
+}
+
+void SingleInstance::setServerCheckInterval(int milliseconds)
+{
+    m_serverCheck.setInterval(milliseconds);
 }
 
 SingleInstance::~SingleInstance()
@@ -166,6 +200,16 @@ SingleInstance::Sent SingleInstance::sendHandOff(const QByteArray &frames,
 void SingleInstance::listen()
 {
     Q_ASSERT(m_lock && m_lock->isLocked() && !m_server);
+    const QString reason = makeServer();
+    if (!reason.isEmpty())
+        throw SingleInstanceError(cannotCreate(m_names.serverName, reason));
+    m_accepting = true;
+    m_serverCheck.start();
+}
+
+QString SingleInstance::makeServer()
+{
+    delete m_server;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left behind by a crashed instance would make listen() fail; the lock says that
@@ -178,15 +222,31 @@ void SingleInstance::listen()
             reason = reason.section(QStringLiteral(": "), 1);
         delete m_server;
         m_server = nullptr;
-        throw SingleInstanceError(cannotCreate(m_names.serverName, reason));
+        m_socketInode = 0;
+        return reason;
     }
-    m_accepting = true;
+    m_socketInode = socketInode(m_names.serverName);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
+    return {};
+}
+
+// Qt closes the server for good when an accept fails (no descriptor left) and removes its socket;
+// a cleaner of old files may remove the socket as well. Either way later starts would find
+// nobody, so the server is made again, and tried again at the next check while it cannot be.
+void SingleInstance::checkServer()
+{
+    if (!m_accepting)
+        return;
+    if (m_server && m_server->isListening() && m_socketInode != 0
+        && socketInode(m_names.serverName) == m_socketInode)
+        return;
+    makeServer();
 }
 
 void SingleInstance::stopAccepting()
 {
     m_accepting = false;
+    m_serverCheck.stop();
     m_pending.clear();
     m_deliveryTimer.stop();
     const QList<QLocalSocket *> sockets = m_connections.keys();
@@ -199,12 +259,19 @@ void SingleInstance::stopAccepting()
 void SingleInstance::takeConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!m_accepting) {
+        if (!m_accepting || m_connections.size() >= MaxConnections) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        // Owned here: the server may be made again while the connection is open.
+        socket->setParent(this);
         m_connections.insert(socket, {});
+        // A connection that is still open after the timeout is stuck or foreign.
+        auto *timeout = new QTimer(socket);
+        timeout->setSingleShot(true);
+        connect(timeout, &QTimer::timeout, this, [this, socket] { dropConnection(socket); });
+        timeout->start(m_connectionTimeout);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readConnection(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             // Whole frames that came with the end of the connection still count; a frame cut
@@ -223,12 +290,17 @@ void SingleInstance::readConnection(QLocalSocket *socket)
         return;
     it->feed(socket->readAll());
     bool activated = false;
+    bool overflow = false;
     const QList<handoff::Message> messages = it->takeMessages();
     for (const handoff::Message &message : messages) {
+        if (m_pending.size() >= MaxQueued) {
+            overflow = true;
+            break;
+        }
         activated = activated || message.kind == handoff::Kind::Activate;
         m_pending.append(message);
     }
-    if (it->failed()) {
+    if (it->failed() || overflow) {
         dropConnection(socket);
     } else if (activated) {
         socket->putChar(handoff::Ack);

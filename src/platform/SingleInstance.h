@@ -34,7 +34,8 @@ struct SingleInstanceNames
     QString serverName; // a full path: the socket lies beside the lock
 
     // "QuillonByMarvane" with the user id, in the user's runtime folder ($XDG_RUNTIME_DIR, else a
-    // folder with the user id in its name under the temporary folder, private to the user).
+    // folder of this computer's name under the user's home, private to the user: a shared
+    // temporary folder would let another user take the name first).
     static SingleInstanceNames forCurrentUser();
     // The same names under the given folder (tests).
     static SingleInstanceNames inFolder(const QString &folder);
@@ -61,9 +62,20 @@ public:
                             QObject *parent = nullptr);
     ~SingleInstance() override;
 
+    // At most this many hand-off connections are open at a time; a further one is closed at once.
+    static constexpr int MaxConnections = 16;
+    // At most this many hand-offs wait for delivery (while a dialog is open); a connection that
+    // brings more is closed without its answer, and the rest of what it sent is dropped.
+    static constexpr int MaxQueued = 256;
+
     // How long a second start keeps trying to reach a running instance that holds the lock but
     // is not listening yet (it is still starting), and waits for its answer.
     void setHandOffTimeout(int milliseconds) { m_handOffTimeout = milliseconds; }
+    // How long a connection may stay open: a second start sends everything at once, so one that
+    // is still open then is stuck or foreign, and is closed.
+    void setConnectionTimeout(int milliseconds) { m_connectionTimeout = milliseconds; }
+    // How often the listening instance looks whether its server still listens at its socket.
+    void setServerCheckInterval(int milliseconds);
 
     // Decides whether this process is the first instance. A second start hands over `arguments`
     // (the command line without the program path), each made absolute against `currentFolder`,
@@ -75,7 +87,8 @@ public:
     bool handOffDelivered() const { return m_delivered; }
 
     // First instance: starts taking hand-offs. Throws SingleInstanceError when the server cannot
-    // be created.
+    // be created. From then on the server stays up until stopAccepting(): when it stops listening
+    // (an accept fails, for want of descriptors, say) or its socket disappears, it is made again.
     void listen();
     // Closes the server and drops hand-offs not yet delivered; nothing more is emitted.
     void stopAccepting();
@@ -94,6 +107,9 @@ private:
     enum class Sent { NoServer, Delivered, Failed };
 
     Sent sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline);
+    // Listens at the server name, replacing whatever is there; the reason when it cannot.
+    QString makeServer();
+    void checkServer();
     void takeConnections();
     void readConnection(QLocalSocket *socket);
     void dropConnection(QLocalSocket *socket);
@@ -103,7 +119,10 @@ private:
     int m_handOffTimeout = 5000;
     std::unique_ptr<QLockFile> m_lock;
     bool m_delivered = false;
+    int m_connectionTimeout = 5000;
     QLocalServer *m_server = nullptr;
+    quint64 m_socketInode = 0; // of the socket the server made, to see it replaced or gone
+    QTimer m_serverCheck;
     QHash<QLocalSocket *, handoff::Decoder> m_connections;
     QList<handoff::Message> m_pending;
     QTimer m_deliveryTimer;

@@ -3,11 +3,17 @@
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -15,9 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 using namespace quillon;
 using Role = SingleInstance::Role;
@@ -421,30 +430,199 @@ TEST_F(SingleInstanceTest, FailuresToCreateLockOrServerAreReported)
 }
 
 // Without a runtime folder the lock and the socket go into a folder of the user's own under the
-// temporary folder, which nobody else may enter.
+// home folder, which nobody else may enter; a shared temporary folder would let another user
+// make the folder first.
 TEST_F(SingleInstanceTest, DefaultNamesWithoutRuntimeFolder)
 {
     const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QByteArray oldHome = qgetenv("HOME");
     qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    qputenv("HOME", QFile::encodeName(dir.path()));
     const SingleInstanceNames defaults = SingleInstanceNames::forCurrentUser();
-    qputenv("TMPDIR", oldTemp);
+    qputenv("HOME", oldHome);
     if (!oldRuntime.isEmpty())
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
 
-    const QString folder = dir.filePath(QStringLiteral("quillon-%1").arg(::geteuid()));
+    const QString folder = dir.filePath(QStringLiteral(".quillon-") + QSysInfo::machineHostName());
     EXPECT_EQ(QFileInfo(defaults.lockPath).path(), folder);
     EXPECT_EQ(QFileInfo(defaults.serverName).path(), folder);
     SingleInstance first(defaults);
     ASSERT_EQ(first.start({}, QStringLiteral("/w")), Role::First);
     first.listen();
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-        | QFileDevice::ExeOther;
-    EXPECT_FALSE(QFileInfo(folder).permissions() & others);
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
 
     Recorder recorder(first);
     EXPECT_TRUE(runSecondStart(defaults, {"/a"}).delivered);
     ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
+}
+
+TEST_F(SingleInstanceTest, AFolderOthersMayEnterIsMadePrivate)
+{
+    const QString folder = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    SingleInstance first(SingleInstanceNames::inFolder(folder));
+    ASSERT_EQ(first.start({}, QStringLiteral("/w")), Role::First);
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+}
+
+// ---- The listener stays up -------------------------------------------------------------------
+
+namespace {
+
+// A raw client of the server, connected.
+std::unique_ptr<QLocalSocket> connectedClient(const QString &serverName)
+{
+    auto client = std::make_unique<QLocalSocket>();
+    client->connectToServer(serverName);
+    EXPECT_TRUE(waitUntil([&] { return client->state() == QLocalSocket::ConnectedState; }));
+    return client;
+}
+
+::testing::AssertionResult closedByServer(QLocalSocket &client, int milliseconds = 5000)
+{
+    return waitUntil(
+        [&] {
+            client.waitForReadyRead(0); // notices the end of the connection
+            return client.state() == QLocalSocket::UnconnectedState;
+        },
+        milliseconds);
+}
+
+} // namespace
+
+TEST_F(SingleInstanceTest, ConnectionsThatStayOpenAreClosedAfterTheTimeout)
+{
+    auto first = std::make_unique<SingleInstance>(names);
+    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
+    first->setConnectionTimeout(300);
+    first->listen();
+    Recorder recorder(*first);
+
+    const auto silent = connectedClient(names.serverName);
+    const auto halfFrame = connectedClient(names.serverName);
+    halfFrame->write(handoff::encodeOpen(u"/half").first(7));
+    halfFrame->flush();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(closedByServer(*silent));
+    EXPECT_TRUE(closedByServer(*halfFrame));
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_TRUE(recorder.events.isEmpty());
+
+    // A second start within the time is served as before.
+    EXPECT_TRUE(runSecondStart(names, {"/b"}).delivered);
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
+}
+
+TEST_F(SingleInstanceTest, OpenConnectionsAndWaitingHandOffsAreCapped)
+{
+    auto first = std::make_unique<SingleInstance>(names);
+    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
+    first->setConnectionTimeout(60000);
+    first->listen();
+    Recorder recorder(*first);
+
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < SingleInstance::MaxConnections; ++i)
+        held.push_back(connectedClient(names.serverName));
+    settle(100); // every one taken by the server
+    const auto oneTooMany = connectedClient(names.serverName);
+    EXPECT_TRUE(closedByServer(*oneTooMany, 2000));
+    for (const auto &client : held)
+        EXPECT_EQ(client->state(), QLocalSocket::ConnectedState);
+    held.clear();
+    settle(100);
+
+    // While a dialog is open hand-offs wait; more than the queue holds cost the connection.
+    bool busy = true;
+    first->setBusyCheck([&busy] { return busy; });
+    QByteArray flood;
+    for (int i = 0; i < SingleInstance::MaxQueued + 10; ++i)
+        flood += handoff::encodeOpen(QStringLiteral("/f%1").arg(i));
+    flood += handoff::encodeActivate();
+    const auto flooder = connectedClient(names.serverName);
+    flooder->write(flood);
+    flooder->flush();
+    EXPECT_TRUE(closedByServer(*flooder));
+    EXPECT_EQ(flooder->bytesAvailable(), 0); // no answer
+    busy = false;
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == SingleInstance::MaxQueued; }));
+    settle();
+    EXPECT_EQ(recorder.events.size(), SingleInstance::MaxQueued);
+    EXPECT_EQ(recorder.events.last(),
+              QStringLiteral("open /f%1").arg(SingleInstance::MaxQueued - 1));
+
+    // The instance still takes hand-offs.
+    recorder.events.clear();
+    EXPECT_TRUE(runSecondStart(names, {"/after"}).delivered);
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
+    EXPECT_EQ(recorder.events.first(), QStringLiteral("open /after"));
+}
+
+TEST_F(SingleInstanceTest, ServerIsMadeAgainWhenItsSocketGoesOrAnAcceptFails)
+{
+    auto first = std::make_unique<SingleInstance>(names);
+    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
+    first->setServerCheckInterval(20);
+    first->listen();
+    Recorder recorder(*first);
+
+    // A cleaner of old files removes the socket.
+    ASSERT_TRUE(QFile::remove(names.serverName));
+    EXPECT_TRUE(runSecondStart(names, {"/one"}).delivered);
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
+
+    // No descriptor is left when a connection comes: the accept fails, and Qt closes the server
+    // and removes its socket. The check waits meanwhile, so that the socket stays away to be
+    // seen; the connections of the first hand-off are closed first, so that none of their
+    // descriptors comes free in the middle.
+    first->setServerCheckInterval(60000);
+    settle();
+    struct rlimit limit = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const struct rlimit saved = limit;
+    const int lowest = ::dup(0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    limit.rlim_cur = rlim_t(lowest + 64);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<int> fillers;
+    const auto takeEveryFreeDescriptor = [&fillers] {
+        for (int fd; (fd = ::dup(0)) >= 0;)
+            fillers.push_back(fd);
+    };
+    takeEveryFreeDescriptor();
+    const bool exhausted = !fillers.empty();
+    if (exhausted) {
+        ::close(fillers.back()); // one for the client
+        fillers.pop_back();
+    }
+    bool socketRemoved = false;
+    {
+        QLocalSocket client;
+        client.connectToServer(names.serverName);
+        // Nothing here may need a descriptor (a failing check would): a plain loop.
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired() && !socketRemoved) {
+            takeEveryFreeDescriptor();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            socketRemoved = !QFileInfo::exists(names.serverName);
+        }
+    }
+    for (int fd : fillers)
+        ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_TRUE(exhausted);
+    EXPECT_TRUE(socketRemoved);
+    first->setServerCheckInterval(20);
+
+    recorder.events.clear();
+    EXPECT_TRUE(runSecondStart(names, {"/two"}).delivered);
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
+    EXPECT_EQ(recorder.events.first(), QStringLiteral("open /two"));
 }
