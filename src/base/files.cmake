@@ -7,6 +7,8 @@ quillon_core_component(base SOURCES
     base/Error.cpp
     base/Windows1252.cpp
 )
+# The editor's UTF-8 text as the program's UTF-16: decoding, columns and byte offsets.
+quillon_core_component(utf8 SOURCES base/Utf8Positions.cpp)
 # INI files, the settings value forms, the editor's command numbers and key bindings.
 quillon_core_component(settings DEPENDS base SOURCES
     base/IniFile.cpp

@@ -1,0 +1,121 @@
+#include "base/Utf8Positions.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+// The code point of a valid sequence of length bytes.
+char32_t codePoint(const uchar *p, int length) noexcept
+{
+    switch (length) {
+    case 2:
+        return char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    case 3:
+        return char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    case 4:
+        return char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12
+            | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+    default:
+        return p[0] < 0x80 ? p[0] : 0xFFFD;
+    }
+}
+
+const uchar *bytesOf(QByteArrayView utf8) noexcept
+{
+    return reinterpret_cast<const uchar *>(utf8.data());
+}
+
+} // namespace
+
+int utf16Length(QByteArrayView utf8) noexcept
+{
+    const uchar *p = bytesOf(utf8);
+    const qsizetype n = utf8.size();
+    int units = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            ++units;
+            continue;
+        }
+        const int length = utf8SequenceLength(p + i, n - i);
+        i += length;
+        units += utf16UnitsOf(length);
+    }
+    return units;
+}
+
+qsizetype utf8OffsetOfColumn(QByteArrayView utf8, int column, int &beyond) noexcept
+{
+    const uchar *p = bytesOf(utf8);
+    const qsizetype n = utf8.size();
+    qsizetype i = 0;
+    int units = 0;
+    while (i < n) {
+        const int length = p[i] < 0x80 ? 1 : utf8SequenceLength(p + i, n - i);
+        if (units + utf16UnitsOf(length) > column)
+            break;
+        units += utf16UnitsOf(length);
+        i += length;
+    }
+    beyond = i == n ? std::max(0, column - units) : 0;
+    return i;
+}
+
+QString decodeUtf8(QByteArrayView utf8)
+{
+    const uchar *p = bytesOf(utf8);
+    const qsizetype n = utf8.size();
+    QString text(n, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype o = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            out[o++] = p[i++];
+            continue;
+        }
+        const int length = utf8SequenceLength(p + i, n - i);
+        const char32_t code = codePoint(p + i, length);
+        if (length == 4) {
+            out[o++] = QChar::highSurrogate(code);
+            out[o++] = QChar::lowSurrogate(code);
+        } else {
+            out[o++] = char16_t(code);
+        }
+        i += length;
+    }
+    text.truncate(o);
+    return text;
+}
+
+int decodeUtf8(QByteArrayView utf8, char16_t *units, int *offsets) noexcept
+{
+    const uchar *p = bytesOf(utf8);
+    const int n = int(utf8.size());
+    int o = 0;
+    for (int i = 0; i < n;) {
+        offsets[o] = i;
+        if (p[i] < 0x80) {
+            units[o++] = p[i++];
+            continue;
+        }
+        const int length = utf8SequenceLength(p + i, n - i);
+        const char32_t code = codePoint(p + i, length);
+        i += length;
+        if (length == 4) {
+            units[o++] = QChar::highSurrogate(code);
+            offsets[o] = i;
+            units[o++] = QChar::lowSurrogate(code);
+        } else {
+            units[o++] = char16_t(code);
+        }
+    }
+    offsets[o] = n;
+    return o;
+}
+
+} // namespace quillon
