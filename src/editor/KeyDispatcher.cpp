@@ -1,7 +1,12 @@
 #include "editor/KeyDispatcher.h"
 
+#include "editor/BookmarkCommands.h"
+#include "editor/CaretCommands.h"
 #include "editor/MacroRecorder.h"
 #include "editor/ScriptEditor.h"
+#include "editor/SelectionCommands.h"
+#include "editor/TextEditCommands.h"
+#include "editor/ViewCommands.h"
 
 #include <QKeyEvent>
 
@@ -28,6 +33,11 @@ QString typedText(const QKeyEvent &event)
             return {};
     }
     return text;
+}
+
+constexpr bool editsText(quint16 command)
+{
+    return command > 500 && command <= 1000;
 }
 
 } // namespace
@@ -183,6 +193,82 @@ void KeyDispatcher::typeText(const QString &text)
 {
     for (const QChar c : text)
         execute(EditorCommand::Char, c);
+}
+
+// --- Running commands ---------------------------------------------------------------------------
+
+void KeyDispatcher::execute(quint16 command, QChar ch)
+{
+    // Every command, typing included, is one bulk change: the editor then reports the change once
+    // instead of paying for each edit by its distance from the start of the document (an undo of
+    // a large program edit replays thousands of edits).
+    m_editor.beginBulkChange();
+    runCommand(command, ch);
+    m_editor.endBulkChange();
+    if (m_recorder)
+        m_recorder->commandRun(m_editor, command, ch);
+}
+
+void KeyDispatcher::runCommand(quint16 command, QChar ch)
+{
+    if (command != EditorCommand::Char)
+        m_highSurrogate = QChar();
+    if (command >= EditorCommand::UserFirst)
+        return; // the program's own commands; it hooks them through keyDownEvent
+    if (editsText(command) && m_editor.isReadOnly())
+        return;
+    switch (command) {
+    case EditorCommand::Char:
+        typeChar(ch);
+        return;
+    case EditorCommand::NormalSelect:
+        setSelectionMode(SelectionMode::Normal);
+        return;
+    case EditorCommand::ColumnSelect:
+        setSelectionMode(SelectionMode::Column);
+        return;
+    case EditorCommand::LineSelect:
+        setSelectionMode(SelectionMode::Line);
+        return;
+    default:
+        break;
+    }
+    if (runCaretCommand(m_editor, command, m_selectionMode)
+        || runSelectionCommand(m_editor, command) || runBookmarkCommand(m_editor, command)
+        || runTextEditCommand(m_editor, command))
+        return;
+    runViewCommand(m_editor, command);
+    // Anything else does nothing here: EditorCommand::None, EditorCommand::GotoXY and
+    // EditorCommand::SelGotoXY (they need a place), EditorCommand::ContextHelp,
+    // EditorCommand::ImeStr and EditorCommand::String (input methods type through their own
+    // events), EditorCommand::AutoCompletion (the program offers its own proposals), and numbers we
+    // do not know.
+}
+
+void KeyDispatcher::setSelectionMode(SelectionMode mode)
+{
+    m_selectionMode = mode;
+    applySelectionMode(m_editor, mode);
+}
+
+void KeyDispatcher::typeChar(QChar ch)
+{
+    // A character outside the BMP arrives as two halves; the first waits for the second.
+    QString text;
+    if (ch.isHighSurrogate()) {
+        m_highSurrogate = ch;
+        return;
+    }
+    if (ch.isLowSurrogate()) {
+        if (m_highSurrogate.isNull())
+            return;
+        text = QString(m_highSurrogate) + ch;
+    } else if (!ch.isNull()) {
+        text = ch;
+    }
+    m_highSurrogate = QChar();
+    if (!text.isEmpty())
+        insertTypedText(m_editor, text);
 }
 
 } // namespace quillon

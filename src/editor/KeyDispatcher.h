@@ -95,11 +95,9 @@ private:
     bool beginsTwoKeyBinding(VirtualKey key) const;
     void typeText(const QString &text);
 
-    // Command groups (EditorCommandRunner.cpp)
+    // Runs a command through its group (CaretCommands, SelectionCommands, BookmarkCommands,
+    // TextEditCommands, ViewCommands).
     void runCommand(quint16 command, QChar ch);
-    bool runCaretCommand(quint16 command);
-    bool runEditCommand(quint16 command);
-    bool runViewCommand(quint16 command);
     void typeChar(QChar ch);
     void setSelectionMode(SelectionMode mode);
 

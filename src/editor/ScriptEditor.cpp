@@ -1,5 +1,6 @@
 #include "editor/ScriptEditor.h"
 
+#include "base/Utf8Positions.h"
 #include "editor/KeyDispatcher.h"
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
@@ -50,106 +51,28 @@ constexpr int kBookmarkMask = 0x3FF; // markers 0..9 are bookmarks 0..9
 constexpr int kBookmarkMarginWidth = 16;
 constexpr long kUtf16Index = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
 
-// Length of the UTF-8 sequence at p: 1 to 4 for a valid sequence, 1 for a byte that starts none
-// (Scintilla shows such a byte as one character, and so do we).
-int sequenceLength(const uchar *p, qsizetype avail)
-{
-    const uchar c = p[0];
-    if (c < 0xC2)
-        return 1;
-    auto cont = [&](qsizetype i) { return i < avail && (p[i] & 0xC0) == 0x80; };
-    if (c < 0xE0)
-        return cont(1) ? 2 : 1;
-    if (c < 0xF0) {
-        if (!cont(1) || !cont(2) || (c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
-            return 1;
-        return 3;
-    }
-    if (c < 0xF5) {
-        if (!cont(1) || !cont(2) || !cont(3) || (c == 0xF0 && p[1] < 0x90)
-            || (c == 0xF4 && p[1] >= 0x90))
-            return 1;
-        return 4;
-    }
-    return 1;
-}
-
-int unitsOf(int sequence)
-{
-    return sequence == 4 ? 2 : 1;
-}
-
-int countUnits(QByteArrayView bytes)
+// Whether Scintilla's UTF-16 line index counts a sequence that starts in [from, to) otherwise
+// than the editor shows it: the index takes a noncharacter as one character, where the editor
+// shows each of its bytes on its own (and so do our columns).
+bool indexMiscounts(QByteArrayView bytes, qsizetype from, qsizetype to)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
-    int units = 0;
-    for (qsizetype i = 0; i < n;) {
-        if (p[i] < 0x80) {
-            ++i;
-            ++units;
-            continue;
-        }
-        const int len = sequenceLength(p + i, n - i);
-        i += len;
-        units += unitsOf(len);
-    }
-    return units;
-}
-
-// Byte offset of the UTF-16 column col (0-based) in a line's bytes. A column inside a surrogate
-// pair goes back to the pair's start. For a column past the end, the offset is the line's length
-// and beyond holds the columns left over.
-qsizetype unitsToBytes(QByteArrayView bytes, int col, int &beyond)
-{
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    int units = 0;
-    while (i < n) {
-        const int len = p[i] < 0x80 ? 1 : sequenceLength(p + i, n - i);
-        if (units + unitsOf(len) > col)
-            break;
-        units += unitsOf(len);
-        i += len;
-    }
-    beyond = i == n ? std::max(0, col - units) : 0;
-    return i;
-}
-
-QString decode(QByteArrayView bytes)
-{
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype n = bytes.size();
-    QString text(n, Qt::Uninitialized);
-    auto *out = reinterpret_cast<char16_t *>(text.data());
-    qsizetype o = 0;
-    for (qsizetype i = 0; i < n;) {
+    for (qsizetype i = from; i < to; ++i) {
         const uchar c = p[i];
-        if (c < 0x80) {
-            out[o++] = c;
-            ++i;
+        if (c < 0xEF || c > 0xF4)
             continue;
+        if (c == 0xEF) {
+            if (i + 2 < n
+                && ((p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF))
+                    || (p[i + 1] == 0xB7 && p[i + 2] >= 0x90 && p[i + 2] <= 0xAF)))
+                return true;
+        } else if (i + 3 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 1] & 0x0F) == 0x0F
+                   && p[i + 2] == 0xBF && (p[i + 3] == 0xBE || p[i + 3] == 0xBF)) {
+            return true;
         }
-        const int len = sequenceLength(p + i, n - i);
-        char32_t cp = 0xFFFD;
-        if (len == 2)
-            cp = (char32_t(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
-        else if (len == 3)
-            cp = (char32_t(c & 0x0F) << 12) | (char32_t(p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
-        else if (len == 4)
-            cp = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
-                | (char32_t(p[i + 2] & 0x3F) << 6) | (p[i + 3] & 0x3F);
-        if (cp >= 0x10000) {
-            out[o++] = QChar::highSurrogate(cp);
-            out[o++] = QChar::lowSurrogate(cp);
-        } else {
-            out[o++] = char16_t(cp);
-        }
-        i += len;
     }
-    text.truncate(o);
-    return text;
+    return false;
 }
 
 QFont toQFont(const FontSpec &fontSpec)
@@ -185,20 +108,20 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     // Nothing but our key bindings binds keys in this editor.
     standardCommands()->clearKeys();
     standardCommands()->clearAlternateKeys();
-    sci(SCI_CLEARALLCMDKEYS);
+    m_sci.send(SCI_CLEARALLCMDKEYS);
 
-    sci(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
-    sci(SCI_SETPASTECONVERTENDINGS, 1);
-    sci(SCI_SETMULTIPLESELECTION, 0);
-    sci(SCI_SETCARETLINEVISIBLEALWAYS, 1);
+    m_sci.send(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    m_sci.send(SCI_SETPASTECONVERTENDINGS, 1);
+    m_sci.send(SCI_SETMULTIPLESELECTION, 0);
+    m_sci.send(SCI_SETCARETLINEVISIBLEALWAYS, 1);
     for (int margin = 2; margin < 5; ++margin)
-        sci(SCI_SETMARGINWIDTHN, margin, 0);
+        m_sci.send(SCI_SETMARGINWIDTHN, margin, 0);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int linesAdded, int, int, int,
                    int, int) { onModified(position, type, length, linesAdded); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
-        if ((sci(SCI_GETOVERTYPE) != 0) != m_overwriteShown)
+        if ((m_sci.send(SCI_GETOVERTYPE) != 0) != m_overwriteShown)
             applyCaretStyle();
     });
 
@@ -213,51 +136,23 @@ ScriptEditor::~ScriptEditor()
         releaseDocument(*document);
 }
 
-long ScriptEditor::sci(unsigned int msg, unsigned long w, long l) const
-{
-    return SendScintilla(msg, w, l);
-}
-
 // --- Reading the document ---------------------------------------------------------------------
-
-QByteArray ScriptEditor::rangeBytes(long start, long end) const
-{
-    if (end <= start)
-        return {};
-    const auto *p = reinterpret_cast<const char *>(sci(SCI_GETRANGEPOINTER, start, end - start));
-    return p ? QByteArray(p, end - start) : QByteArray();
-}
-
-QByteArray ScriptEditor::lineBytes(int line) const
-{
-    return rangeBytes(lineStartPos(line), lineEndPos(line));
-}
-
-long ScriptEditor::lineStartPos(int line) const
-{
-    return sci(SCI_POSITIONFROMLINE, line);
-}
-
-long ScriptEditor::lineEndPos(int line) const
-{
-    return sci(SCI_GETLINEENDPOSITION, line);
-}
 
 int ScriptEditor::lineLength16(int line) const
 {
-    return countUnits(lineBytes(line));
+    return utf16Length(m_sci.lineBytes(line));
 }
 
 int ScriptEditor::lineCount() const
 {
-    return int(sci(SCI_GETLINECOUNT));
+    return int(m_sci.send(SCI_GETLINECOUNT));
 }
 
 QString ScriptEditor::lineAt(int index) const
 {
     if (index < 0 || index >= lineCount())
         return {};
-    return decode(lineBytes(index));
+    return decodeUtf8(m_sci.lineBytes(index));
 }
 
 QString ScriptEditor::lineText() const
@@ -268,7 +163,7 @@ QString ScriptEditor::lineText() const
 QString ScriptEditor::allText() const
 {
     if (allCrLf())
-        return decode(rangeBytes(0, sci(SCI_GETLENGTH)));
+        return decodeUtf8(m_sci.bytes(0, m_sci.send(SCI_GETLENGTH)));
     QString text;
     for (int i = 0, n = lineCount(); i < n; ++i) {
         if (i > 0)
@@ -278,16 +173,15 @@ QString ScriptEditor::allText() const
     return text;
 }
 
-// --- Line ends ----------------------------------------------------------------------------------
+// --- Line ends and the line index -------------------------------------------------------------
 
-// Whether every line break of the document is CR LF. Then Scintilla's UTF-16 line index gives
-// character indexes directly; otherwise each break is counted as 2 line by line.
+// Whether every line break of the document is CR LF.
 bool ScriptEditor::allCrLf() const
 {
     if (m_eols == EolState::Unknown) {
         m_eols = EolState::AllCrLf;
         for (int i = 0, n = lineCount() - 1; i < n; ++i) {
-            if (lineStartPos(i + 1) - lineEndPos(i) != 2) {
+            if (m_sci.lineStart(i + 1) - m_sci.lineEnd(i) != 2) {
                 m_eols = EolState::Mixed;
                 break;
             }
@@ -296,19 +190,37 @@ bool ScriptEditor::allCrLf() const
     return m_eols == EolState::AllCrLf;
 }
 
-// Called after an insertion or deletion: a lone CR or LF can only appear next to the change.
-void ScriptEditor::noteLoneEols(long from, long to)
+// Whether Scintilla's UTF-16 line index counts some line otherwise than the editor shows it.
+bool ScriptEditor::indexMiscountsSomeLine() const
 {
-    if (m_eols == EolState::Mixed) {
-        m_eols = EolState::Unknown; // the change may have removed the last one
-        return;
+    if (m_miscount == Miscount::Unknown) {
+        const long length = m_sci.length();
+        const QByteArrayView all(m_sci.rangePointer(0, length), length);
+        m_miscount = indexMiscounts(all, 0, length) ? Miscount::Some : Miscount::None;
     }
-    if (m_eols != EolState::AllCrLf)
+    return m_miscount == Miscount::Some;
+}
+
+// Called after an insertion or deletion: a lone CR or LF, or a sequence the line index counts
+// otherwise than it is shown, can only appear next to the change.
+void ScriptEditor::noteChange(long from, long to)
+{
+    if (m_eols == EolState::Mixed)
+        m_eols = EolState::Unknown; // the change may have removed the last one
+    if (m_miscount == Miscount::Some)
+        m_miscount = Miscount::Unknown;
+    const bool eols = m_eols == EolState::AllCrLf;
+    const bool miscount = m_miscount == Miscount::None;
+    if (!eols && !miscount)
         return;
-    const long length = sci(SCI_GETLENGTH);
-    const long start = std::max(0L, from - 2);
-    const long end = std::min(length, to + 2);
-    const QByteArray bytes = rangeBytes(start, end);
+    const long length = m_sci.length();
+    const long start = std::max(0L, from - 3);
+    const long end = std::min(length, to + 3);
+    const QByteArray bytes = m_sci.bytes(start, end);
+    if (miscount && indexMiscounts(bytes, 0, std::min(length, to) - start))
+        m_miscount = Miscount::Some;
+    if (!eols)
+        return;
     auto at = [&](long i) { return bytes.at(qsizetype(i - start)); };
     for (long i = std::max(0L, from - 1); i < std::min(length, to + 1); ++i) {
         const char c = at(i);
@@ -321,9 +233,26 @@ void ScriptEditor::noteLoneEols(long from, long to)
     }
 }
 
+// Whether Scintilla's UTF-16 line index gives character indexes directly: every line break is
+// CR LF and every line is counted as it is shown. Otherwise lines are counted one by one.
+bool ScriptEditor::indexIsExact() const
+{
+    return allCrLf() && !indexMiscountsSomeLine();
+}
+
+// UTF-16 units of a line without its line break.
+long ScriptEditor::lineUnits(int line) const
+{
+    if (indexMiscountsSomeLine())
+        return lineLength16(line);
+    return m_sci.send(SCI_INDEXPOSITIONFROMLINE, line + 1, kUtf16Index)
+        - m_sci.send(SCI_INDEXPOSITIONFROMLINE, line, kUtf16Index)
+        - (m_sci.lineStart(line + 1) - m_sci.lineEnd(line));
+}
+
 QString ScriptEditor::toDocumentEols(const QString &text) const
 {
-    const long mode = sci(SCI_GETEOLMODE);
+    const long mode = m_sci.send(SCI_GETEOLMODE);
     const QString eol = mode == SC_EOL_CR ? QStringLiteral("\r")
         : mode == SC_EOL_LF               ? QStringLiteral("\n")
                                           : QStringLiteral("\r\n");
@@ -346,44 +275,46 @@ QString ScriptEditor::toDocumentEols(const QString &text) const
 
 // --- Coordinates --------------------------------------------------------------------------------
 
-ScriptEditor::SciPos ScriptEditor::toSci(QPoint rowCol) const
+SciPos ScriptEditor::toSci(QPoint rowCol) const
 {
     const int line = std::clamp(rowCol.y() - 1, 0, lineCount() - 1);
     const int col = std::max(0, rowCol.x() - 1);
     int beyond = 0;
-    const qsizetype offset = unitsToBytes(lineBytes(line), col, beyond);
-    return {lineStartPos(line) + long(offset), beyond};
+    const qsizetype offset = utf8OffsetOfColumn(m_sci.lineBytes(line), col, beyond);
+    return {m_sci.lineStart(line) + long(offset), beyond};
 }
 
-QPoint ScriptEditor::fromSci(long pos, long virt) const
+QPoint ScriptEditor::fromSci(SciPos at) const
 {
-    const int line = int(sci(SCI_LINEFROMPOSITION, pos));
-    const int col = countUnits(rangeBytes(lineStartPos(line), pos));
-    return {col + int(virt) + 1, line + 1};
+    const int line = int(m_sci.lineOf(at.pos));
+    const int col = utf16Length(m_sci.bytes(m_sci.lineStart(line), at.pos));
+    return {col + int(at.space) + 1, line + 1};
 }
 
 long ScriptEditor::lineStartIndex(int line) const
 {
-    const long index = sci(SCI_INDEXPOSITIONFROMLINE, line, kUtf16Index);
-    if (allCrLf())
-        return index;
-    long eolUnits = 0;
+    if (indexIsExact())
+        return m_sci.send(SCI_INDEXPOSITIONFROMLINE, line, kUtf16Index);
+    if (!indexMiscountsSomeLine()) {
+        long eolUnits = 0;
+        for (int i = 0; i < line; ++i)
+            eolUnits += m_sci.lineStart(i + 1) - m_sci.lineEnd(i);
+        return m_sci.send(SCI_INDEXPOSITIONFROMLINE, line, kUtf16Index) - eolUnits + 2L * line;
+    }
+    long start = 0;
     for (int i = 0; i < line; ++i)
-        eolUnits += lineStartPos(i + 1) - lineEndPos(i);
-    return index - eolUnits + 2L * line;
+        start += lineUnits(i) + 2;
+    return start;
 }
 
 int ScriptEditor::lineFromIndex(long index) const
 {
     const int last = lineCount() - 1;
-    if (allCrLf())
-        return std::clamp(int(sci(SCI_LINEFROMINDEXPOSITION, index, kUtf16Index)), 0, last);
+    if (indexIsExact())
+        return std::clamp(int(m_sci.send(SCI_LINEFROMINDEXPOSITION, index, kUtf16Index)), 0, last);
     long start = 0;
     for (int i = 0; i < last; ++i) {
-        const long units = sci(SCI_INDEXPOSITIONFROMLINE, i + 1, kUtf16Index)
-            - sci(SCI_INDEXPOSITIONFROMLINE, i, kUtf16Index)
-            - (lineStartPos(i + 1) - lineEndPos(i));
-        start += units + 2;
+        start += lineUnits(i) + 2;
         if (index < start)
             return i;
     }
@@ -412,26 +343,22 @@ int ScriptEditor::caretX() const
 
 int ScriptEditor::caretY() const
 {
-    return int(sci(SCI_LINEFROMPOSITION, sci(SCI_GETCURRENTPOS))) + 1;
+    return int(m_sci.send(SCI_LINEFROMPOSITION, m_sci.send(SCI_GETCURRENTPOS))) + 1;
 }
 
 QPoint ScriptEditor::caretXY() const
 {
-    const long main = sci(SCI_GETMAINSELECTION);
-    return fromSci(sci(SCI_GETCURRENTPOS), sci(SCI_GETSELECTIONNCARETVIRTUALSPACE, main));
+    return fromSci(m_sci.caret());
 }
 
 void ScriptEditor::setCaretSci(SciPos caret, SciPos anchor)
 {
     if (!m_options.has(EditorOption::ScrollPastEol)) {
-        caret.virt = 0;
-        anchor.virt = 0;
+        caret.space = 0;
+        anchor.space = 0;
     }
-    sci(SCI_SETSELECTION, caret.pos, anchor.pos);
-    sci(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caret.virt);
-    sci(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchor.virt);
-    sci(SCI_SCROLLCARET);
-    sci(SCI_CHOOSECARETX);
+    m_sci.setSelection(anchor, caret);
+    m_sci.showCaret();
 }
 
 void ScriptEditor::setCaretX(int x)
@@ -459,29 +386,15 @@ void ScriptEditor::gotoLineAndCenter(int line)
 {
     line = std::clamp(line, 1, lineCount());
     setCaretXY({1, line});
-    const long visible = sci(SCI_VISIBLEFROMDOCLINE, line - 1);
-    sci(SCI_SETFIRSTVISIBLELINE, std::max(0L, visible - sci(SCI_LINESONSCREEN) / 2));
-}
-
-// The two ends of the selection (anchor, caret); for a column selection its corners.
-std::pair<ScriptEditor::SciPos, ScriptEditor::SciPos> ScriptEditor::selectionEnds() const
-{
-    if (sci(SCI_SELECTIONISRECTANGLE)) {
-        return {{sci(SCI_GETRECTANGULARSELECTIONANCHOR),
-                 sci(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE)},
-                {sci(SCI_GETRECTANGULARSELECTIONCARET),
-                 sci(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE)}};
-    }
-    const long main = sci(SCI_GETMAINSELECTION);
-    return {{sci(SCI_GETSELECTIONNANCHOR, main), sci(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main)},
-            {sci(SCI_GETSELECTIONNCARET, main), sci(SCI_GETSELECTIONNCARETVIRTUALSPACE, main)}};
+    const long visible = m_sci.send(SCI_VISIBLEFROMDOCLINE, line - 1);
+    m_sci.send(SCI_SETFIRSTVISIBLELINE, std::max(0L, visible - m_sci.send(SCI_LINESONSCREEN) / 2));
 }
 
 std::pair<int, int> ScriptEditor::selectionIndexes() const
 {
-    const auto [anchor, caret] = selectionEnds();
-    const int a = rowColToCharIndex(fromSci(anchor.pos, anchor.virt));
-    const int c = rowColToCharIndex(fromSci(caret.pos, caret.virt));
+    const auto [anchor, caret] = m_sci.selectionEnds();
+    const int a = rowColToCharIndex(fromSci(anchor));
+    const int c = rowColToCharIndex(fromSci(caret));
     return {std::min(a, c), std::max(a, c)};
 }
 
@@ -513,10 +426,11 @@ void ScriptEditor::setSelLength(int length)
 
 QString ScriptEditor::selText() const
 {
-    if (sci(SCI_SELECTIONISRECTANGLE))
+    if (m_sci.send(SCI_SELECTIONISRECTANGLE))
         return selectedText();
-    const long main = sci(SCI_GETMAINSELECTION);
-    return decode(rangeBytes(sci(SCI_GETSELECTIONNSTART, main), sci(SCI_GETSELECTIONNEND, main)));
+    const long main = m_sci.send(SCI_GETMAINSELECTION);
+    return decodeUtf8(m_sci.bytes(m_sci.send(SCI_GETSELECTIONNSTART, main),
+                                  m_sci.send(SCI_GETSELECTIONNEND, main)));
 }
 
 void ScriptEditor::replaceSelText(const QString &text)
@@ -524,12 +438,12 @@ void ScriptEditor::replaceSelText(const QString &text)
     if (text.isEmpty() && selLength() == 0)
         return; // nothing to replace, and no blanks to add for nothing
     beginUndoBlock();
-    if (sci(SCI_SELECTIONISRECTANGLE))
-        sci(SCI_CLEAR);
-    auto [start, end] = selectionEnds();
-    if (end.pos < start.pos || (end.pos == start.pos && end.virt < start.virt))
+    if (m_sci.send(SCI_SELECTIONISRECTANGLE))
+        m_sci.send(SCI_CLEAR);
+    auto [start, end] = m_sci.selectionEnds();
+    if (end.pos < start.pos || (end.pos == start.pos && end.space < start.space))
         std::swap(start, end);
-    const QByteArray bytes = QByteArray(start.virt, ' ') + toDocumentEols(text).toUtf8();
+    const QByteArray bytes = QByteArray(start.space, ' ') + toDocumentEols(text).toUtf8();
     replaceSciRange(start.pos, end.pos, bytes);
     const SciPos after {start.pos + long(bytes.size()), 0};
     setCaretSci(after, after);
@@ -541,8 +455,8 @@ void ScriptEditor::replaceSelText(const QString &text)
 void ScriptEditor::replaceSciRange(long start, long end, const QByteArray &bytes)
 {
     beginUndoBlock();
-    sci(SCI_SETTARGETRANGE, start, end);
-    SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    m_sci.send(SCI_SETTARGETRANGE, start, end);
+    m_sci.sendText(SCI_REPLACETARGET, bytes.size(), bytes);
     endUndoBlock();
 }
 
@@ -550,16 +464,16 @@ void ScriptEditor::replaceLine(int index, const QString &text)
 {
     if (index < 0 || index >= lineCount())
         return;
-    replaceSciRange(lineStartPos(index), lineEndPos(index), toDocumentEols(text).toUtf8());
+    replaceSciRange(m_sci.lineStart(index), m_sci.lineEnd(index), toDocumentEols(text).toUtf8());
 }
 
 void ScriptEditor::replaceText(QPoint from, QPoint to, const QString &text)
 {
     SciPos a = toSci(from);
     SciPos b = toSci(to);
-    if (b.pos < a.pos || (b.pos == a.pos && b.virt < a.virt))
+    if (b.pos < a.pos || (b.pos == a.pos && b.space < a.space))
         std::swap(a, b);
-    const QByteArray bytes = QByteArray(a.virt, ' ') + toDocumentEols(text).toUtf8();
+    const QByteArray bytes = QByteArray(a.space, ' ') + toDocumentEols(text).toUtf8();
     replaceSciRange(a.pos, b.pos, bytes);
 }
 
@@ -567,35 +481,36 @@ void ScriptEditor::setAllText(const QString &text)
 {
     const std::array<int, 10> lines = bookmarkLines();
     for (int n = 0; n < 10; ++n)
-        sci(SCI_MARKERDELETEALL, n);
-    const bool readOnly = sci(SCI_GETREADONLY) != 0;
-    sci(SCI_SETREADONLY, 0);
+        m_sci.send(SCI_MARKERDELETEALL, n);
+    const bool readOnly = m_sci.send(SCI_GETREADONLY) != 0;
+    m_sci.send(SCI_SETREADONLY, 0);
     m_trackBookmarks = false;
     const QByteArray bytes = toDocumentEols(text).toUtf8();
-    sci(SCI_CLEARALL);
-    SendScintilla(SCI_ADDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    m_sci.send(SCI_CLEARALL);
+    m_sci.sendText(SCI_ADDTEXT, bytes.size(), bytes);
     m_trackBookmarks = true;
-    sci(SCI_EMPTYUNDOBUFFER);
-    sci(SCI_SETSAVEPOINT);
-    sci(SCI_SETREADONLY, readOnly ? 1 : 0);
+    m_sci.send(SCI_EMPTYUNDOBUFFER);
+    m_sci.send(SCI_SETSAVEPOINT);
+    m_sci.send(SCI_SETREADONLY, readOnly ? 1 : 0);
     m_eols = EolState::Unknown;
+    m_miscount = Miscount::Unknown;
     setCaretSci({}, {});
-    sci(SCI_SETFIRSTVISIBLELINE, 0);
-    sci(SCI_SETXOFFSET, 0);
+    m_sci.send(SCI_SETFIRSTVISIBLELINE, 0);
+    m_sci.send(SCI_SETXOFFSET, 0);
     reapplyBookmarks(lines);
     applyGutter();
 }
 
 bool ScriptEditor::isModified() const
 {
-    return sci(SCI_GETMODIFY) != 0;
+    return m_sci.send(SCI_GETMODIFY) != 0;
 }
 
 void ScriptEditor::beginUndoBlock()
 {
     ++m_undoDepth;
     beginBulkChange();
-    sci(SCI_BEGINUNDOACTION);
+    m_sci.send(SCI_BEGINUNDOACTION);
 }
 
 void ScriptEditor::endUndoBlock()
@@ -603,7 +518,7 @@ void ScriptEditor::endUndoBlock()
     if (m_undoDepth == 0)
         return;
     --m_undoDepth;
-    sci(SCI_ENDUNDOACTION);
+    m_sci.send(SCI_ENDUNDOACTION);
     endBulkChange();
 }
 
@@ -617,7 +532,8 @@ void ScriptEditor::beginBulkChange()
         m_bulkChanged = false;
         // A notification passes the mask when any of its bits is in it, and the text ones carry
         // the SC_PERFORMED_* bits as well: ask for the "before" kinds and marker changes only.
-        sci(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEMARKER);
+        m_sci.send(SCI_SETMODEVENTMASK,
+                   SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEMARKER);
     }
 }
 
@@ -625,13 +541,14 @@ void ScriptEditor::endBulkChange()
 {
     if (m_bulkDepth == 0 || --m_bulkDepth > 0)
         return;
-    sci(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    m_sci.send(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
     if (!std::exchange(m_bulkChanged, false))
         return;
     m_eols = EolState::Unknown;
+    m_miscount = Miscount::Unknown;
     const QList<int> handles = std::exchange(m_markersToDelete, {});
     for (int handle : handles)
-        sci(SCI_MARKERDELETEHANDLE, handle);
+        m_sci.send(SCI_MARKERDELETEHANDLE, handle);
     if (m_options.gutter.autoSize && numberDigits() != m_numberDigits)
         applyGutter();
     emit textChanged();
@@ -642,37 +559,37 @@ void ScriptEditor::endBulkChange()
 
 int ScriptEditor::topLine() const
 {
-    return int(sci(SCI_DOCLINEFROMVISIBLE, sci(SCI_GETFIRSTVISIBLELINE))) + 1;
+    return int(m_sci.send(SCI_DOCLINEFROMVISIBLE, m_sci.send(SCI_GETFIRSTVISIBLELINE))) + 1;
 }
 
 void ScriptEditor::setTopLine(int line)
 {
-    sci(SCI_SETFIRSTVISIBLELINE, sci(SCI_VISIBLEFROMDOCLINE, std::max(1, line) - 1));
+    m_sci.send(SCI_SETFIRSTVISIBLELINE, m_sci.send(SCI_VISIBLEFROMDOCLINE, std::max(1, line) - 1));
 }
 
 // Width of a column in pixels (the editor font is fixed-pitch).
 long ScriptEditor::spaceWidth() const
 {
-    return std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
+    return std::max(1L, m_sci.sendText(SCI_TEXTWIDTH, STYLE_DEFAULT, " "));
 }
 
 int ScriptEditor::leftChar() const
 {
-    return int(sci(SCI_GETXOFFSET) / spaceWidth()) + 1;
+    return int(m_sci.send(SCI_GETXOFFSET) / spaceWidth()) + 1;
 }
 
 void ScriptEditor::setLeftChar(int column)
 {
-    sci(SCI_SETXOFFSET, (std::max(1, column) - 1) * spaceWidth());
+    m_sci.send(SCI_SETXOFFSET, (std::max(1, column) - 1) * spaceWidth());
 }
 
 QPoint ScriptEditor::rowColAtPoint(QPoint point) const
 {
-    const long pos = sci(SCI_POSITIONFROMPOINT, point.x(), point.y());
-    QPoint rowCol = fromSci(pos, 0);
-    const long lineEnd = lineEndPos(rowCol.y() - 1);
+    const long pos = m_sci.send(SCI_POSITIONFROMPOINT, point.x(), point.y());
+    QPoint rowCol = fromSci({pos, 0});
+    const long lineEnd = m_sci.lineEnd(rowCol.y() - 1);
     if (pos == lineEnd && m_options.has(EditorOption::ScrollPastEol)) {
-        const long beyond = point.x() - sci(SCI_POINTXFROMPOSITION, 0, lineEnd);
+        const long beyond = point.x() - m_sci.send(SCI_POINTXFROMPOSITION, 0, lineEnd);
         if (beyond > 0)
             rowCol.rx() += int((beyond + spaceWidth() / 2) / spaceWidth());
     }
@@ -692,12 +609,12 @@ int ScriptEditor::displayColumn(QPoint rowCol) const
 
 bool ScriptEditor::insertMode() const
 {
-    return sci(SCI_GETOVERTYPE) == 0;
+    return m_sci.send(SCI_GETOVERTYPE) == 0;
 }
 
 void ScriptEditor::setInsertMode(bool insert)
 {
-    sci(SCI_SETOVERTYPE, insert ? 0 : 1);
+    m_sci.send(SCI_SETOVERTYPE, insert ? 0 : 1);
     applyCaretStyle();
 }
 
@@ -727,7 +644,7 @@ bool ScriptEditor::bookmark(int number, int &column, int &line) const
 {
     if (number < 0 || number > 9 || m_bookmarks[number].handle < 0)
         return false;
-    const long l = sci(SCI_MARKERLINEFROMHANDLE, m_bookmarks[number].handle);
+    const long l = m_sci.send(SCI_MARKERLINEFROMHANDLE, m_bookmarks[number].handle);
     if (l < 0)
         return false;
     column = m_bookmarks[number].column;
@@ -739,8 +656,8 @@ void ScriptEditor::placeMarker(int number, int line)
 {
     Bookmark &mark = m_bookmarks[number];
     if (mark.handle >= 0)
-        sci(SCI_MARKERDELETEHANDLE, mark.handle);
-    mark.handle = int(sci(SCI_MARKERADD, line, number));
+        m_sci.send(SCI_MARKERDELETEHANDLE, mark.handle);
+    mark.handle = int(m_sci.send(SCI_MARKERADD, line, number));
 }
 
 void ScriptEditor::setBookmark(int number, int column, int line)
@@ -756,7 +673,7 @@ void ScriptEditor::clearBookmark(int number)
 {
     if (number < 0 || number > 9 || m_bookmarks[number].handle < 0)
         return;
-    sci(SCI_MARKERDELETEHANDLE, m_bookmarks[number].handle);
+    m_sci.send(SCI_MARKERDELETEHANDLE, m_bookmarks[number].handle);
     m_bookmarks[number].handle = -1;
     emit bookmarkCleared(number);
 }
@@ -799,20 +716,21 @@ void ScriptEditor::reapplyBookmarks(const std::array<int, 10> &lines)
 // moves their markers).
 void ScriptEditor::bookmarksBeforeDelete(long position, long length)
 {
-    const int first = int(sci(SCI_LINEFROMPOSITION, position));
-    const int last = int(sci(SCI_LINEFROMPOSITION, position + length));
+    const int first = int(m_sci.send(SCI_LINEFROMPOSITION, position));
+    const int last = int(m_sci.send(SCI_LINEFROMPOSITION, position + length));
     if (first == last)
         return;
     QList<int> gone;
     for (int line = first; line <= last; ++line) {
-        if (lineStartPos(line) >= position && lineEndPos(line) <= position + length)
+        if (m_sci.lineStart(line) >= position && m_sci.lineEnd(line) <= position + length)
             gone.append(line);
     }
     if (gone.size() == last - first + 1)
         gone.removeFirst();
     for (int n = 0; n < 10; ++n) {
         Bookmark &mark = m_bookmarks[n];
-        if (mark.handle < 0 || !gone.contains(int(sci(SCI_MARKERLINEFROMHANDLE, mark.handle))))
+        if (mark.handle < 0
+            || !gone.contains(int(m_sci.send(SCI_MARKERLINEFROMHANDLE, mark.handle))))
             continue;
         m_markersToDelete.append(mark.handle);
         mark.handle = -1;
@@ -834,12 +752,12 @@ void ScriptEditor::onModified(int position, int type, int length, int linesAdded
     if ((type & SC_MOD_BEFOREDELETE) && m_trackBookmarks)
         bookmarksBeforeDelete(position, length);
     if (type & SC_MOD_INSERTTEXT)
-        noteLoneEols(position, position + length);
+        noteChange(position, position + length);
     if (type & SC_MOD_DELETETEXT) {
-        noteLoneEols(position, position);
+        noteChange(position, position);
         const QList<int> handles = std::exchange(m_markersToDelete, {});
         for (int handle : handles)
-            sci(SCI_MARKERDELETEHANDLE, handle);
+            m_sci.send(SCI_MARKERDELETEHANDLE, handle);
     }
     if (linesAdded != 0 && m_options.gutter.autoSize && numberDigits() != m_numberDigits)
         applyGutter();
@@ -850,13 +768,14 @@ void ScriptEditor::onModified(int position, int type, int length, int linesAdded
 // Settings Scintilla keeps in the document rather than in the view.
 void ScriptEditor::prepareDocument()
 {
-    sci(SCI_SETCODEPAGE, SC_CP_UTF8);
-    sci(SCI_SETEOLMODE, SC_EOL_CRLF);
-    sci(SCI_SETTABWIDTH, std::max(1, m_options.tabWidth));
-    sci(SCI_SETINDENT, 0);
-    sci(SCI_SETUSETABS, m_options.has(EditorOption::TabsToSpaces) ? 0 : 1);
-    sci(SCI_ALLOCATELINECHARACTERINDEX, kUtf16Index);
+    m_sci.send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    m_sci.send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    m_sci.send(SCI_SETTABWIDTH, std::max(1, m_options.tabWidth));
+    m_sci.send(SCI_SETINDENT, 0);
+    m_sci.send(SCI_SETUSETABS, m_options.has(EditorOption::TabsToSpaces) ? 0 : 1);
+    m_sci.send(SCI_ALLOCATELINECHARACTERINDEX, kUtf16Index);
     m_eols = EolState::Unknown;
+    m_miscount = Miscount::Unknown;
 }
 
 EditorDocument::~EditorDocument()
@@ -876,21 +795,21 @@ void ScriptEditor::releaseDocument(EditorDocument &document)
 void ScriptEditor::showDocument(EditorDocument &document)
 {
     if (!document.m_doc) {
-        document.m_doc = reinterpret_cast<void *>(sci(SCI_CREATEDOCUMENT));
+        document.m_doc = reinterpret_cast<void *>(m_sci.send(SCI_CREATEDOCUMENT));
         document.m_owner = this;
         m_documents.append(&document);
     }
-    if (document.m_doc == SendScintillaPtrResult(SCI_GETDOCPOINTER))
+    if (document.m_doc == m_sci.document())
         return;
     const std::array<int, 10> lines = bookmarkLines();
     for (int n = 0; n < 10; ++n)
-        sci(SCI_MARKERDELETEALL, n);
+        m_sci.send(SCI_MARKERDELETEALL, n);
     m_trackBookmarks = false;
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document.m_doc);
     m_trackBookmarks = true;
     prepareDocument();
     for (int n = 0; n < 10; ++n)
-        sci(SCI_MARKERDELETEALL, n); // marks the document kept from an earlier showing
+        m_sci.send(SCI_MARKERDELETEALL, n); // marks the document kept from an earlier showing
     reapplyBookmarks(lines);
     applyGutter();
 }
@@ -902,33 +821,34 @@ void ScriptEditor::applyOptions(const EditorOptions &options)
     m_options = options;
     m_keys->setKeyStrokes(options.keyStrokes);
 
-    sci(SCI_SETTABWIDTH, std::max(1, options.tabWidth));
-    sci(SCI_SETUSETABS, options.has(EditorOption::TabsToSpaces) ? 0 : 1);
-    sci(SCI_SETVIRTUALSPACEOPTIONS,
-        SCVS_RECTANGULARSELECTION
-            | (options.has(EditorOption::ScrollPastEol) ? SCVS_USERACCESSIBLE : 0));
-    sci(SCI_SETENDATLASTLINE, options.has(EditorOption::ScrollPastEof) ? 0 : 1);
+    m_sci.send(SCI_SETTABWIDTH, std::max(1, options.tabWidth));
+    m_sci.send(SCI_SETUSETABS, options.has(EditorOption::TabsToSpaces) ? 0 : 1);
+    m_sci.send(SCI_SETVIRTUALSPACEOPTIONS,
+               SCVS_RECTANGULARSELECTION
+                   | (options.has(EditorOption::ScrollPastEol) ? SCVS_USERACCESSIBLE : 0));
+    m_sci.send(SCI_SETENDATLASTLINE, options.has(EditorOption::ScrollPastEof) ? 0 : 1);
     setAutoIndent(options.has(EditorOption::AutoIndent));
-    sci(SCI_SETVIEWWS,
-        options.has(EditorOption::ShowSpecialChars) ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
-    sci(SCI_SETVIEWEOL, options.has(EditorOption::ShowSpecialChars) ? 1 : 0);
-    sci(SCI_HIDESELECTION, options.hideSelection && !hasFocus() ? 1 : 0);
+    m_sci.send(SCI_SETVIEWWS,
+               options.has(EditorOption::ShowSpecialChars) ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    m_sci.send(SCI_SETVIEWEOL, options.has(EditorOption::ShowSpecialChars) ? 1 : 0);
+    m_sci.send(SCI_HIDESELECTION, options.hideSelection && !hasFocus() ? 1 : 0);
 
     applyStyles();
     applyGutter();
     applyCaretStyle();
 
-    sci(SCI_SETSCROLLWIDTHTRACKING, options.has(EditorOption::AutoSizeMaxScrollWidth) ? 1 : 0);
-    sci(SCI_SETSCROLLWIDTH, std::max(1L, long(options.maxScrollWidth) * spaceWidth()));
+    m_sci.send(SCI_SETSCROLLWIDTHTRACKING,
+               options.has(EditorOption::AutoSizeMaxScrollWidth) ? 1 : 0);
+    m_sci.send(SCI_SETSCROLLWIDTH, std::max(1L, long(options.maxScrollWidth) * spaceWidth()));
 }
 
 void ScriptEditor::setStyle(int style, const QFont &font, const QColor &fore, const QColor &back)
 {
-    SendScintilla(SCI_STYLESETFONT, uintptr_t(style), font.family().toUtf8().constData());
-    sci(SCI_STYLESETSIZE, style, font.pointSize());
-    sci(SCI_STYLESETBOLD, style, font.bold() ? 1 : 0);
-    sci(SCI_STYLESETITALIC, style, font.italic() ? 1 : 0);
-    sci(SCI_STYLESETUNDERLINE, style, font.underline() ? 1 : 0);
+    m_sci.sendText(SCI_STYLESETFONT, style, font.family().toUtf8());
+    m_sci.send(SCI_STYLESETSIZE, style, font.pointSize());
+    m_sci.send(SCI_STYLESETBOLD, style, font.bold() ? 1 : 0);
+    m_sci.send(SCI_STYLESETITALIC, style, font.italic() ? 1 : 0);
+    m_sci.send(SCI_STYLESETUNDERLINE, style, font.underline() ? 1 : 0);
     SendScintilla(SCI_STYLESETFORE, style, fore);
     SendScintilla(SCI_STYLESETBACK, style, back);
 }
@@ -944,13 +864,13 @@ void ScriptEditor::applyStyles()
         script->setBaseFont(font);
         script->setEditorColors(paper, text);
     } else if (!lexer()) {
-        sci(SCI_STYLECLEARALL);
+        m_sci.send(SCI_STYLECLEARALL);
     }
     SendScintilla(SCI_SETCARETFORE, text);
 
     const int spacing = m_options.extraLineSpacing;
-    sci(SCI_SETEXTRAASCENT, spacing / 2);
-    sci(SCI_SETEXTRADESCENT, spacing - spacing / 2);
+    m_sci.send(SCI_SETEXTRAASCENT, spacing / 2);
+    m_sci.send(SCI_SETEXTRADESCENT, spacing - spacing / 2);
 
     const std::optional<QColor> selFore = colorFromValue(m_options.selectedColor.foreground);
     const std::optional<QColor> selBack = colorFromValue(m_options.selectedColor.background);
@@ -958,8 +878,8 @@ void ScriptEditor::applyStyles()
     SendScintilla(SCI_SETSELBACK, selBack ? 1UL : 0UL, selBack.value_or(QColor()));
 
     const std::optional<QColor> edge = colorFromValue(m_options.rightEdgeColor);
-    sci(SCI_SETEDGECOLUMN, std::max(0, m_options.rightEdge));
-    sci(SCI_SETEDGEMODE, edge && m_options.rightEdge > 0 ? EDGE_LINE : EDGE_NONE);
+    m_sci.send(SCI_SETEDGECOLUMN, std::max(0, m_options.rightEdge));
+    m_sci.send(SCI_SETEDGEMODE, edge && m_options.rightEdge > 0 ? EDGE_LINE : EDGE_NONE);
     if (edge)
         SendScintilla(SCI_SETEDGECOLOUR, *edge);
 
@@ -988,19 +908,20 @@ void ScriptEditor::applyGutter()
 
     const int digits = numberDigits();
     m_numberDigits = digits;
-    const long numberWidth = SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_LINENUMBER),
-                                           QByteArray(digits, '9').constData())
-        + 8;
-    sci(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
-    sci(SCI_SETMARGINMASKN, kNumberMargin, 0);
-    sci(SCI_SETMARGINWIDTHN, kNumberMargin, g.visible && g.showLineNumbers ? numberWidth : 0);
-    sci(SCI_SETMARGINTYPEN, kBookmarkMargin, SC_MARGIN_SYMBOL);
-    sci(SCI_SETMARGINMASKN, kBookmarkMargin, kBookmarkMask);
-    sci(SCI_SETMARGINWIDTHN, kBookmarkMargin, g.visible ? kBookmarkMarginWidth : 0);
+    const long numberWidth
+        = m_sci.sendText(SCI_TEXTWIDTH, STYLE_LINENUMBER, QByteArray(digits, '9')) + 8;
+    m_sci.send(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
+    m_sci.send(SCI_SETMARGINMASKN, kNumberMargin, 0);
+    m_sci.send(SCI_SETMARGINWIDTHN, kNumberMargin,
+               g.visible && g.showLineNumbers ? numberWidth : 0);
+    m_sci.send(SCI_SETMARGINTYPEN, kBookmarkMargin, SC_MARGIN_SYMBOL);
+    m_sci.send(SCI_SETMARGINMASKN, kBookmarkMargin, kBookmarkMask);
+    m_sci.send(SCI_SETMARGINWIDTHN, kBookmarkMargin, g.visible ? kBookmarkMarginWidth : 0);
 
     for (int n = 0; n < 10; ++n) {
-        sci(SCI_MARKERDEFINE, n,
-            m_options.bookmarkOptions.glyphsVisible ? SC_MARK_CHARACTER + '0' + n : SC_MARK_EMPTY);
+        m_sci.send(SCI_MARKERDEFINE, n,
+                   m_options.bookmarkOptions.glyphsVisible ? SC_MARK_CHARACTER + '0' + n
+                                                           : SC_MARK_EMPTY);
         SendScintilla(SCI_MARKERSETFORE, n, QColor(Qt::white));
         SendScintilla(SCI_MARKERSETBACK, n, QColor(0, 0, 128));
     }
@@ -1008,22 +929,22 @@ void ScriptEditor::applyGutter()
 
 void ScriptEditor::applyCaretStyle()
 {
-    m_overwriteShown = sci(SCI_GETOVERTYPE) != 0;
+    m_overwriteShown = m_sci.send(SCI_GETOVERTYPE) != 0;
     const CaretType type = m_overwriteShown ? m_options.overwriteCaret : m_options.insertCaret;
     long style = CARETSTYLE_LINE;
     if (m_options.has(EditorOption::NoCaret))
         style = CARETSTYLE_INVISIBLE;
     else if (type == CaretType::Block || type == CaretType::HalfBlock)
         style = CARETSTYLE_BLOCK;
-    sci(SCI_SETCARETSTYLE, style);
-    sci(SCI_SETCARETWIDTH, 2);
+    m_sci.send(SCI_SETCARETSTYLE, style);
+    m_sci.send(SCI_SETCARETWIDTH, 2);
 }
 
 void ScriptEditor::setActiveLineColor(Color32 color)
 {
     m_activeLineColor = color;
     const std::optional<QColor> c = colorFromValue(color);
-    sci(SCI_SETCARETLINEVISIBLE, c ? 1 : 0);
+    m_sci.send(SCI_SETCARETLINEVISIBLE, c ? 1 : 0);
     if (c)
         SendScintilla(SCI_SETCARETLINEBACK, *c);
 }
@@ -1054,7 +975,7 @@ void ScriptEditor::keyPressEvent(QKeyEvent *e)
 {
     if (!m_keys->handleKeyPress(e))
         QsciScintilla::keyPressEvent(e);
-    if ((sci(SCI_GETOVERTYPE) != 0) != m_overwriteShown)
+    if ((m_sci.send(SCI_GETOVERTYPE) != 0) != m_overwriteShown)
         applyCaretStyle();
 }
 
@@ -1062,11 +983,11 @@ void ScriptEditor::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::RightButton && m_options.has(EditorOption::RightMouseMovesCursor)) {
         const QPoint at = e->position().toPoint();
-        const long pos = sci(SCI_POSITIONFROMPOINT, at.x(), at.y());
-        const long start = sci(SCI_GETSELECTIONSTART);
-        const long end = sci(SCI_GETSELECTIONEND);
+        const long pos = m_sci.send(SCI_POSITIONFROMPOINT, at.x(), at.y());
+        const long start = m_sci.send(SCI_GETSELECTIONSTART);
+        const long end = m_sci.send(SCI_GETSELECTIONEND);
         if (start == end || pos < start || pos > end)
-            sci(SCI_GOTOPOS, pos);
+            m_sci.send(SCI_GOTOPOS, pos);
     }
     QsciScintilla::mousePressEvent(e);
 }
@@ -1074,14 +995,14 @@ void ScriptEditor::mousePressEvent(QMouseEvent *e)
 void ScriptEditor::focusInEvent(QFocusEvent *e)
 {
     QsciScintilla::focusInEvent(e);
-    sci(SCI_HIDESELECTION, 0);
+    m_sci.send(SCI_HIDESELECTION, 0);
 }
 
 void ScriptEditor::focusOutEvent(QFocusEvent *e)
 {
     QsciScintilla::focusOutEvent(e);
     if (m_options.hideSelection)
-        sci(SCI_HIDESELECTION, 1);
+        m_sci.send(SCI_HIDESELECTION, 1);
 }
 
 bool ScriptEditor::focusNextPrevChild(bool next)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorOptions.h"
+#include "widgets/SciAccess.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -176,37 +177,30 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
-    struct SciPos
-    {
-        long pos = 0; // byte position
-        long virt = 0; // columns of virtual space after it
-    };
     struct Bookmark
     {
         int column = 0;
         int handle = -1; // Scintilla marker handle; -1 = not set
     };
     enum class EolState { Unknown, AllCrLf, Mixed };
+    enum class Miscount { Unknown, None, Some };
 
-    long sci(unsigned int msg, unsigned long w = 0, long l = 0) const;
-    QByteArray rangeBytes(long start, long end) const;
-    QByteArray lineBytes(int line) const;
-    long lineStartPos(int line) const;
-    long lineEndPos(int line) const;
     int lineLength16(int line) const;
     SciPos toSci(QPoint rowCol) const;
-    std::pair<SciPos, SciPos> selectionEnds() const;
     std::pair<int, int> selectionIndexes() const;
-    QPoint fromSci(long pos, long virt) const;
+    QPoint fromSci(SciPos at) const;
     long lineStartIndex(int line) const;
     int lineFromIndex(long index) const;
     bool allCrLf() const;
+    bool indexMiscountsSomeLine() const;
+    bool indexIsExact() const;
+    long lineUnits(int line) const;
     QString toDocumentEols(const QString &text) const;
     void setCaretSci(SciPos caret, SciPos anchor);
     void replaceSciRange(long start, long end, const QByteArray &bytes);
 
     void onModified(int position, int type, int length, int linesAdded);
-    void noteLoneEols(long from, long to);
+    void noteChange(long from, long to);
     void bookmarksBeforeDelete(long position, long length);
     void placeMarker(int number, int line);
     void reapplyBookmarks(const std::array<int, 10> &lines);
@@ -223,6 +217,7 @@ private:
     void releaseDocument(EditorDocument &document);
     friend class EditorDocument;
 
+    const SciAccess m_sci {*this};
     EditorOptions m_options;
     std::unique_ptr<KeyDispatcher> m_keys;
     std::array<Bookmark, 10> m_bookmarks;
@@ -236,6 +231,7 @@ private:
     bool m_overwriteShown = false;
     int m_numberDigits = 0;
     mutable EolState m_eols = EolState::AllCrLf;
+    mutable Miscount m_miscount = Miscount::None;
 };
 
 } // namespace quillon

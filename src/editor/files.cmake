@@ -3,12 +3,18 @@
 quillon_core_component(editoroptions DEPENDS settings SOURCES
     editor/EditorOptions.cpp
 )
-# UI: the control itself, its key bindings and commands, the macro recorder and the routines
-# that work on any editor.
+# UI: the control itself, its key bindings, the editor commands (the text as the commands see
+# it, then one file per group of commands), the macro recorder and the routines that work on
+# any editor.
 list(APPEND QUILLON_UI_SOURCES
     editor/ScriptEditor.cpp
     editor/EditorRoutines.cpp
     editor/KeyDispatcher.cpp
-    editor/EditorCommandRunner.cpp
+    editor/CommandText.cpp
+    editor/CaretCommands.cpp
+    editor/SelectionCommands.cpp
+    editor/BookmarkCommands.cpp
+    editor/TextEditCommands.cpp
+    editor/ViewCommands.cpp
     editor/MacroRecorder.cpp
 )

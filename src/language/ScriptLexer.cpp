@@ -1,6 +1,8 @@
 #include "language/ScriptLexer.h"
 
+#include "base/Utf8Positions.h"
 #include "language/UserCommands.h"
+#include "widgets/SciAccess.h"
 #include "widgets/SystemColors.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -16,12 +18,6 @@ namespace quillon {
 namespace {
 
 using Sci = QsciScintillaBase;
-
-long send(const QsciScintilla *editor, unsigned int message, unsigned long wParam = 0,
-          long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
 
 // Every lexer of the program, for restyleAll(). Main thread only.
 QList<ScriptLexer *> &liveLexers()
@@ -149,9 +145,10 @@ void ScriptLexer::setEditor(QsciScintilla *editor)
     m_editor = editor;
     if (!editor)
         return;
-    send(editor, Sci::SCI_INDICSETSTYLE, StrikeOutIndicator, Sci::INDIC_STRIKE);
+    const SciAccess sci(*editor);
+    sci.send(Sci::SCI_INDICSETSTYLE, StrikeOutIndicator, Sci::INDIC_STRIKE);
     // Each run of strikeout carries its colour as the indicator's value.
-    send(editor, Sci::SCI_INDICSETFLAGS, StrikeOutIndicator, Sci::SC_INDICFLAG_VALUEBEFORE);
+    sci.send(Sci::SCI_INDICSETFLAGS, StrikeOutIndicator, Sci::SC_INDICFLAG_VALUEBEFORE);
     // Another document may be shown at any time; it is checked before each paint.
     editor->viewport()->installEventFilter(this);
 }
@@ -263,9 +260,9 @@ void ScriptLexer::restyle()
 void ScriptLexer::invalidate()
 {
     // Everything from the start counts as unstyled; painting asks for what is shown.
-    send(m_editor, Sci::SCI_STARTSTYLING, 0, 0);
-    m_documentRound.insert(reinterpret_cast<const void *>(send(m_editor, Sci::SCI_GETDOCPOINTER)),
-                           g_round);
+    const SciAccess sci(*m_editor);
+    sci.send(Sci::SCI_STARTSTYLING, 0, 0);
+    m_documentRound.insert(sci.document(), g_round);
 }
 
 bool ScriptLexer::eventFilter(QObject *watched, QEvent *event)
@@ -273,8 +270,7 @@ bool ScriptLexer::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Paint && m_editor && watched == m_editor->viewport()) {
         // A document shown again after the user commands changed (or one this lexer has not
         // styled yet): the paint that is about to happen styles what it shows anew.
-        const auto *document
-            = reinterpret_cast<const void *>(send(m_editor, Sci::SCI_GETDOCPOINTER));
+        const void *document = SciAccess(*m_editor).document();
         const auto found = m_documentRound.constFind(document);
         if (found == m_documentRound.cend() || *found != g_round)
             invalidate();
@@ -284,10 +280,10 @@ bool ScriptLexer::eventFilter(QObject *watched, QEvent *event)
 
 void ScriptLexer::styleText(int start, int end)
 {
-    QsciScintilla *editor = m_editor;
-    if (!editor || end <= start)
+    if (!m_editor || end <= start)
         return;
-    const auto *document = reinterpret_cast<const void *>(send(editor, Sci::SCI_GETDOCPOINTER));
+    const SciAccess sci(*m_editor);
+    const void *document = sci.document();
     const auto found = m_documentRound.find(document);
     if (found == m_documentRound.end() || *found != g_round) {
         // Styled with other user commands, or never by this lexer: style again from the top.
@@ -299,29 +295,27 @@ void ScriptLexer::styleText(int start, int end)
         m_commands = commands;
         m_tokenizer.setUserCommands(commands);
     }
-    const int firstLine = int(send(editor, Sci::SCI_LINEFROMPOSITION, start));
-    const int lastLine = int(send(editor, Sci::SCI_LINEFROMPOSITION, end - 1));
+    const int firstLine = int(sci.lineOf(start));
+    const int lastLine = int(sci.lineOf(end - 1));
     styleLines(firstLine, lastLine);
 }
 
 void ScriptLexer::styleLines(int firstLine, int lastLine)
 {
-    QsciScintilla *editor = m_editor;
-    const int startPos = int(send(editor, Sci::SCI_POSITIONFROMLINE, firstLine));
-    const int endPos = lastLine + 1 < send(editor, Sci::SCI_GETLINECOUNT)
-        ? int(send(editor, Sci::SCI_POSITIONFROMLINE, lastLine + 1))
-        : int(send(editor, Sci::SCI_GETLENGTH));
+    const SciAccess sci(*m_editor);
+    const int startPos = int(sci.lineStart(firstLine));
+    const int endPos
+        = lastLine + 1 < sci.lineCount() ? int(sci.lineStart(lastLine + 1)) : int(sci.length());
     const int length = endPos - startPos;
     if (length <= 0)
         return;
-    const char *text
-        = reinterpret_cast<const char *>(send(editor, Sci::SCI_GETRANGEPOINTER, startPos, length));
-    const bool utf8 = send(editor, Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
+    const char *text = sci.rangePointer(startPos, length);
+    const bool utf8 = sci.send(Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
 
     if (firstLine == 0)
         m_tokenizer.resetRange();
     else
-        m_tokenizer.setRange(quintptr(send(editor, Sci::SCI_GETLINESTATE, firstLine - 1)));
+        m_tokenizer.setRange(quintptr(sci.send(Sci::SCI_GETLINESTATE, firstLine - 1)));
     if (m_styles.size() < std::size_t(length))
         m_styles.resize(std::size_t(length));
     char *styles = m_styles.data();
@@ -375,12 +369,12 @@ void ScriptLexer::styleLines(int firstLine, int lastLine)
             m_tokenizer.next();
         }
         std::memset(lineStyles + lineBytes, TokenKind::Null, std::size_t(lineEnd - contentEnd));
-        send(editor, Sci::SCI_SETLINESTATE, line, long(m_tokenizer.range()));
+        sci.send(Sci::SCI_SETLINESTATE, line, long(m_tokenizer.range()));
         lineStart = lineEnd;
     }
 
-    send(editor, Sci::SCI_STARTSTYLING, startPos, 0);
-    editor->SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(length), styles);
+    sci.send(Sci::SCI_STARTSTYLING, startPos, 0);
+    sci.sendText(Sci::SCI_SETSTYLINGEX, length, styles);
     drawStrikeOut(startPos, length);
 }
 
@@ -401,69 +395,26 @@ int ScriptLexer::decodeLine(const char *bytes, int length, bool utf8, bool &iden
     if (identity)
         return length;
 
-    // UTF-8 with each unit's byte offset. A byte that starts no valid sequence is one unit
-    // (U+FFFD) of one byte; a character outside the BMP is two units, the first of which takes
-    // its four bytes.
-    int *offsets = m_offsets.data();
-    int n = 0;
-    int b = 0;
-    while (b < length) {
-        const unsigned lead = s[b];
-        offsets[n] = b;
-        if (lead < 0x80) {
-            units[n++] = char16_t(lead);
-            ++b;
-            continue;
-        }
-        int more = 0;
-        char32_t code = 0;
-        char32_t least = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1, code = lead & 0x1F, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2, code = lead & 0x0F, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3, code = lead & 0x07, least = 0x10000;
-        }
-        bool valid = more > 0 && b + more < length;
-        for (int k = 1; valid && k <= more; ++k) {
-            valid = (s[b + k] & 0xC0) == 0x80;
-            code = code << 6 | (s[b + k] & 0x3F);
-        }
-        valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (!valid) {
-            units[n++] = u'\uFFFD';
-            ++b;
-        } else if (code < 0x10000) {
-            units[n++] = char16_t(code);
-            b += more + 1;
-        } else {
-            units[n++] = char16_t(0xD800 + ((code - 0x10000) >> 10));
-            b += 4;
-            offsets[n] = b;
-            units[n++] = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
-        }
-    }
-    offsets[n] = length;
-    return n;
+    // The editor's UTF-8, with each unit's byte offset.
+    return decodeUtf8(QByteArrayView(bytes, length), units, m_offsets.data());
 }
 
 void ScriptLexer::drawStrikeOut(int start, int length)
 {
     if (!m_anyStrikeOut && !m_strikeOutDrawn)
         return;
-    QsciScintilla *editor = m_editor;
-    const long current = send(editor, Sci::SCI_GETINDICATORCURRENT);
-    const long value = send(editor, Sci::SCI_GETINDICATORVALUE);
-    send(editor, Sci::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
-    send(editor, Sci::SCI_INDICATORCLEARRANGE, start, length);
+    const SciAccess sci(*m_editor);
+    const long current = sci.send(Sci::SCI_GETINDICATORCURRENT);
+    const long value = sci.send(Sci::SCI_GETINDICATORVALUE);
+    sci.send(Sci::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
+    sci.send(Sci::SCI_INDICATORCLEARRANGE, start, length);
     for (const Run &run : m_strikeRuns) {
-        send(editor, Sci::SCI_SETINDICATORVALUE,
-             Sci::SC_INDICVALUEBIT | bgr(m_looks[std::size_t(run.style)].strike));
-        send(editor, Sci::SCI_INDICATORFILLRANGE, run.start, run.length);
+        sci.send(Sci::SCI_SETINDICATORVALUE,
+                 Sci::SC_INDICVALUEBIT | bgr(m_looks[std::size_t(run.style)].strike));
+        sci.send(Sci::SCI_INDICATORFILLRANGE, run.start, run.length);
     }
-    send(editor, Sci::SCI_SETINDICATORCURRENT, current);
-    send(editor, Sci::SCI_SETINDICATORVALUE, value);
+    sci.send(Sci::SCI_SETINDICATORCURRENT, current);
+    sci.send(Sci::SCI_SETINDICATORVALUE, value);
     m_strikeOutDrawn = true;
 }
 

@@ -1,10 +1,12 @@
 # Pieces every window shares (all UI): the seam for modal boxes and dialogs, the error guard
-# around handlers, the windows' action tables, the images of the actions, and the colours of the
-# stored colour values.
+# around handlers, the windows' action tables, the images of the actions, the colours of the
+# stored colour values, and the access to a Scintilla view that the lexer and the editor control
+# share.
 list(APPEND QUILLON_UI_SOURCES
     widgets/Prompts.cpp
     widgets/Guard.cpp
     widgets/ActionTable.cpp
     widgets/ActionIcons.cpp
     widgets/SystemColors.cpp
+    widgets/SciAccess.cpp
 )

@@ -1,0 +1,76 @@
+#include "widgets/SciAccess.h"
+
+namespace quillon {
+
+QByteArray SciAccess::bytes(long from, long to) const
+{
+    if (to <= from)
+        return {};
+    const char *p = rangePointer(from, to - from);
+    return p ? QByteArray(p, to - from) : QByteArray();
+}
+
+SciPos SciAccess::caret() const
+{
+    const long main = send(Sci::SCI_GETMAINSELECTION);
+    return {send(Sci::SCI_GETSELECTIONNCARET, main),
+            send(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, main)};
+}
+
+SciPos SciAccess::anchor() const
+{
+    const long main = send(Sci::SCI_GETMAINSELECTION);
+    return {send(Sci::SCI_GETSELECTIONNANCHOR, main),
+            send(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, main)};
+}
+
+SciPos SciAccess::rectangleAnchor() const
+{
+    return {send(Sci::SCI_GETRECTANGULARSELECTIONANCHOR),
+            send(Sci::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE)};
+}
+
+SciPos SciAccess::rectangleCaret() const
+{
+    return {send(Sci::SCI_GETRECTANGULARSELECTIONCARET),
+            send(Sci::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE)};
+}
+
+std::pair<SciPos, SciPos> SciAccess::selectionEnds() const
+{
+    if (isRectangular())
+        return {rectangleAnchor(), rectangleCaret()};
+    return {anchor(), caret()};
+}
+
+void SciAccess::setSelection(SciPos anchor, SciPos caret) const
+{
+    send(Sci::SCI_SETSELECTION, caret.pos, anchor.pos);
+    send(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caret.space);
+    send(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchor.space);
+}
+
+void SciAccess::setEmptySelection(SciPos at) const
+{
+    send(Sci::SCI_SETEMPTYSELECTION, at.pos);
+    if (at.space > 0) {
+        send(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, at.space);
+        send(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, at.space);
+    }
+}
+
+void SciAccess::setRectangle(SciPos anchor, SciPos caret) const
+{
+    send(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, anchor.pos);
+    send(Sci::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchor.space);
+    send(Sci::SCI_SETRECTANGULARSELECTIONCARET, caret.pos);
+    send(Sci::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caret.space);
+}
+
+void SciAccess::showCaret() const
+{
+    send(Sci::SCI_SCROLLCARET);
+    send(Sci::SCI_CHOOSECARETX);
+}
+
+} // namespace quillon
