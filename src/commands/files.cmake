@@ -28,6 +28,11 @@ quillon_core_component(commanddb DEPENDS builtincommands language SOURCES
 # The tree model that item views show node trees through, and the status bar's command lookup.
 quillon_core_component(treemodel DEPENDS trees SOURCES commands/TreeModel.cpp)
 quillon_core_component(commandlookup DEPENDS commandrecords SOURCES commands/CommandLookup.cpp)
+# The shortcut lookup: the key-code text (names, codes and descriptions of the virtual keys,
+# embedded as a resource) and the script command that simulates a debugger shortcut.
+quillon_core_component(shortcutlookup DEPENDS settings SOURCES commands/ShortcutLookup.cpp)
+qt_add_resources(quillon_core_shortcutlookup keys PREFIX /keys
+    BASE ${PROJECT_SOURCE_DIR}/resources FILES ${PROJECT_SOURCE_DIR}/resources/VKCODES)
 # UI: the Commands pane (also the command editor's tree) and the command editor window.
 list(APPEND QUILLON_UI_SOURCES
     commands/CommandsView.cpp
