@@ -10,3 +10,12 @@ quillon_core_component(handoff DEPENDS base SOURCES
 list(APPEND QUILLON_UI_SOURCES
     platform/SingleInstance.cpp
 )
+# The handle finder's window queries: the interface and its facts (pure), and the X11 queries
+# through a private xcb connection.
+quillon_core_component(windowsystem SOURCES platform/WindowSystem.cpp)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
+list(APPEND QUILLON_UI_SOURCES
+    platform/WindowQueries.cpp
+)
+list(APPEND QUILLON_UI_LIBS PkgConfig::XCB)
