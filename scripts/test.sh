@@ -32,7 +32,7 @@ ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" --timeout 300
     -LE x11
 # The tests labelled x11 need a real X server: they run inside one Xvfb server.
 if ! ctest --test-dir "$here/build/asan" -N -L x11 | grep -q '^Total Tests: 0$'; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" --timeout 300 -L x11
 fi
 
