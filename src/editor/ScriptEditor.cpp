@@ -549,6 +549,7 @@ void ScriptEditor::endBulkChange()
     const QList<int> handles = std::exchange(m_markersToDelete, {});
     for (int handle : handles)
         m_sci.send(SCI_MARKERDELETEHANDLE, handle);
+    placeWaitingBookmarks();
     if (m_options.gutter.autoSize && numberDigits() != m_numberDigits)
         applyGutter();
     emit textChanged();
@@ -642,13 +643,20 @@ QString ScriptEditor::wordAtCursor() const
 
 bool ScriptEditor::bookmark(int number, int &column, int &line) const
 {
-    if (number < 0 || number > 9 || m_bookmarks[number].handle < 0)
+    if (number < 0 || number > 9)
         return false;
-    const long l = m_sci.send(SCI_MARKERLINEFROMHANDLE, m_bookmarks[number].handle);
-    if (l < 0)
-        return false;
-    column = m_bookmarks[number].column;
-    line = int(l) + 1;
+    const Bookmark &mark = m_bookmarks[number];
+    if (mark.waitingLine > 0) {
+        line = mark.waitingLine;
+    } else {
+        if (mark.handle < 0)
+            return false;
+        const long l = m_sci.send(SCI_MARKERLINEFROMHANDLE, mark.handle);
+        if (l < 0)
+            return false;
+        line = int(l) + 1;
+    }
+    column = mark.column;
     return true;
 }
 
@@ -658,6 +666,7 @@ void ScriptEditor::placeMarker(int number, int line)
     if (mark.handle >= 0)
         m_sci.send(SCI_MARKERDELETEHANDLE, mark.handle);
     mark.handle = int(m_sci.send(SCI_MARKERADD, line, number));
+    mark.waitingLine = 0;
 }
 
 void ScriptEditor::setBookmark(int number, int column, int line)
@@ -671,10 +680,15 @@ void ScriptEditor::setBookmark(int number, int column, int line)
 
 void ScriptEditor::clearBookmark(int number)
 {
-    if (number < 0 || number > 9 || m_bookmarks[number].handle < 0)
+    if (number < 0 || number > 9)
         return;
-    m_sci.send(SCI_MARKERDELETEHANDLE, m_bookmarks[number].handle);
-    m_bookmarks[number].handle = -1;
+    Bookmark &mark = m_bookmarks[number];
+    if (mark.handle < 0 && mark.waitingLine == 0)
+        return;
+    if (mark.handle >= 0)
+        m_sci.send(SCI_MARKERDELETEHANDLE, mark.handle);
+    mark.handle = -1;
+    mark.waitingLine = 0;
     emit bookmarkCleared(number);
 }
 
@@ -695,18 +709,26 @@ std::array<int, 10> ScriptEditor::bookmarkLines() const
     return lines;
 }
 
-// Puts the bookmarks back at their lines after the text was replaced; one whose line the text
-// does not have is cleared.
+// Puts the bookmarks back at their lines after the text was replaced. One whose line the text
+// does not have stays set and waits for the line: switching to a short document and back, or
+// reloading a file that was cut short, must not lose the marks (nor uncheck their buttons).
 void ScriptEditor::reapplyBookmarks(const std::array<int, 10> &lines)
 {
     for (int n = 0; n < 10; ++n) {
         m_bookmarks[n].handle = -1;
-        if (lines[n] == 0)
-            continue;
-        if (lines[n] <= lineCount())
-            placeMarker(n, lines[n] - 1);
-        else
-            emit bookmarkCleared(n);
+        m_bookmarks[n].waitingLine = lines[n];
+    }
+    placeWaitingBookmarks();
+}
+
+// Gives every waiting bookmark whose line now exists its marker; from then on it follows its line.
+void ScriptEditor::placeWaitingBookmarks()
+{
+    const int count = lineCount();
+    for (int n = 0; n < 10; ++n) {
+        const int line = m_bookmarks[n].waitingLine;
+        if (line > 0 && line <= count)
+            placeMarker(n, line - 1);
     }
 }
 
@@ -738,7 +760,7 @@ void ScriptEditor::bookmarksBeforeDelete(long position, long length)
         QMetaObject::invokeMethod(
             this,
             [this, n] {
-                if (m_bookmarks[n].handle < 0)
+                if (m_bookmarks[n].handle < 0 && m_bookmarks[n].waitingLine == 0)
                     emit bookmarkCleared(n);
             },
             Qt::QueuedConnection);
@@ -759,6 +781,8 @@ void ScriptEditor::onModified(int position, int type, int length, int linesAdded
         for (int handle : handles)
             m_sci.send(SCI_MARKERDELETEHANDLE, handle);
     }
+    if (linesAdded > 0 && m_trackBookmarks)
+        placeWaitingBookmarks();
     if (linesAdded != 0 && m_options.gutter.autoSize && numberDigits() != m_numberDigits)
         applyGutter();
 }

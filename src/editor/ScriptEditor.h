@@ -134,15 +134,17 @@ public:
     // setModified() is QsciScintilla's own (false sets the save point).
 
     // Numbered bookmarks 0..9, each at a buffer position; kept by the editor (not the document).
-    // A bookmark follows its line through edits; one whose line is deleted is cleared.
+    // A bookmark follows its line through edits; one whose line is deleted is cleared. When the
+    // text is replaced (setAllText, showDocument) the bookmarks keep their line numbers, also
+    // past the end of a shorter text: such a mark is still set, shows nothing, and appears on its
+    // line once the text has that line.
     bool bookmark(int number, int &column, int &line) const;
     void setBookmark(int number, int column, int line); // ignored for a line that does not exist
     void clearBookmark(int number);
     void clearAllBookmarks();
 
     // Shows another document (text, undo history, save point). Bookmarks stay at their line
-    // numbers; one whose line the document does not have is cleared. The document shown before
-    // keeps its state; redo survives the swap.
+    // numbers (see above). The document shown before keeps its state; redo survives the swap.
     void showDocument(EditorDocument &document);
 
     // Options: everything the settings keep, applied where Scintilla can, kept where not.
@@ -180,7 +182,10 @@ private:
     struct Bookmark
     {
         int column = 0;
-        int handle = -1; // Scintilla marker handle; -1 = not set
+        int handle = -1; // Scintilla marker handle; -1 = no marker
+        // A mark past the end of the text: its 1-based line, which gets the marker when the text
+        // reaches it; 0 = none. Never set together with a handle.
+        int waitingLine = 0;
     };
     enum class EolState { Unknown, AllCrLf, Mixed };
     enum class Miscount { Unknown, None, Some };
@@ -204,6 +209,7 @@ private:
     void bookmarksBeforeDelete(long position, long length);
     void placeMarker(int number, int line);
     void reapplyBookmarks(const std::array<int, 10> &lines);
+    void placeWaitingBookmarks();
     std::array<int, 10> bookmarkLines() const;
 
     bool decideDrag(QDropEvent *e);

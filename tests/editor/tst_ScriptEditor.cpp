@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quillon;
 
 namespace {
@@ -341,15 +343,109 @@ TEST(ScriptEditor, SetAllTextKeepsBookmarkLines)
     editor.setAllText(QStringLiteral("1\r\n2\r\n3\r\n4"));
     QSignalSpy cleared(&editor, &ScriptEditor::bookmarkCleared);
     editor.setBookmark(0, 3, 2);
-    editor.setBookmark(9, 1, 4);
+    editor.setBookmark(9, 5, 4);
     editor.setAllText(QStringLiteral("x\r\ny\r\nz"));
     int column = 0;
     int line = 0;
     ASSERT_TRUE(editor.bookmark(0, column, line));
     EXPECT_EQ(QPoint(column, line), QPoint(3, 2));
-    EXPECT_EQ(bookmarkLine(editor, 9), 0); // line 4 is gone
+    EXPECT_EQ(editor.markersAtLine(1), 1 << 0);
+    // Line 4 is past the end: the mark stays set there and shows nowhere.
+    ASSERT_TRUE(editor.bookmark(9, column, line));
+    EXPECT_EQ(QPoint(column, line), QPoint(5, 4));
+    EXPECT_EQ(editor.markerFindNext(0, 1 << 9), -1);
+    deliverQueuedSignals();
+    EXPECT_TRUE(cleared.isEmpty());
+}
+
+// A mark past the end of the text keeps its line number through further replacements and edits
+// above it, shows on its line once the text has it, and from then on follows its line.
+TEST(ScriptEditor, BookmarksPastTheEndWaitForTheirLine)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11"));
+    QSignalSpy placed(&editor, &ScriptEditor::bookmarkPlaced);
+    QSignalSpy cleared(&editor, &ScriptEditor::bookmarkCleared);
+    editor.setBookmark(2, 4, 10);
+    editor.setBookmark(7, 1, 3);
+    placed.clear();
+
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc\r\nd\r\ne")); // 5 lines
+    editor.setAllText(QStringLiteral("a\r\nb")); // shorter still: both marks wait
+    EXPECT_EQ(bookmarkLine(editor, 2), 10);
+    EXPECT_EQ(bookmarkLine(editor, 7), 3);
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc\r\nd\r\ne"));
+    EXPECT_EQ(editor.markersAtLine(2), 1 << 7); // line 3 exists again
+    EXPECT_EQ(editor.markerFindNext(0, 1 << 2), -1);
+
+    // Edits that do not reach line 10 leave the mark waiting at line 10.
+    editor.replaceText({1, 1}, {1, 1}, QStringLiteral("top\r\n")); // 6 lines
+    editor.replaceText({1, 1}, {1, 2}, QString()); // 5 lines
+    EXPECT_EQ(bookmarkLine(editor, 2), 10);
+    EXPECT_EQ(bookmarkLine(editor, 7), 3);
+    EXPECT_EQ(editor.markerFindNext(0, 1 << 2), -1);
+
+    // Typing line breaks at the end, one at a time as the user does, until line 10 exists.
+    editor.setCaretXY({2, 5});
+    for (int lines = 6; lines <= 10; ++lines) {
+        editor.keys().keyDown(0x0D, 0); // Enter
+        ASSERT_EQ(editor.lineCount(), lines);
+        EXPECT_EQ(editor.markerFindNext(0, 1 << 2), lines == 10 ? 9 : -1) << lines;
+    }
+    int column = 0;
+    int line = 0;
+    ASSERT_TRUE(editor.bookmark(2, column, line));
+    EXPECT_EQ(QPoint(column, line), QPoint(4, 10));
+
+    // Now it is on a real line: it moves with it, and goes with it.
+    editor.replaceText({1, 1}, {1, 1}, QStringLiteral("x\r\n"));
+    EXPECT_EQ(bookmarkLine(editor, 2), 11);
+    editor.replaceText({1, 10}, {1, 12}, QString());
+    EXPECT_EQ(bookmarkLine(editor, 2), 0);
+    deliverQueuedSignals();
     ASSERT_EQ(cleared.size(), 1);
-    EXPECT_EQ(cleared.at(0).at(0).toInt(), 9);
+    EXPECT_EQ(cleared.at(0).at(0).toInt(), 2);
+    EXPECT_TRUE(placed.isEmpty()); // waiting and showing again are no new placing
+
+    // A waiting mark can be cleared, or set anew on an existing line.
+    editor.setBookmark(4, 1, 2);
+    editor.setAllText(QStringLiteral("one"));
+    editor.clearBookmark(4);
+    EXPECT_EQ(bookmarkLine(editor, 4), 0);
+    ASSERT_EQ(cleared.size(), 2);
+    editor.setAllText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(editor.markerFindNext(0, 1 << 4), -1);
+    editor.setBookmark(7, 1, 1); // was waiting at line 3
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc"));
+    EXPECT_EQ(bookmarkLine(editor, 7), 1);
+    EXPECT_EQ(editor.markersAtLine(2), 0);
+}
+
+// The mark's line may come from a run of program edits (its notifications come at the end) or
+// from Scintilla's own editing (a drop of text), which reports each edit.
+TEST(ScriptEditor, BookmarkPastTheEndShowsWhicheverWayTheLineComes)
+{
+    const std::function<void(ScriptEditor &)> ways[] = {
+        [](ScriptEditor &editor) {
+            editor.beginUndoBlock();
+            editor.replaceText({2, 1}, {2, 1}, QStringLiteral("\r\n2\r\n3"));
+            editor.replaceText({2, 3}, {2, 3}, QStringLiteral("\r\n4\r\n5"));
+            editor.endUndoBlock();
+        },
+        [](ScriptEditor &editor) {
+            editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 12UL, "\r\n2\r\n3\r\n4\r\n5");
+        },
+    };
+    for (const auto &way : ways) {
+        ScriptEditor editor;
+        editor.setAllText(QStringLiteral("1\r\n2\r\n3\r\n4"));
+        editor.setBookmark(1, 1, 4);
+        editor.setAllText(QStringLiteral("1"));
+        way(editor);
+        ASSERT_EQ(editor.lineCount(), 5);
+        EXPECT_EQ(editor.markersAtLine(3), 1 << 1);
+        EXPECT_EQ(bookmarkLine(editor, 1), 4);
+    }
 }
 
 // Each document keeps its text, undo history and save point; bookmarks belong to the editor.
@@ -392,13 +488,18 @@ TEST(ScriptEditor, ShowDocumentSwapsTextAndUndoAndKeepsBookmarks)
     editor.undo();
     EXPECT_EQ(editor.lineAt(2), "b3");
 
-    // A document without the bookmark's line clears the bookmark.
+    // A document without the bookmark's line keeps it at its line, shown nowhere; back on a
+    // document that has the line, it shows there.
     EditorDocument empty;
     editor.showDocument(empty);
-    EXPECT_EQ(bookmarkLine(editor, 3), 0);
+    EXPECT_EQ(bookmarkLine(editor, 3), 2);
     EXPECT_EQ(bookmarkLine(editor, 4), 1);
-    ASSERT_EQ(cleared.size(), 1);
-    EXPECT_EQ(cleared.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(editor.markerFindNext(0, 1 << 3), -1);
+    editor.showDocument(first);
+    EXPECT_EQ(editor.markersAtLine(1), 1 << 3);
+    EXPECT_EQ(editor.markersAtLine(0), 1 << 4);
+    deliverQueuedSignals();
+    EXPECT_TRUE(cleared.isEmpty());
 }
 
 // A document may go while it is shown, and may outlive the editor that showed it.

@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -116,6 +119,58 @@ TEST_F(Editing, BookmarkButtonsFollowTheEditorsOwnMarks)
     QCoreApplication::processEvents(); // the editor tells of a deleted mark after the edit
     EXPECT_EQ(markLine(5), 0);
     EXPECT_FALSE(act(QStringLiteral("Bookmark5"))->isChecked());
+}
+
+// Marks past the end of a shorter document stay set, their buttons checked, through a tab switch
+// and a file load; a mark shows once the text has its line.
+TEST_F(Editing, BookmarksPastTheEndSurviveTabSwitchesAndLoads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shortFile = dir.filePath(QStringLiteral("short.vsc"));
+    {
+        QFile file(shortFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(numberedLines(5).toUtf8());
+    }
+    DocumentTabs &docs = *window->documents();
+    editor().setAllText(numberedLines(60));
+    for (const auto &[n, line] : {std::pair {1, 10}, std::pair {2, 50}}) {
+        editor().setCaretXY({3, line});
+        act(QStringLiteral("Bookmark%1").arg(n))->trigger();
+    }
+    const auto expectMarks = [&](const char *when) {
+        EXPECT_EQ(markLine(1), 10) << when;
+        EXPECT_EQ(markLine(2), 50) << when;
+        EXPECT_TRUE(act(QStringLiteral("Bookmark1"))->isChecked()) << when;
+        EXPECT_TRUE(act(QStringLiteral("Bookmark2"))->isChecked()) << when;
+    };
+
+    ASSERT_TRUE(docs.openFileInNewTab(shortFile));
+    ASSERT_EQ(editor().lineCount(), 5);
+    QCoreApplication::processEvents();
+    expectMarks("in the short document");
+    EXPECT_EQ(editor().markerFindNext(0, 0x3FF), -1);
+
+    docs.tabBar()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    expectMarks("back in the long document");
+    EXPECT_EQ(editor().markersAtLine(9), 1 << 1);
+    EXPECT_EQ(editor().markersAtLine(49), 1 << 2);
+
+    ASSERT_TRUE(docs.openFileInCurrentTab(shortFile));
+    QCoreApplication::processEvents();
+    expectMarks("after loading the short file");
+
+    // The user types line breaks at the end until line 10 exists.
+    editor().setCaretXY({7, 5});
+    while (editor().lineCount() < 10) {
+        EXPECT_EQ(editor().markerFindNext(0, 1 << 1), -1) << editor().lineCount();
+        QTest::keyClick(&editor(), Qt::Key_Return);
+    }
+    EXPECT_EQ(editor().markersAtLine(9), 1 << 1);
+    QCoreApplication::processEvents();
+    expectMarks("after typing");
 }
 
 // Only ASCII letters change; the selection is replaced as one undo step; nothing happens
