@@ -12,9 +12,11 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ namespace {
 constexpr int kNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
 constexpr int kBookmarkMask = 0x3FF; // markers 0..9 are bookmarks 0..9
-constexpr int kBookmarkMarginWidth = 16;
+constexpr int kBookmarkMarginPadding = 4; // pixels beside a bookmark glyph
 constexpr long kUtf16Index = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
 
 // Whether Scintilla's UTF-16 line index counts a sequence that starts in [from, to) otherwise
@@ -91,6 +93,41 @@ QColor colorOr(Color32 value, const QColor &fallback)
     return colorFromValue(value).value_or(fallback);
 }
 
+// A bookmark's glyph: its digit in white on a dark blue tile. The tile fills the height of the
+// text (not the extra line spacing) less a pixel above and below, and the digit is sized to the
+// tile, so the mark stays readable at any font size and zoom. All ten have the same width.
+std::array<QImage, 10> drawBookmarkGlyphs(const QFont &baseFont, int lineHeight, int textHeight)
+{
+    const int tile = std::clamp(textHeight - 2, std::min(9, lineHeight), lineHeight);
+    QFont font = baseFont;
+    font.setBold(true);
+    font.setPixelSize(std::max(6, tile * 4 / 5));
+    const QFontMetrics metrics(font);
+    int digitWidth = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QLatin1Char(digit)));
+    const int width = std::max(tile * 3 / 4, digitWidth + 4);
+    const QRect tileRect(0, (lineHeight - tile) / 2, width, tile);
+
+    std::array<QImage, 10> glyphs;
+    for (int n = 0; n < 10; ++n) {
+        QImage image(width, lineHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 128));
+        painter.drawRoundedRect(QRectF(tileRect), 2, 2);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(Qt::white);
+        painter.setFont(font);
+        painter.drawText(tileRect, Qt::AlignCenter, QString::number(n));
+        painter.end();
+        glyphs[n] = image;
+    }
+    return glyphs;
+}
+
 bool hasLocalFiles(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls())
@@ -120,6 +157,7 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int linesAdded, int, int, int,
                    int, int) { onModified(position, type, length, linesAdded); });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { applyGutter(); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         if ((m_sci.send(SCI_GETOVERTYPE) != 0) != m_overwriteShown)
             applyCaretStyle();
@@ -938,17 +976,42 @@ void ScriptEditor::applyGutter()
     m_sci.send(SCI_SETMARGINMASKN, kNumberMargin, 0);
     m_sci.send(SCI_SETMARGINWIDTHN, kNumberMargin,
                g.visible && g.showLineNumbers ? numberWidth : 0);
+    applyBookmarkGlyphs();
     m_sci.send(SCI_SETMARGINTYPEN, kBookmarkMargin, SC_MARGIN_SYMBOL);
     m_sci.send(SCI_SETMARGINMASKN, kBookmarkMargin, kBookmarkMask);
-    m_sci.send(SCI_SETMARGINWIDTHN, kBookmarkMargin, g.visible ? kBookmarkMarginWidth : 0);
+    m_sci.send(SCI_SETMARGINWIDTHN, kBookmarkMargin,
+               g.visible ? m_bookmarkGlyphs[0].width() + kBookmarkMarginPadding : 0);
+}
 
-    for (int n = 0; n < 10; ++n) {
-        m_sci.send(SCI_MARKERDEFINE, n,
-                   m_options.bookmarkOptions.glyphsVisible ? SC_MARK_CHARACTER + '0' + n
-                                                           : SC_MARK_EMPTY);
-        SendScintilla(SCI_MARKERSETFORE, n, QColor(Qt::white));
-        SendScintilla(SCI_MARKERSETBACK, n, QColor(0, 0, 128));
+// Draws the glyphs again when the line height has changed (font, line spacing, zoom) and
+// defines the markers as the glyphs, or as nothing while the glyphs are switched off; the
+// bookmarks themselves stay set either way.
+void ScriptEditor::applyBookmarkGlyphs()
+{
+    const int lineHeight = std::max(1, int(m_sci.send(SCI_TEXTHEIGHT, 0)));
+    const int textHeight = std::max(
+        1, lineHeight - int(m_sci.send(SCI_GETEXTRAASCENT) + m_sci.send(SCI_GETEXTRADESCENT)));
+    const QSize madeFor(lineHeight, textHeight);
+    const bool redraw = madeFor != m_glyphsMadeFor;
+    if (redraw) {
+        m_bookmarkGlyphs = drawBookmarkGlyphs(QWidget::font(), lineHeight, textHeight);
+        m_glyphsMadeFor = madeFor;
     }
+    const bool show = m_options.bookmarkOptions.glyphsVisible;
+    if (show == m_glyphsDefined && !redraw)
+        return;
+    for (int n = 0; n < 10; ++n) {
+        if (show)
+            markerDefine(m_bookmarkGlyphs[n], n);
+        else
+            m_sci.send(SCI_MARKERDEFINE, n, SC_MARK_EMPTY);
+    }
+    m_glyphsDefined = show;
+}
+
+QImage ScriptEditor::bookmarkGlyph(int number) const
+{
+    return number >= 0 && number < 10 ? m_bookmarkGlyphs[number] : QImage();
 }
 
 void ScriptEditor::applyCaretStyle()

@@ -5,7 +5,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -142,6 +144,10 @@ public:
     void setBookmark(int number, int column, int line); // ignored for a line that does not exist
     void clearBookmark(int number);
     void clearAllBookmarks();
+    // The image bookmark number shows in the gutter: its digit on a tile, as tall as a line of
+    // text at the current font and zoom. The gutter shows it only while
+    // bookmarkOptions.glyphsVisible is set.
+    QImage bookmarkGlyph(int number) const;
 
     // Shows another document (text, undo history, save point). Bookmarks stay at their line
     // numbers (see above). The document shown before keeps its state; redo survives the swap.
@@ -216,6 +222,7 @@ private:
     void setStyle(int style, const QFont &font, const QColor &fore, const QColor &back);
     void applyStyles();
     void applyGutter();
+    void applyBookmarkGlyphs();
     int numberDigits() const;
     long spaceWidth() const;
     void applyCaretStyle();
@@ -228,6 +235,9 @@ private:
     std::unique_ptr<KeyDispatcher> m_keys;
     std::array<Bookmark, 10> m_bookmarks;
     QList<int> m_markersToDelete;
+    std::array<QImage, 10> m_bookmarkGlyphs;
+    QSize m_glyphsMadeFor; // (line height, text height) the glyphs were drawn for
+    bool m_glyphsDefined = false; // the markers show the glyphs (else nothing)
     QList<EditorDocument *> m_documents; // created by this editor
     Color32 m_activeLineColor = Color::None;
     int m_undoDepth = 0;

@@ -502,6 +502,119 @@ TEST(ScriptEditor, ShowDocumentSwapsTextAndUndoAndKeepsBookmarks)
     EXPECT_TRUE(cleared.isEmpty());
 }
 
+namespace {
+
+// The bookmark margin of one line as the editor paints it.
+QImage paintedMargin(ScriptEditor &editor, int line)
+{
+    using Sci = QsciScintillaBase;
+    const QImage all = editor.viewport()->grab().toImage();
+    const int x = int(editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0));
+    const int width = int(editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 1));
+    const long start = editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, line - 1);
+    const int y = int(editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, start));
+    const int height = int(editor.SendScintilla(Sci::SCI_TEXTHEIGHT, line - 1));
+    const qreal ratio = all.devicePixelRatio();
+    return all.copy(QRectF(x * ratio, y * ratio, width * ratio, height * ratio).toRect());
+}
+
+// Pixels of an image that are light and opaque: the strokes of a white digit.
+int lightPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.alpha() > 128 && c.lightness() > 160 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// Each bookmark shows as an image with its digit, one line of text tall, drawn again when the
+// font or the zoom changes the line height; the gutter is wide enough for it.
+TEST(ScriptEditor, BookmarkGlyphsShowTheirDigitAtTheLineHeight)
+{
+    using Sci = QsciScintillaBase;
+    ScriptEditor editor;
+    const auto expectGlyphs = [&editor](const char *when) {
+        const int lineHeight = int(editor.SendScintilla(Sci::SCI_TEXTHEIGHT, 0));
+        QList<QImage> seen;
+        for (int n = 0; n < 10; ++n) {
+            EXPECT_EQ(editor.SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED, n), Sci::SC_MARK_RGBAIMAGE)
+                << when << " " << n;
+            const QImage glyph = editor.bookmarkGlyph(n);
+            EXPECT_EQ(glyph.height(), lineHeight) << when << " " << n;
+            EXPECT_EQ(glyph.width(), editor.bookmarkGlyph(0).width()) << when << " " << n;
+            EXPECT_LE(glyph.width(), editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 1)) << when;
+            EXPECT_GT(lightPixels(glyph), 3) << when << " " << n; // a digit is drawn on it
+            EXPECT_FALSE(seen.contains(glyph)) << when << " " << n;
+            seen << glyph;
+        }
+        return lineHeight;
+    };
+    const int small = expectGlyphs("built-in font");
+    EXPECT_EQ(editor.bookmarkGlyph(10), QImage());
+
+    EditorOptions o = editor.options();
+    o.font.size = 24;
+    editor.applyOptions(o);
+    const int large = expectGlyphs("24 point font");
+    EXPECT_GT(large, small + 8);
+    const int largeWidth = editor.bookmarkGlyph(0).width();
+    EXPECT_GT(largeWidth, 12);
+
+    o.extraLineSpacing = 10; // the tile keeps to the text, the image to the line
+    editor.applyOptions(o);
+    EXPECT_EQ(expectGlyphs("line spacing"), large + 10);
+    EXPECT_EQ(editor.bookmarkGlyph(0).width(), largeWidth);
+
+    editor.SendScintilla(Sci::SCI_SETZOOM, -6);
+    EXPECT_LT(expectGlyphs("zoomed out"), large + 10);
+}
+
+// Switching the glyphs off hides the marks, not the bookmarks; switching them on shows them
+// again. What the gutter paints is checked, line by line.
+TEST(ScriptEditor, BookmarkGlyphsShowOnlyWhileSwitchedOn)
+{
+    using Sci = QsciScintillaBase;
+    ScriptEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+    editor.setBookmark(1, 1, 1);
+    editor.setBookmark(7, 1, 2);
+    QSignalSpy cleared(&editor, &ScriptEditor::bookmarkCleared);
+
+    const QImage unmarked = paintedMargin(editor, 3);
+    const QImage one = paintedMargin(editor, 1);
+    const QImage seven = paintedMargin(editor, 2);
+    EXPECT_NE(one, unmarked);
+    EXPECT_NE(seven, unmarked);
+    EXPECT_NE(one, seven);
+    EXPECT_GT(lightPixels(one), 3);
+
+    EditorOptions o = editor.options();
+    o.bookmarkOptions.glyphsVisible = false;
+    editor.applyOptions(o);
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(editor.SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED, n), Sci::SC_MARK_EMPTY) << n;
+    EXPECT_EQ(paintedMargin(editor, 1), paintedMargin(editor, 3));
+    EXPECT_EQ(paintedMargin(editor, 2), paintedMargin(editor, 3));
+    EXPECT_EQ(bookmarkLine(editor, 1), 1);
+    EXPECT_EQ(bookmarkLine(editor, 7), 2);
+    EXPECT_EQ(editor.markersAtLine(1), 1 << 7);
+
+    o.bookmarkOptions.glyphsVisible = true;
+    editor.applyOptions(o);
+    EXPECT_EQ(paintedMargin(editor, 1), one);
+    EXPECT_EQ(paintedMargin(editor, 2), seven);
+    deliverQueuedSignals();
+    EXPECT_TRUE(cleared.isEmpty());
+}
+
 // A document may go while it is shown, and may outlive the editor that showed it.
 TEST(ScriptEditor, DocumentLifetimes)
 {
@@ -594,7 +707,7 @@ TEST(ScriptEditor, OptionsRoundTrip)
     editor.applyOptions(builtInEditorOptions());
     EXPECT_EQ(editor.options(), builtInEditorOptions());
     EXPECT_GT(editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0), 0);
-    EXPECT_EQ(editor.SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED, 3), Sci::SC_MARK_CHARACTER + '3');
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED, 3), Sci::SC_MARK_RGBAIMAGE);
     EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETUSETABS), 0);
     EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETTABWIDTH), 2);
 
