@@ -2,6 +2,8 @@
 
 #include "base/CommandLine.h"
 #include "main/MainWindow.h"
+#include "main/RecentFileList.h"
+#include "main/SettingsStore.h"
 #include "widgets/Prompts.h"
 
 #include <QApplication>
@@ -25,7 +27,10 @@ int runProgram(const ProgramSetup &setup)
     windowSetup.prompts = &prompts;
     windowSetup.paths
         = setup.settingsPaths ? *setup.settingsPaths : SettingsPaths::forThisProgram();
-    windowSetup.settings = setup.settings;
+    RecentFileList recentFiles;
+    IniSettingsStore settings(windowSetup.paths, recentFiles);
+    windowSetup.settings = setup.settings ? setup.settings : &settings;
+    windowSetup.recentFiles = setup.recentFiles ? setup.recentFiles : &recentFiles;
     windowSetup.scanThreads = setup.scanThreads;
     windowSetup.documents = documentsFromArguments(setup.arguments, setup.currentFolder);
     MainWindow window(windowSetup);

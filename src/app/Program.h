@@ -12,6 +12,7 @@ namespace quillon {
 
 class MainWindow;
 class Prompts;
+class RecentFiles;
 class ScanThreads;
 class WindowSettingsStore;
 
@@ -24,7 +25,9 @@ struct ProgramSetup
     SingleInstanceNames instanceNames = SingleInstanceNames::forCurrentUser();
     int handOffTimeout = 5000; // how long a second start tries to reach the running instance
     std::optional<SettingsPaths> settingsPaths; // default: SettingsPaths::forThisProgram()
+    // Default: Editor.ini and CustomHL.ini in the settings folder, with the recent files below.
     WindowSettingsStore *settings = nullptr;
+    RecentFiles *recentFiles = nullptr; // default: the list the default settings keep
     ScanThreads *scanThreads = nullptr;
     // Runs the event loop with the shown main window and returns the exit code
     // (default: QApplication::exec()).

@@ -397,4 +397,16 @@ bool IniFile::valueExists(QStringView section, QStringView key) const
     return load().value(section, key).has_value();
 }
 
+IniDocument IniFile::read() const
+{
+    return load();
+}
+
+void IniFile::update(const std::function<void(IniDocument &)> &change)
+{
+    IniDocument document = loadForWrite();
+    change(document);
+    save(document);
+}
+
 } // namespace quillon

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -106,6 +107,12 @@ public:
     void eraseSection(QStringView section);
     bool sectionExists(QStringView section) const;
     bool valueExists(QStringView section, QStringView key) const;
+
+    // The whole file as it is now (empty when missing or unreadable), for many reads at once.
+    IniDocument read() const;
+    // Many writes as one: the file is read, changed and written once, so either every change is
+    // in the file afterwards or (IniWriteError) none is.
+    void update(const std::function<void(IniDocument &)> &change);
 
 private:
     IniDocument load() const;

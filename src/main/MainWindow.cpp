@@ -28,12 +28,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -127,6 +129,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     if (!QFile::exists(m_paths.editorIni()))
         m_model.skipFirstResize = false;
     guarded([this] { m_settings->loadRecentFiles(); });
+    buildReopenMenu();
     guarded([this] {
         WindowSettings loaded = settings();
         m_settings->loadSettings(loaded);
@@ -267,6 +270,8 @@ void MainWindow::createToolBar()
                      {fileNew, fileOpen, fileSave, fileSaveAll, fileClose, sep, editUndo, editRedo,
                       sep, searchFind, searchReplace, sep, toolsCodeSnippets, toolsCommandEditor,
                       toolsRecordMacro, toolsPlayMacro});
+    // The Open button drops down the recent files.
+    m_openButton = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(&act(fileOpen)));
     // The bookmark buttons sit in one widget of their own, so hiding them from the tool bar
     // leaves the bookmark actions visible elsewhere (the editor's popup menu).
     m_bookmarkSeparator = m_toolBar->addSeparator();
@@ -644,10 +649,8 @@ void MainWindow::connectDocuments()
             [this](const QString &caption) { setWindowTitle(documentWindowTitle(caption)); });
     connect(m_docs, &DocumentTabs::saveEnabledChanged, &act(fileSave), &QAction::setEnabled);
     connect(m_docs, &DocumentTabs::documentStateChanged, this, &MainWindow::setDocumentState);
-    connect(m_docs, &DocumentTabs::fileOpened, this,
-            [this](const QString &path) { guarded([this, path] { m_recent->add(path); }); });
-    connect(m_docs, &DocumentTabs::fileSavedAs, this,
-            [this](const QString &path) { guarded([this, path] { m_recent->add(path); }); });
+    connect(m_docs, &DocumentTabs::fileOpened, this, &MainWindow::addRecentFile);
+    connect(m_docs, &DocumentTabs::fileSavedAs, this, &MainWindow::addRecentFile);
     // Files dropped on the Command Info pane open as if dropped on the editor.
     connect(m_info, &ScriptEditor::filesDropped, this, [this](const QStringList &paths) {
         guarded([this, paths] { m_docs->openDroppedFiles(paths); });
@@ -681,6 +684,68 @@ void MainWindow::openStartupDocuments(const QStringList &paths)
         if (opened)
             firstTabFree = false;
     }
+}
+
+void MainWindow::addRecentFile(const QString &path)
+{
+    if (m_reopening)
+        return;
+    guarded([this, path] { m_recent->add(path); });
+    buildReopenMenu();
+}
+
+void MainWindow::buildReopenMenu()
+{
+    // The old entries may be the one being run: they go once the event loop is back.
+    for (QAction *entry : m_reopenMenu->actions()) {
+        m_reopenMenu->removeAction(entry);
+        entry->deleteLater();
+    }
+    QStringList paths;
+    guarded([this, &paths] { paths = m_recent->paths(); });
+    for (int i = 0; i < paths.size(); ++i) {
+        // "&" in a path is shown as it is, not as a mnemonic.
+        QString caption = QString::number(i) + u' ' + paths[i];
+        caption.replace(u'&', QStringLiteral("&&"));
+        auto *entry = new QAction(caption, m_reopenMenu);
+        entry->setData(i);
+        connect(entry, &QAction::triggered, this, [this, i] { reopen(i); });
+        m_reopenMenu->addAction(entry);
+    }
+    // An empty list leaves the Open button without a drop-down.
+    if (m_openButton) {
+        const bool entries = !paths.isEmpty();
+        m_openButton->setMenu(entries ? m_reopenMenu : nullptr);
+        m_openButton->setPopupMode(entries ? QToolButton::MenuButtonPopup
+                                           : QToolButton::DelayedPopup);
+    }
+}
+
+void MainWindow::reopen(int index)
+{
+    guarded([this, index] {
+        const QString path = m_recent->paths().value(index);
+        if (path.isEmpty())
+            return;
+        const QFileInfo file(path);
+        if (!file.exists() || file.isDir()) {
+            m_prompts->showError(
+                this,
+                QStringLiteral("Cannot open file ") + path
+                    + QStringLiteral(". The system cannot find the file specified."));
+            m_recent->removeAt(index);
+            return;
+        }
+        // A file that cannot be read is reported by the open and leaves the list as it is.
+        bool opened = false;
+        {
+            const QScopedValueRollback reopening(m_reopening, true);
+            opened = m_docs->openFileInNewTab(path);
+        }
+        if (opened)
+            m_recent->moveToTop(index);
+    });
+    buildReopenMenu();
 }
 
 void MainWindow::openHandOffFile(const QString &path)
@@ -796,7 +861,7 @@ void MainWindow::insertFocusedCommand()
         return;
     const auto [from, to, pad] = insertionPlace(*e);
     const CommandInsertion insertion = buildCommandInsertion(
-        command->data.name, pad, from.x(), int(e->options().tabWidth), m_completeInLowercase);
+        command->data.name, pad, from.x(), int(e->options().tabWidth), completeInLowercase());
     const int start = e->rowColToCharIndex(from);
     e->beginUndoBlock();
     e->replaceText(from, to, insertion.text);
@@ -826,6 +891,7 @@ WindowSettings MainWindow::settings() const
         = m_infoPane->isVisible() ? m_mainSplitter->sizes().value(1) : m_infoPaneHeight;
     // The entry, not the pane: the pane also goes while no document is open.
     layout.itemsPane = act(viewShowKeyItems).isChecked();
+    layout.itemsPaneShown = !m_itemsPane->isHidden();
     layout.itemsPaneWidth
         = m_itemsPane->isVisible() ? m_outerSplitter->sizes().value(1) : m_itemsPaneWidth;
     layout.registersStrip = m_model.stripVisible;
@@ -842,7 +908,7 @@ WindowSettings MainWindow::settings() const
     s.view.onlyDeclaredVariables = m_onlyDeclaredBox->isChecked();
     if (const ScriptEditor *e = editor())
         s.editor = e->options();
-    s.completeInLowercase = m_completeInLowercase;
+    s.completion = m_completion;
     return s;
 }
 
@@ -875,7 +941,7 @@ void MainWindow::applySettings(const WindowSettings &s)
     m_sortLabelsBox->setChecked(s.view.sortLabels);
     m_sortVariablesBox->setChecked(s.view.sortVariables);
     m_onlyDeclaredBox->setChecked(s.view.onlyDeclaredVariables);
-    m_completeInLowercase = s.completeInLowercase;
+    m_completion = s.completion;
 
     act(viewShowBookmarks).setChecked(layout.toolbarBookmarks);
     applyBookmarkGroup();

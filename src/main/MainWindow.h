@@ -23,6 +23,7 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 class QTreeView;
 
 namespace quillon {
@@ -106,8 +107,16 @@ public:
     // Inserts the pane's focused command into the script at the caret.
     void insertFocusedCommand();
     // The completion option "Complete in lowercase": commands are inserted in lower case.
-    bool completeInLowercase() const { return m_completeInLowercase; }
-    void setCompleteInLowercase(bool lower) { m_completeInLowercase = lower; }
+    bool completeInLowercase() const { return m_completion.completeInLowercase; }
+    void setCompleteInLowercase(bool lower) { m_completion.completeInLowercase = lower; }
+    // The completion settings as last loaded or set.
+    const CompletionSettings &completion() const { return m_completion; }
+
+    // The File menu's Reopen entries, one per recent file, newest first; the tool bar's Open
+    // button offers the same menu while it has entries.
+    QMenu *reopenMenu() const { return m_reopenMenu; }
+    // Opens the recent file of that entry in a new tab; a file that is gone leaves the list.
+    void reopen(int index);
 
 public Q_SLOTS:
     // A file handed over by a second start: a new tab, and the top of the recent files.
@@ -149,6 +158,9 @@ private:
     // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
     void applyBookmarkGroup();
     void setStatusPanel(int index, const QString &text, int extra);
+    // A path opened or saved under a new name goes to the top of the recent files.
+    void addRecentFile(const QString &path);
+    void buildReopenMenu();
 
     Prompts *m_prompts;
     SettingsPaths m_paths;
@@ -166,12 +178,14 @@ private:
     std::unique_ptr<CommandDatabase> m_commandDb;
     std::unique_ptr<CommandTree> m_commandPane;
     QStringList m_completionNames;
-    bool m_completeInLowercase = false;
+    CompletionSettings m_completion;
     // Goes before the widgets, so nothing of the editor reaches it while they are destroyed.
     std::unique_ptr<EditingCommands> m_editing;
 
     std::unique_ptr<ActionTable> m_actions;
     QMenu *m_reopenMenu = nullptr;
+    QToolButton *m_openButton = nullptr;
+    bool m_reopening = false; // a Reopen entry moves by its index, not by its path
     QToolBar *m_toolBar = nullptr;
     QAction *m_bookmarkSeparator = nullptr;
     QAction *m_bookmarkGroup = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -59,12 +60,18 @@ public:
     virtual void stop() { }
 };
 
-// The recent files list: a path just opened or saved under a new name moves to its top.
+// The recent files list, newest first. The window shows it in its Reopen menu and rebuilds that
+// menu after each change it makes. This default keeps no list.
 class RecentFiles
 {
 public:
     virtual ~RecentFiles() = default;
+    // A path just opened or saved under a new name: an equal entry goes, the path goes on top.
     virtual void add(const QString &) { }
+    virtual QStringList paths() const { return {}; }
+    // A Reopen entry was chosen: opened, it moves to the top; its file missing, it goes.
+    virtual void moveToTop(int) { }
+    virtual void removeAt(int) { }
 };
 
 // The window's commands whose work lives elsewhere (search, tools, highlighting, options); each

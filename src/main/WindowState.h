@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SettingsValues.h"
+#include "editor/CompletionSettings.h"
 #include "editor/EditorOptions.h"
 
 #include <QList>
@@ -33,7 +34,8 @@ struct WindowLayout
     bool statusBar = true;
     bool infoPane = true;
     int infoPaneHeight = 0; // applied only with infoPane
-    bool itemsPane = true;
+    bool itemsPane = true; // the View entry's check: the pane also goes while no document is open
+    bool itemsPaneShown = true; // only read: whether the pane is on screen, so its width is real
     int itemsPaneWidth = 0; // applied only with itemsPane
     bool registersStrip = true;
     std::array<Group, 3> groups;
@@ -59,7 +61,7 @@ struct WindowSettings
     WindowLayout layout;
     ViewSwitches view;
     EditorOptions editor; // the script editor's; the Command Info pane takes its font
-    bool completeInLowercase = false;
+    CompletionSettings completion;
 
     friend bool operator==(const WindowSettings &, const WindowSettings &) = default;
 };

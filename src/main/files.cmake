@@ -1,7 +1,13 @@
 # The main window: documents in tabs, layout, views, panes, About box, start-up and close.
-# Core: the documents' naming rules and the items pane's height rules.
+# Core: the documents' naming rules, the items pane's height rules and the settings files.
 quillon_core_component(documents DEPENDS base SOURCES main/DocumentNames.cpp)
 quillon_core_component(itemspane SOURCES main/ItemsPaneModel.cpp)
+# The settings files: the window's settings in Editor.ini, its colours in CustomHL.ini, and the
+# recent files.
+quillon_core_component(settingsstore DEPENDS settings startup editoroptions highlight SOURCES
+    main/RecentFileList.cpp
+    main/SettingsStore.cpp
+)
 # UI: everything else.
 list(APPEND QUILLON_UI_SOURCES
     main/MainWindow.cpp

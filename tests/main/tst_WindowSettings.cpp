@@ -40,7 +40,7 @@ TEST(WindowSettings, AFreshWindowReadsAsItIsBuilt)
     EXPECT_TRUE(l.groups[ItemsPaneModel::Labels].shown);
     EXPECT_EQ(s.view, ViewSwitches {});
     EXPECT_EQ(s.editor, builtInEditorOptions());
-    EXPECT_FALSE(s.completeInLowercase);
+    EXPECT_EQ(s.completion, CompletionSettings {});
 }
 
 // What the store hands back at start-up is what the window shows, and reads back the same.
@@ -59,7 +59,7 @@ TEST(WindowSettings, LoadedSettingsAreAppliedAndReadBack)
         s.view = {false, true, true, true, true};
         s.editor.tabWidth = 4;
         s.editor.font.size = 12;
-        s.completeInLowercase = true;
+        s.completion.completeInLowercase = true;
     };
     MainWindow &w = f.make();
     w.show();
@@ -92,7 +92,7 @@ TEST(WindowSettings, LoadedSettingsAreAppliedAndReadBack)
     EXPECT_TRUE(s.layout.groups[ItemsPaneModel::Commands].shown);
     EXPECT_EQ(s.view, (ViewSwitches {false, true, true, true, true}));
     EXPECT_EQ(s.editor.tabWidth, 4);
-    EXPECT_TRUE(s.completeInLowercase);
+    EXPECT_TRUE(s.completion.completeInLowercase);
 }
 
 // The close hands the store the window's state as the user left it.

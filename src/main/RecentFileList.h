@@ -1,0 +1,38 @@
+#pragma once
+
+#include "main/WindowHooks.h"
+
+#include <QStringList>
+
+namespace quillon {
+
+class IniFile;
+
+// The recent files as the program keeps them: full paths, newest first, at most ten once one is
+// added (a longer list read from the settings is kept whole; each addition then drops the
+// eleventh entry, so it keeps its length). Paths are compared exactly: two names that differ in
+// letter case are two files.
+class RecentFileList : public RecentFiles
+{
+public:
+    static constexpr int Limit = 10;
+
+    void add(const QString &path) override;
+    QStringList paths() const override { return m_paths; }
+    void moveToTop(int index) override;
+    void removeAt(int index) override;
+
+    // Puts the path on top without looking for an equal entry (an empty path adds nothing).
+    void addToTop(const QString &path);
+    void setPaths(const QStringList &paths) { m_paths = paths; }
+
+    // [MRU]: every value of the section in file order, the keys ignored; no section, no entry.
+    void readFrom(const IniFile &ini);
+    // Replaces [MRU] by the keys "0", "1", ... holding the entries in order.
+    void writeTo(IniFile &ini) const;
+
+private:
+    QStringList m_paths;
+};
+
+} // namespace quillon
