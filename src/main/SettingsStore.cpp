@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <optional>
+#include <utility>
 
 namespace quillon {
 
@@ -243,13 +244,19 @@ void IniSettingsStore::saveLayout(const WindowSettings &settings)
 
 void IniSettingsStore::saveMaximisedBounds(const QRect &bounds)
 {
-    IniFile(m_paths.editorIni()).update([&bounds](IniDocument &ini) {
-        SectionWriter w(ini, "Layout");
-        w.integer("Left", bounds.left());
-        w.integer("Top", bounds.top());
-        w.integer("Width", bounds.width());
-        w.integer("Height", bounds.height());
-    });
+    try {
+        IniFile(m_paths.editorIni()).update([&bounds](IniDocument &ini) {
+            SectionWriter w(ini, "Layout");
+            w.integer("Left", bounds.left());
+            w.integer("Top", bounds.top());
+            w.integer("Width", bounds.width());
+            w.integer("Height", bounds.height());
+        });
+    } catch (const IniWriteError &) {
+        if (std::exchange(m_boundsWriteFailed, true))
+            return;
+        throw;
+    }
 }
 
 void IniSettingsStore::saveEditorOptions(const EditorOptions &editor,

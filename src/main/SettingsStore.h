@@ -24,6 +24,7 @@ public:
     void loadSettings(WindowSettings &settings) override;
     void saveRecentFiles() override;
     void saveLayout(const WindowSettings &settings) override;
+    // Reports only its first failure: it runs at every height change of a maximised window.
     void saveMaximisedBounds(const QRect &bounds) override;
     // The confirmed editor options: every editor, bookmark, gutter and completion key.
     void saveEditorOptions(const EditorOptions &editor, const CompletionSettings &completion);
@@ -38,6 +39,7 @@ public:
 private:
     SettingsPaths m_paths;
     RecentFileList &m_recent;
+    bool m_boundsWriteFailed = false;
 };
 
 } // namespace quillon

@@ -8,10 +8,12 @@
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
@@ -271,4 +273,51 @@ TEST(Startup, FilesDroppedOnTheCommandInfoPaneOpenInTabs)
     emit part<ScriptEditor>(w, "seInfo").filesDropped({a, b});
     EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1", "a.vsc", "b.vsc"}));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("b.vsc - Quillon by Marvane"));
+}
+
+// The program's own settings: the close writes the recent files and the layout, and the next
+// start comes back with them.
+TEST_F(Program, TheNextStartComesBackWithTheSettingsOfTheClose)
+{
+    const QString path = writeScript(dir, QStringLiteral("start.vsc"), "ret\r\n");
+    ProgramSetup s = setup({QStringLiteral("start.vsc")});
+    s.runLoop = [](MainWindow &w) {
+        w.action(QStringLiteral("ViewShowToolbar1"))->trigger();
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+
+    ProgramSetup next = setup();
+    next.runLoop = [&](MainWindow &w) {
+        EXPECT_FALSE(w.action(QStringLiteral("ViewShowToolbar1"))->isChecked());
+        EXPECT_EQ(w.reopenMenu()->actions().size(), 1);
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(next), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    QFile ini(dir.filePath(QStringLiteral("Editor.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains(QByteArray("[MRU]\r\n0=" + path.toUtf8() + "\r\n")))
+        << text.constData();
+    EXPECT_TRUE(text.contains("Toolbar=0\r\n")) << text.constData();
+}
+
+// Settings that cannot be written are reported once, and the program still ends.
+TEST_F(Program, ASettingsFileThatCannotBeWrittenIsToldOnceAndTheProgramEnds)
+{
+    // A file where the settings folder should be: nothing can be created in it.
+    const QString notAFolder = writeScript(dir, QStringLiteral("settings"), "");
+    ProgramSetup s = setup();
+    s.settingsPaths = SettingsPaths::inFolder(notAFolder);
+    s.runLoop = [](MainWindow &w) {
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(prompts.asked,
+              QStringList({"error: Unable to write to " + notAFolder + "/Editor.ini"}));
+    EXPECT_FALSE(hasMainWindow());
 }

@@ -1,0 +1,201 @@
+#include "base/IniFile.h"
+#include "editor/ScriptEditor.h"
+#include "language/HighlighterAttributes.h"
+#include "main/DocumentTabs.h"
+#include "main/MainWindow.h"
+#include "main/RecentFileList.h"
+#include "main/SettingsStore.h"
+
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+using namespace quillon;
+
+namespace {
+
+// A main window over the real settings files in a temporary folder.
+struct StoredWindow
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    RecentFileList recent;
+    std::unique_ptr<IniSettingsStore> store;
+    std::unique_ptr<MainWindow> window;
+
+    SettingsPaths paths() const { return SettingsPaths::inFolder(dir.path()); }
+    QString file(const QString &name, const QByteArray &bytes = "ret\r\n") const
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    MainWindow &make()
+    {
+        store = std::make_unique<IniSettingsStore>(paths(), recent);
+        MainWindowSetup setup;
+        setup.prompts = &prompts;
+        setup.paths = paths();
+        setup.settings = store.get();
+        setup.recentFiles = &recent;
+        window = std::make_unique<MainWindow>(setup);
+        return *window;
+    }
+    QStringList captions() const
+    {
+        QStringList texts;
+        for (const QAction *a : window->reopenMenu()->actions())
+            texts << a->text();
+        return texts;
+    }
+    QToolButton *openButton() const
+    {
+        const QToolBar *bar = window->findChild<QToolBar *>(QStringLiteral("ActionToolBar1"));
+        return qobject_cast<QToolButton *>(
+            bar->widgetForAction(window->action(QStringLiteral("FileOpen1"))));
+    }
+    QStringList tabs() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->documents()->tabBar()->count(); ++i)
+            texts << window->documents()->tabBar()->tabText(i);
+        return texts;
+    }
+};
+
+} // namespace
+
+// The menu and the Open button's drop-down hold one entry per recent file, renumbered after
+// every change; a chosen entry opens in a new tab and moves up, a gone file leaves the list.
+TEST(RecentFilesMenu, EntriesFollowTheListThroughReopenAndOpen)
+{
+    StoredWindow s;
+    const QString a = s.file(QStringLiteral("a.vsc"));
+    const QString rd = s.file(QStringLiteral("R&D.vsc"));
+    const QString gone = s.dir.filePath(QStringLiteral("gone.vsc"));
+    const QString b = s.file(QStringLiteral("b.vsc"));
+    s.file(QStringLiteral("Editor.ini"),
+           ("[MRU]\r\n0=" + a + "\r\n1=" + rd + "\r\n2=" + gone + "\r\n3=" + b + "\r\n").toUtf8());
+    MainWindow &w = s.make();
+
+    EXPECT_EQ(
+        s.captions(),
+        QStringList({"0 " + a, "1 " + QString(rd).replace("&", "&&"), "2 " + gone, "3 " + b}));
+    // The "&" is shown, not taken as a mnemonic.
+    EXPECT_EQ(w.reopenMenu()->actions().at(1)->iconText(), "1 " + rd);
+    ASSERT_TRUE(s.openButton());
+    EXPECT_EQ(s.openButton()->menu(), w.reopenMenu());
+    EXPECT_EQ(s.openButton()->popupMode(), QToolButton::MenuButtonPopup);
+
+    w.reopenMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(s.prompts.asked,
+              QStringList({"error: Cannot open file " + gone
+                           + ". The system cannot find the file specified."}));
+    EXPECT_EQ(s.recent.paths(), QStringList({a, rd, b}));
+    EXPECT_EQ(s.captions(),
+              QStringList({"0 " + a, "1 " + QString(rd).replace("&", "&&"), "2 " + b}));
+    EXPECT_EQ(s.tabs(), QStringList({"Untitled1"}));
+
+    w.reopenMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(s.tabs(), QStringList({"Untitled1", "b.vsc"}));
+    EXPECT_EQ(s.recent.paths(), QStringList({b, a, rd}));
+    EXPECT_EQ(s.captions().first(), "0 " + b);
+
+    const QString c = s.file(QStringLiteral("c.vsc"));
+    w.documents()->openFileInNewTab(c);
+    EXPECT_EQ(s.recent.paths(), QStringList({c, b, a, rd}));
+    EXPECT_EQ(s.captions().size(), 4);
+    EXPECT_EQ(s.openButton()->menu(), w.reopenMenu());
+    EXPECT_EQ(s.prompts.asked.size(), 1);
+}
+
+// A file that is there but cannot be opened is reported by the open; the list stays.
+TEST(RecentFilesMenu, AnEntryThatCannotBeOpenedStays)
+{
+    StoredWindow s;
+    const QString pipe = s.dir.filePath(QStringLiteral("pipe.vsc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString a = s.file(QStringLiteral("a.vsc"));
+    s.file(QStringLiteral("Editor.ini"), ("[MRU]\r\n0=" + a + "\r\n1=" + pipe + "\r\n").toUtf8());
+    MainWindow &w = s.make();
+    w.reopenMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(s.prompts.asked.size(), 1);
+    EXPECT_EQ(s.recent.paths(), QStringList({a, pipe}));
+    EXPECT_EQ(s.captions().size(), 2);
+}
+
+// No recent files: an empty Reopen entry and an Open button without a drop-down; the close
+// then writes the files opened meanwhile, and only those keys.
+TEST(RecentFilesMenu, AnEmptyListThenTheClose)
+{
+    StoredWindow s;
+    s.file(QStringLiteral("Editor.ini"), "[MRU]\r\n[Layout]\r\nToolbar=1\r\n");
+    MainWindow &w = s.make();
+    EXPECT_TRUE(w.reopenMenu()->actions().isEmpty());
+    ASSERT_TRUE(s.openButton());
+    EXPECT_EQ(s.openButton()->menu(), nullptr);
+
+    const QString a = s.file(QStringLiteral("a.vsc")), b = s.file(QStringLiteral("b.vsc"));
+    w.documents()->openFileInNewTab(a);
+    w.documents()->openFileInNewTab(b);
+    w.documents()->openFileInNewTab(a);
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(s.prompts.asked.isEmpty());
+    const IniKeyValues mru = IniFile(s.paths().editorIni()).readSectionValues(u"MRU");
+    EXPECT_EQ(mru, (IniKeyValues {{QStringLiteral("0"), a}, {QStringLiteral("1"), b}}));
+}
+
+// The colours file is read at start: the attributes, the editor's background and active line.
+// A background stored with the editor options comes after it and wins.
+TEST(SettingsFiles, TheColoursFileIsReadAtStart)
+{
+    for (const bool editorColor : {false, true}) {
+        StoredWindow s;
+        s.file(QStringLiteral("CustomHL.ini"),
+               "[Comment]\r\nForeground=255\r\n[Whitespace]\r\nBackground=15790320\r\n"
+               "[ActiveLine]\r\nBackground=65280\r\n");
+        if (editorColor)
+            s.file(QStringLiteral("Editor.ini"), "[Options]\r\nColor=16776960\r\n");
+        MainWindow &w = s.make();
+        EXPECT_EQ(w.attributes().attribute(HighlighterAttributes::CommentAttri).foreground, 0xFFu);
+        EXPECT_EQ(w.editor()->options().color, editorColor ? 0xFFFF00u : 0xF0F0F0u);
+        EXPECT_EQ(w.editor()->activeLineColor(), 0x00FF00u);
+        EXPECT_TRUE(s.prompts.asked.isEmpty());
+    }
+}
+
+// Editor options, the layout and the completion settings of the file reach the window.
+TEST(SettingsFiles, TheSettingsFileIsAppliedAtStart)
+{
+    StoredWindow s;
+    s.file(QStringLiteral("Editor.ini"),
+           "[Options]\r\nTabWidth=4\r\nFont=Courier New,1,-16777208,12,0\r\nWordwrap=1\r\n"
+           "Keystrokes=00000000\r\n[Layout]\r\nToolbar=0\r\ngbLabelsShow=0\r\n"
+           "[CompletionProposalOptions]\r\nCompleteInLowercase=1\r\nCmdShortCut=Ctrl+Q\r\n");
+    MainWindow &w = s.make();
+    EXPECT_EQ(w.editor()->options().tabWidth, 4);
+    EXPECT_TRUE(w.editor()->options().keyStrokes.isEmpty());
+    EXPECT_EQ(w.findChild<ScriptEditor *>(QStringLiteral("seInfo"))->options().font.size, 12);
+    EXPECT_EQ(w.editor()->wrapMode(), QsciScintilla::WrapWord);
+    EXPECT_FALSE(w.action(QStringLiteral("ViewShowToolbar1"))->isChecked());
+    EXPECT_FALSE(w.action(QStringLiteral("ViewShowLabels1"))->isChecked());
+    EXPECT_TRUE(w.completeInLowercase());
+    EXPECT_EQ(w.completion().commandShortCut, 16465);
+    EXPECT_TRUE(s.prompts.asked.isEmpty());
+}
