@@ -975,6 +975,12 @@ void MainWindow::applySettings(const WindowSettings &s)
         group.height = layout.groups[g].height;
         act(groupEntries[g]).setChecked(group.visible);
     }
+    // One group always stays: the entry of the only one shown cannot hide it.
+    int shown = 0;
+    for (const WindowLayout::Group &group : layout.groups)
+        shown += group.shown ? 1 : 0;
+    for (int g = 0; g < 3; ++g)
+        act(groupEntries[g]).setEnabled(shown != 1 || !layout.groups[g].shown);
     applyItemsPane();
 }
 

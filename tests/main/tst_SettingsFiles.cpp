@@ -199,3 +199,30 @@ TEST(SettingsFiles, TheSettingsFileIsAppliedAtStart)
     EXPECT_EQ(w.completion().commandShortCut, 16465);
     EXPECT_TRUE(s.prompts.asked.isEmpty());
 }
+
+// After loading, the entry of a group that is the only one shown cannot hide it; with none
+// shown (a hand-edited file) every entry can show its group again.
+TEST(SettingsFiles, TheLastShownGroupKeepsItsEntryDisabled)
+{
+    struct Case
+    {
+        const char *shows; // gbCodeSnippetsShow, gbLabelsShow, gbCommandsShow
+        const char *enabled; // ViewShowSnippets1, ViewShowLabels1, ViewShowCommands1
+    };
+    const Case cases[]
+        = {{"111", "111"}, {"011", "111"}, {"001", "110"}, {"100", "011"}, {"000", "111"}};
+    for (const Case &c : cases) {
+        StoredWindow s;
+        s.file(QStringLiteral("Editor.ini"),
+               QStringLiteral("[Layout]\r\ngbCodeSnippetsShow=%1\r\ngbLabelsShow=%2\r\n"
+                              "gbCommandsShow=%3\r\n")
+                   .arg(QChar::fromLatin1(c.shows[0]), QChar::fromLatin1(c.shows[1]),
+                        QChar::fromLatin1(c.shows[2]))
+                   .toUtf8());
+        MainWindow &w = s.make();
+        QString enabled;
+        for (const char *name : {"ViewShowSnippets1", "ViewShowLabels1", "ViewShowCommands1"})
+            enabled += w.action(QLatin1String(name))->isEnabled() ? u'1' : u'0';
+        EXPECT_EQ(enabled, QLatin1String(c.enabled)) << c.shows;
+    }
+}
