@@ -17,6 +17,8 @@
 //   into the Commands pane and the completion names, then the events this leaves), with the
 //   built-in 147 commands and with a 5,000-command Commands.dat. Baseline ("core ms"): opening
 //   and publishing the same database without any widget.
+// StartWithSettings: StartToShown without a file, with a full Editor.ini and CustomHL.ini in the
+//   settings folder, beside the same start without them, the two alternating.
 // Memory: a fresh process with the main window shown, then ten different scripts opened in new
 //   tabs; VmRSS after minus VmRSS before, per script.
 #include "BenchPrompts.h"
@@ -24,14 +26,18 @@
 #include "ScriptGenerator.h"
 
 #include "base/AtomicFile.h"
+#include "base/IniFile.h"
 #include "base/ScriptFile.h"
 #include "commands/CommandDatabase.h"
 #include "commands/CommandEditor.h"
 #include "editor/ScriptEditor.h"
+#include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
 #include "language/UserCommands.h"
 #include "main/DocumentTabs.h"
 #include "main/MainWindow.h"
+#include "main/RecentFileList.h"
+#include "main/SettingsStore.h"
 
 #include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
@@ -39,6 +45,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -304,10 +312,17 @@ QString probePath()
     return QApplication::applicationDirPath() + QStringLiteral("/bench_window_probe");
 }
 
-// Runs the probe in a fresh folder; its output split into numbers, or empty on a failure.
-std::vector<qint64> runProbe(const QStringList &arguments, qint64 *startedAt = nullptr)
+// Runs the probe in a fresh folder (given the files of settingsFiles first); its output split
+// into numbers, or empty on a failure.
+std::vector<qint64> runProbe(const QStringList &arguments, qint64 *startedAt = nullptr,
+                             const QHash<QString, QByteArray> &settingsFiles = {})
 {
     QTemporaryDir folder;
+    for (auto file = settingsFiles.begin(); file != settingsFiles.end(); ++file) {
+        QFile out(folder.filePath(file.key()));
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.value()) != file.value().size())
+            return {};
+    }
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -364,6 +379,105 @@ BENCHMARK(StartToShown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
+
+// A full Editor.ini (every key of the window, the editor, the completion and ten recent files)
+// and a full CustomHL.ini, as the program writes them, with a few values away from the built-in
+// ones so that applying them does some work.
+QHash<QString, QByteArray> fullSettingsFiles()
+{
+    QTemporaryDir folder;
+    const SettingsPaths paths = SettingsPaths::inFolder(folder.path());
+    RecentFileList recent;
+    for (int i = 0; i < RecentFileList::Limit; ++i)
+        recent.add(QStringLiteral("/home/user/scripts/script%1.vsc").arg(i));
+    IniSettingsStore store(paths, recent);
+    WindowSettings settings;
+    settings.layout.bounds = QRect(40, 30, 1240, 777);
+    settings.layout.infoPaneHeight = 180;
+    settings.layout.itemsPaneWidth = 230;
+    settings.layout.groups = {{{true, 140}, {true, 250}, {true, 260}}};
+    settings.editor = builtInEditorOptions();
+    settings.editor.tabWidth = 4;
+    settings.editor.rightEdge = 100;
+    settings.view.sortLabels = true;
+    store.saveEditorOptions(settings.editor, settings.completion);
+    store.saveRecentFiles();
+    store.saveLayout(settings);
+
+    HighlighterAttributes attributes;
+    attributes.setForeground(HighlighterAttributes::CommentAttri, 0x008000);
+    attributes.saveToFile(paths.customHL());
+    IniFile colours(paths.customHL());
+    colours.writeInteger(u"Whitespace", u"Background", 0xF0F0F0);
+    colours.writeInteger(u"ActiveLine", u"Background", 0xE0FFFF);
+
+    QHash<QString, QByteArray> files;
+    for (const QString &path : {paths.editorIni(), paths.customHL()}) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QFileInfo(path).fileName(), file.readAll());
+    }
+    return files;
+}
+
+// Start to shown with a full Editor.ini and CustomHL.ini beside the same start without them,
+// the two runs alternating so that both see the same load of the machine.
+void StartWithSettings(benchmark::State &state)
+{
+    const QHash<QString, QByteArray> files = fullSettingsFiles();
+    if (files.size() != 2) {
+        state.SkipWithError("the settings files could not be made");
+        return;
+    }
+    const QStringList arguments {QStringLiteral("start")};
+    runProbe(arguments, nullptr, files); // the libraries into the page cache
+    std::vector<double> with, without;
+    bool withFirst = true;
+    for (auto _ : state) {
+        withFirst = !withFirst;
+        for (const bool settings : {withFirst, !withFirst}) {
+            qint64 startedAt = 0;
+            const std::vector<qint64> times
+                = runProbe(arguments, &startedAt, settings ? files : QHash<QString, QByteArray> {});
+            if (times.size() != 5 || times[3] < 1) {
+                state.SkipWithError("the probe failed or did not paint");
+                return;
+            }
+            const double ms = double(times[2] - startedAt) * 1e-6;
+            (settings ? with : without).push_back(ms);
+            if (settings)
+                state.SetIterationTime(ms * 1e-3);
+        }
+    }
+    // What reading the two files costs in itself, in this process.
+    QTemporaryDir folder;
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        QFile out(folder.filePath(file.key()));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(file.value());
+    }
+    std::vector<double> reading;
+    for (int i = 0; i < 50; ++i) {
+        reading.push_back(secondsOf([&] {
+            RecentFileList recent;
+            IniSettingsStore store(SettingsPaths::inFolder(folder.path()), recent);
+            HighlighterAttributes attributes;
+            EditorColors colors;
+            WindowSettings settings;
+            store.loadHighlighting(attributes, colors);
+            store.loadRecentFiles();
+            store.loadSettings(settings);
+            benchmark::DoNotOptimize(settings);
+        }));
+    }
+    state.counters["median ms"] = median(with);
+    state.counters["no settings median ms"] = median(without);
+    state.counters["ratio"] = median(with) / median(without);
+    state.counters["min ms"] = *std::min_element(with.begin(), with.end());
+    state.counters["no settings min ms"] = *std::min_element(without.begin(), without.end());
+    state.counters["reading ms"] = median(reading) * 1e3;
+}
+BENCHMARK(StartWithSettings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
 void CommandReference(benchmark::State &state)
 {
