@@ -5,6 +5,14 @@ quillon_core_component(language DEPENDS base SOURCES
     language/ScriptTokenizer.cpp
     language/UserCommands.cpp
 )
+# The background scans of labels and variables: line snapshots, the scan passes, and the worker
+# threads that run them and hand their results to the main thread.
+quillon_core_component(scanners DEPENDS language SOURCES
+    language/LineSnapshot.cpp
+    language/ScriptScans.cpp
+    language/ScanWorker.cpp
+    language/BackgroundScanners.cpp
+)
 # The highlighter's colour and style attributes and their sections in attribute files.
 quillon_core_component(highlight DEPENDS settings language SOURCES
     language/HighlighterAttributes.cpp

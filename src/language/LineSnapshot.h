@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace quillon {
+
+// The lines of a document as they were at one moment, without their line breaks. A snapshot never
+// changes once made; copies share one text, so the main thread can hand the same lines to both
+// scanners and keep a copy for itself at the cost of a pointer.
+//
+// Lines end where the editor ends them: at CR LF, at a lone CR and at a lone LF. A text with no
+// break is one line (an empty text is one empty line, as an empty document has); a break at the
+// very end is followed by one more, empty line. A default snapshot has no lines at all: there is no
+// document to scan.
+class LineSnapshot
+{
+public:
+    LineSnapshot() = default;
+
+    static LineSnapshot fromText(QStringView text);
+    // From the editor's character buffer (UTF-8), decoded the way the editor decodes its lines: a
+    // byte that starts no valid sequence reads as one U+FFFD.
+    static LineSnapshot fromUtf8(QByteArrayView bytes);
+
+    qsizetype size() const noexcept { return m_data ? qsizetype(m_data->starts.size()) - 1 : 0; }
+    bool isEmpty() const noexcept { return size() == 0; }
+    // 0 <= index < size(); valid for as long as any copy of the snapshot lives.
+    QStringView line(qsizetype index) const noexcept
+    {
+        const qsizetype start = m_data->starts[std::size_t(index)];
+        return QStringView(m_data->text)
+            .sliced(start, m_data->starts[std::size_t(index) + 1] - start);
+    }
+
+private:
+    class Splitter;
+    explicit LineSnapshot(Splitter &lines);
+
+    struct Data
+    {
+        QString text; // the lines one after another, without their breaks
+        std::vector<qsizetype> starts; // where each line starts in text, and the end of the last
+    };
+
+    std::shared_ptr<const Data> m_data;
+};
+
+} // namespace quillon

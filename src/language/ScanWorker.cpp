@@ -1,0 +1,51 @@
+#include "language/ScanWorker.h"
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#endif
+
+namespace quillon {
+
+void BinarySemaphore::acquire()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_signalled; });
+    m_signalled = false;
+}
+
+bool BinarySemaphore::tryAcquire()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_signalled, false);
+}
+
+void BinarySemaphore::release()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_signalled = true;
+    }
+    m_changed.notify_one();
+}
+
+void lowerCurrentThreadPriority() noexcept
+{
+#if defined(__linux__)
+    // On Linux each thread has its own nice value; a higher one is a lower priority. A failure
+    // (a sandbox that forbids it) leaves the thread as it is.
+    const auto thread = id_t(::syscall(SYS_gettid));
+    const int saved = errno;
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        static_cast<void>(::setpriority(PRIO_PROCESS, thread, std::min(nice + 5, 19)));
+    errno = saved;
+#endif
+}
+
+} // namespace quillon
