@@ -30,86 +30,22 @@ int sequenceLength(const uchar *p, qsizetype avail) noexcept
     return 0;
 }
 
-} // namespace
-
-// Builds the lines from code units, one at a time.
-class LineSnapshot::Splitter
-{
-public:
-    explicit Splitter(qsizetype capacity)
-        : m_text(capacity, Qt::Uninitialized)
-        , m_out(reinterpret_cast<char16_t *>(m_text.data()))
-    {
-        m_starts.reserve(std::size_t(capacity / 24 + 2));
-        m_starts.push_back(0);
-    }
-
-    void put(char16_t unit) noexcept { m_out[m_length++] = unit; }
-    // A CR that is followed by an LF ends its line together with it: the caller skips the LF.
-    void endLine() { m_starts.push_back(m_length); }
-
-    // Ends the last line and hands over the text and the line starts.
-    void finish(QString &text, std::vector<qsizetype> &starts)
-    {
-        m_starts.push_back(m_length);
-        m_text.truncate(m_length);
-        m_starts.shrink_to_fit();
-        text = std::move(m_text);
-        starts = std::move(m_starts);
-    }
-
-private:
-    QString m_text;
-    char16_t *m_out;
-    qsizetype m_length = 0;
-    std::vector<qsizetype> m_starts;
-};
-
-LineSnapshot::LineSnapshot(Splitter &lines)
-{
-    auto data = std::make_shared<Data>();
-    lines.finish(data->text, data->starts);
-    m_data = std::move(data);
-}
-
-LineSnapshot LineSnapshot::fromText(QStringView text)
-{
-    const char16_t *p = text.utf16();
-    const qsizetype n = text.size();
-    Splitter lines(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.endLine();
-            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-                ++i;
-        } else {
-            lines.put(c);
-        }
-    }
-    return LineSnapshot(lines);
-}
-
-LineSnapshot LineSnapshot::fromUtf8(QByteArrayView bytes)
+// Decodes bytes that are not valid UTF-8 throughout: each byte that starts no valid sequence
+// becomes one U+FFFD, and decoding goes on with the byte after it.
+QString decodeLeniently(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
-    // Every byte gives at most one code unit: a four-byte sequence gives two.
-    Splitter lines(n);
+    QString text(n, Qt::Uninitialized); // a byte gives at most one code unit
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype o = 0;
     for (qsizetype i = 0; i < n;) {
         const uchar c = p[i];
         if (c < 0x80) {
-            if (c == '\r' || c == '\n') {
-                lines.endLine();
-                if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
-                    ++i;
-            } else {
-                lines.put(c);
-            }
+            out[o++] = c;
             ++i;
             continue;
         }
-        // CR and LF never occur inside a multi-byte sequence, so decoding cannot hide a break.
         const int len = sequenceLength(p + i, n - i);
         char32_t cp = 0xFFFD;
         if (len == 2)
@@ -120,14 +56,54 @@ LineSnapshot LineSnapshot::fromUtf8(QByteArrayView bytes)
             cp = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
                 | (char32_t(p[i + 2] & 0x3F) << 6) | (p[i + 3] & 0x3F);
         if (cp >= 0x10000) {
-            lines.put(QChar::highSurrogate(cp));
-            lines.put(QChar::lowSurrogate(cp));
+            out[o++] = QChar::highSurrogate(cp);
+            out[o++] = QChar::lowSurrogate(cp);
         } else {
-            lines.put(char16_t(cp));
+            out[o++] = char16_t(cp);
         }
         i += len > 0 ? len : 1;
     }
-    return LineSnapshot(lines);
+    text.truncate(o);
+    return text;
+}
+
+} // namespace
+
+LineSnapshot::LineSnapshot(QString text)
+{
+    auto data = std::make_shared<Data>();
+    const auto *p = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    data->lines.reserve(std::size_t(n / 16 + 1));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c > u'\r') // nearly every code unit
+            continue;
+        if (c == u'\n') {
+            data->lines.push_back({start, i});
+            start = i + 1;
+        } else if (c == u'\r') {
+            data->lines.push_back({start, i});
+            if (i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    data->lines.push_back({start, n});
+    data->text = std::move(text);
+    m_data = std::move(data);
+}
+
+LineSnapshot LineSnapshot::fromText(QStringView text)
+{
+    return LineSnapshot(text.toString());
+}
+
+LineSnapshot LineSnapshot::fromUtf8(QByteArrayView bytes)
+{
+    // Valid UTF-8, nearly always, decodes the same either way, and Qt's decoder is the faster.
+    return LineSnapshot(bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeLeniently(bytes));
 }
 
 } // namespace quillon

@@ -27,24 +27,27 @@ public:
     // byte that starts no valid sequence reads as one U+FFFD.
     static LineSnapshot fromUtf8(QByteArrayView bytes);
 
-    qsizetype size() const noexcept { return m_data ? qsizetype(m_data->starts.size()) - 1 : 0; }
+    qsizetype size() const noexcept { return m_data ? qsizetype(m_data->lines.size()) : 0; }
     bool isEmpty() const noexcept { return size() == 0; }
     // 0 <= index < size(); valid for as long as any copy of the snapshot lives.
     QStringView line(qsizetype index) const noexcept
     {
-        const qsizetype start = m_data->starts[std::size_t(index)];
-        return QStringView(m_data->text)
-            .sliced(start, m_data->starts[std::size_t(index) + 1] - start);
+        const Span &span = m_data->lines[std::size_t(index)];
+        return QStringView(m_data->text).sliced(span.start, span.end - span.start);
     }
 
 private:
-    class Splitter;
-    explicit LineSnapshot(Splitter &lines);
+    explicit LineSnapshot(QString text);
 
+    struct Span
+    {
+        qsizetype start;
+        qsizetype end; // where the line's break begins
+    };
     struct Data
     {
-        QString text; // the lines one after another, without their breaks
-        std::vector<qsizetype> starts; // where each line starts in text, and the end of the last
+        QString text; // as given, line breaks included
+        std::vector<Span> lines;
     };
 
     std::shared_ptr<const Data> m_data;

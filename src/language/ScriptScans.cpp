@@ -3,8 +3,10 @@
 #include "base/AsciiText.h"
 #include "language/ScriptTokenizer.h"
 
-#include <QHash>
-#include <QSet>
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quillon {
 
@@ -57,6 +59,23 @@ private:
     qsizetype m_lineIndex = -1;
     int m_indent = 0;
     QString m_lineText;
+};
+
+// FNV-1a over the code units: names are short, and Qt's seeded string hash costs more than the
+// rest of the grouping.
+struct NameHash
+{
+    std::size_t operator()(const QString &name) const noexcept
+    {
+        return (*this)(QStringView(name));
+    }
+    std::size_t operator()(QStringView name) const noexcept
+    {
+        std::uint64_t h = 14695981039346656037u;
+        for (const QChar c : name)
+            h = (h ^ c.unicode()) * 1099511628211u;
+        return std::size_t(h);
+    }
 };
 
 bool isWord(QStringView token, QStringView word) noexcept
@@ -146,7 +165,7 @@ std::optional<QList<ScannedVariable>> scanDeclared(ScriptTokenizer &tokenizer,
                                                    const StopRequested &stopRequested)
 {
     // The declared names folded to upper case: a use matches its declaration ignoring ASCII case.
-    QSet<QString> declared;
+    std::unordered_set<QString, NameHash> declared;
     bool afterVar = false;
     const bool declarationsRead = readLines(
         tokenizer, lines, stopRequested, [&](qsizetype, QStringView) { afterVar = false; },
@@ -161,7 +180,7 @@ std::optional<QList<ScannedVariable>> scanDeclared(ScriptTokenizer &tokenizer,
         });
     if (!declarationsRead)
         return std::nullopt;
-    if (declared.isEmpty())
+    if (declared.empty())
         return QList<ScannedVariable>();
 
     UseList uses;
@@ -236,14 +255,14 @@ bool isScriptNumber(QStringView word) noexcept
 QList<VariableGroup> groupVariables(const QList<ScannedVariable> &uses)
 {
     QList<VariableGroup> groups;
-    QHash<QString, qsizetype> groupOf;
+    // Keyed by views of the names in uses, which outlives the map.
+    std::unordered_map<QStringView, qsizetype, NameHash> groupOf;
+    groupOf.reserve(std::size_t(uses.size()));
     for (const ScannedVariable &use : uses) {
-        auto it = groupOf.constFind(use.name);
-        if (it == groupOf.constEnd()) {
-            it = groupOf.insert(use.name, groups.size());
+        const auto [it, added] = groupOf.try_emplace(QStringView(use.name), groups.size());
+        if (added)
             groups.append({use.name, use.line, {}});
-        }
-        groups[*it].uses.append(use);
+        groups[it->second].uses.append(use);
     }
     return groups;
 }
