@@ -53,6 +53,24 @@ struct ScanStamp
     friend bool operator==(const ScanStamp &, const ScanStamp &) = default;
 };
 
+// The receiving side's record of what it last asked for: each wake, and each emptying of the panes
+// (a new document, the last one closed), takes the next stamp; a result is shown only when it
+// carries the latest one.
+class ScanStamps
+{
+public:
+    ScanStamp next(quint64 document)
+    {
+        m_latest = {document, ++m_generation};
+        return m_latest;
+    }
+    bool isLatest(const ScanStamp &stamp) const noexcept { return stamp == m_latest; }
+
+private:
+    ScanStamp m_latest;
+    quint64 m_generation = 0;
+};
+
 // What a pass reads: the lines (none without a document) and their stamp.
 struct ScanRequest
 {

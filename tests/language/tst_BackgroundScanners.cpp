@@ -94,4 +94,31 @@ TEST(BackgroundScanners, DeliverBothScansOnTheMainThread)
     EXPECT_TRUE(receiver.onMainThread);
 }
 
+// A result that arrives after the panes were emptied for a new document belongs to the old one.
+TEST(BackgroundScanners, TheReceiverDropsResultsOfTextItNoLongerShows)
+{
+    ensureApplication();
+    ScanStamps stamps;
+    QList<QList<ScannedLabel>> shown;
+    QObject context;
+    BackgroundScanners scanners(
+        nullptr,
+        queuedSink<QList<ScannedLabel>>(&context,
+                                        [&](const QList<ScannedLabel> &labels, ScanStamp stamp) {
+                                            if (stamps.isLatest(stamp))
+                                                shown << labels;
+                                        }),
+        [](QList<VariableGroup>, ScanStamp) {});
+
+    scanners.start({LineSnapshot::fromText(u"old:"), stamps.next(1)}, false);
+    // New: the panes are emptied at once and the scanners are not woken.
+    static_cast<void>(stamps.next(2));
+    settle(200);
+    EXPECT_TRUE(shown.isEmpty());
+
+    scanners.wake({LineSnapshot::fromText(u"\nnew:"), stamps.next(2)});
+    ASSERT_TRUE(waitUntilEqual([&] { return shown.size(); }, qsizetype(1)));
+    EXPECT_EQ(shown.last(), (QList<ScannedLabel> {{u"new"_s, 2}}));
+}
+
 } // namespace
