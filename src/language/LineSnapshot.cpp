@@ -1,70 +1,47 @@
 #include "language/LineSnapshot.h"
 
-#include <QChar>
+#include "base/Utf8Positions.h"
+
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillon {
 
 namespace {
 
-// Length of the UTF-8 sequence at p: 1 to 4 for a valid sequence (no overlong form, no surrogate,
-// nothing above U+10FFFF), 0 for a byte that starts none.
-int sequenceLength(const uchar *p, qsizetype avail) noexcept
+bool allAscii(QByteArrayView bytes) noexcept
 {
-    const uchar c = p[0];
-    if (c < 0xC2)
-        return 0;
-    auto cont = [&](qsizetype i) { return i < avail && (p[i] & 0xC0) == 0x80; };
-    if (c < 0xE0)
-        return cont(1) ? 2 : 0;
-    if (c < 0xF0) {
-        if (!cont(1) || !cont(2) || (c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
-            return 0;
-        return 3;
-    }
-    if (c < 0xF5) {
-        if (!cont(1) || !cont(2) || !cont(3) || (c == 0xF0 && p[1] < 0x90)
-            || (c == 0xF4 && p[1] >= 0x90))
-            return 0;
-        return 4;
-    }
-    return 0;
+    // One pass without a branch per byte, which the compiler turns into vector instructions.
+    uchar any = 0;
+    for (const char byte : bytes)
+        any |= uchar(byte);
+    return any < 0x80;
 }
 
-// Decodes bytes that are not valid UTF-8 throughout: each byte that starts no valid sequence
-// becomes one U+FFFD, and decoding goes on with the byte after it.
-QString decodeLeniently(QByteArrayView bytes)
+// The position of the first CR or LF at or after from, or n.
+qsizetype nextBreak(const char16_t *p, qsizetype from, qsizetype n) noexcept
 {
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype n = bytes.size();
-    QString text(n, Qt::Uninitialized); // a byte gives at most one code unit
-    auto *out = reinterpret_cast<char16_t *>(text.data());
-    qsizetype o = 0;
-    for (qsizetype i = 0; i < n;) {
-        const uchar c = p[i];
-        if (c < 0x80) {
-            out[o++] = c;
-            ++i;
-            continue;
-        }
-        const int len = sequenceLength(p + i, n - i);
-        char32_t cp = 0xFFFD;
-        if (len == 2)
-            cp = (char32_t(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
-        else if (len == 3)
-            cp = (char32_t(c & 0x0F) << 12) | (char32_t(p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
-        else if (len == 4)
-            cp = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
-                | (char32_t(p[i + 2] & 0x3F) << 6) | (p[i + 3] & 0x3F);
-        if (cp >= 0x10000) {
-            out[o++] = QChar::highSurrogate(cp);
-            out[o++] = QChar::lowSurrogate(cp);
-        } else {
-            out[o++] = char16_t(cp);
-        }
-        i += len > 0 ? len : 1;
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Eight code units at a time: lines are short, but most of their units are passed over here.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; n - i >= 8; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int mask = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)));
+        if (mask != 0)
+            return i + std::countr_zero(unsigned(mask)) / 2;
     }
-    text.truncate(o);
-    return text;
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'\r' || p[i] == u'\n')
+            return i;
+    }
+    return n;
 }
 
 } // namespace
@@ -76,19 +53,11 @@ LineSnapshot::LineSnapshot(QString text)
     const qsizetype n = text.size();
     data->lines.reserve(std::size_t(n / 16 + 1));
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c > u'\r') // nearly every code unit
-            continue;
-        if (c == u'\n') {
-            data->lines.push_back({start, i});
-            start = i + 1;
-        } else if (c == u'\r') {
-            data->lines.push_back({start, i});
-            if (i + 1 < n && p[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
+    for (qsizetype i = nextBreak(p, 0, n); i < n; i = nextBreak(p, start, n)) {
+        data->lines.push_back({start, i});
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
     data->lines.push_back({start, n});
     data->text = std::move(text);
@@ -102,8 +71,8 @@ LineSnapshot LineSnapshot::fromText(QStringView text)
 
 LineSnapshot LineSnapshot::fromUtf8(QByteArrayView bytes)
 {
-    // Valid UTF-8, nearly always, decodes the same either way, and Qt's decoder is the faster.
-    return LineSnapshot(bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeLeniently(bytes));
+    // Most scripts are ASCII throughout, and Qt widens ASCII much faster than a decoder reads it.
+    return LineSnapshot(allAscii(bytes) ? QString::fromLatin1(bytes) : decodeUtf8(bytes));
 }
 
 } // namespace quillon

@@ -23,8 +23,8 @@ public:
     LineSnapshot() = default;
 
     static LineSnapshot fromText(QStringView text);
-    // From the editor's character buffer (UTF-8), decoded the way the editor decodes its lines: a
-    // byte that starts no valid sequence reads as one U+FFFD.
+    // From the editor's character buffer (UTF-8), decoded by the program's one rule for the
+    // editor's text (decodeUtf8), so the lines read as the editor shows them.
     static LineSnapshot fromUtf8(QByteArrayView bytes);
 
     qsizetype size() const noexcept { return m_data ? qsizetype(m_data->lines.size()) : 0; }

@@ -7,7 +7,7 @@ quillon_core_component(language DEPENDS base SOURCES
 )
 # The background scans of labels and variables: line snapshots, the scan passes, and the worker
 # threads that run them and hand their results to the main thread.
-quillon_core_component(scanners DEPENDS language SOURCES
+quillon_core_component(scanners DEPENDS language utf8 SOURCES
     language/LineSnapshot.cpp
     language/ScriptScans.cpp
     language/ScanWorker.cpp

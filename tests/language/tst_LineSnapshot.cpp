@@ -1,6 +1,7 @@
 #include "language/LineSnapshot.h"
 
 #include "support/QtPrinters.h"
+#include "support/Utf8Cases.h"
 
 #include <gtest/gtest.h>
 
@@ -51,28 +52,12 @@ TEST(LineSnapshot, SplitsAtCrLfCrAndLfAsTheEditorDoes)
     }
 }
 
-TEST(LineSnapshot, DecodesTheBufferAsTheEditorDoes)
+// The buffer is decoded by the program's one rule for the editor's text, every case of it.
+TEST(LineSnapshot, DecodesTheBufferAsTheEditorShowsIt)
 {
-    const struct
-    {
-        QByteArray bytes;
-        QStringList lines;
-    } cases[] = {
-        {"caf\xC3\xA9\r\n\xE2\x82\xAC"_ba, {u"caf\u00E9"_s, u"\u20AC"_s}},
-        {"\xF0\x9F\x98\x80!"_ba, {u"\U0001F600!"_s}},
-        // Each byte that starts no valid sequence is one U+FFFD, the bytes after it read anew.
-        {"a\xFF"
-         "b"_ba,
-         {u"a\uFFFDb"_s}},
-        {"\xE2\x82\n\xE2"_ba, {u"\uFFFD\uFFFD"_s, u"\uFFFD"_s}},
-        {"\xC0\x80"_ba, {u"\uFFFD\uFFFD"_s}}, // overlong
-        {"\xED\xA0\x80"_ba, {u"\uFFFD\uFFFD\uFFFD"_s}}, // a surrogate
-        {"\xF4\x90\x80\x80"_ba, {u"\uFFFD\uFFFD\uFFFD\uFFFD"_s}}, // above U+10FFFF
-        {"\x80\r\xC3"_ba, {u"\uFFFD"_s, u"\uFFFD"_s}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(linesOf(LineSnapshot::fromUtf8(c.bytes)), c.lines)
-            << c.bytes.toHex(' ').toStdString();
+    for (const Utf8Case &c : utf8Cases())
+        EXPECT_EQ(linesOf(LineSnapshot::fromUtf8(c.bytes)), linesOf(LineSnapshot::fromText(c.text)))
+            << c.name;
 }
 
 TEST(LineSnapshot, ADefaultSnapshotHasNoLinesAndCopiesShareTheText)
