@@ -30,6 +30,7 @@
 #include "base/ScriptFile.h"
 #include "commands/CommandDatabase.h"
 #include "commands/CommandEditor.h"
+#include "commands/CommandReference.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
@@ -491,8 +492,11 @@ void CommandReference(benchmark::State &state)
         std::vector<double> core;
         for (auto _ : state) {
             std::unique_ptr<CommandEditor> editor;
+            MainWindow &window = *shown.window;
+            const CommandEditorSetup setup {
+                window.commandReference(), window.attributes(), window.prompts(), {}};
             state.SetIterationTime(
-                shown.measure([&] { editor = std::make_unique<CommandEditor>(*shown.window); }));
+                shown.measure([&] { editor = std::make_unique<CommandEditor>(setup, &window); }));
             editor.reset();
             core.push_back(secondsOf([] {
                 UserCommands users;
@@ -504,7 +508,8 @@ void CommandReference(benchmark::State &state)
         }
         failed(state, shown);
         state.counters["core ms"] = median(core) * 1e3;
-        state.counters["commands"] = double(shown.window->commandDatabase().tree().topLevelCount());
+        state.counters["commands"]
+            = double(shown.window->commandReference().commands().topLevelCount());
     }
     QDir::setCurrent(previous);
 }

@@ -3,13 +3,13 @@
 #include "base/Error.h"
 #include "commands/CommandDatabase.h"
 #include "commands/CommandEditorActions.h"
+#include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
 #include "commands/TreeModel.h"
 #include "commands/TreeStream.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/ScriptLexer.h"
-#include "main/MainWindow.h"
 #include "platform/KeyCodes.h"
 #include "widgets/ActionTable.h"
 #include "widgets/Guard.h"
@@ -206,11 +206,12 @@ void CommandEditorTree::focusOutEvent(QFocusEvent *event)
 
 // --- the window ---
 
-CommandEditor::CommandEditor(MainWindow &main)
-    : QWidget(&main, Qt::Window)
-    , m_main(main)
-    , m_prompts(main.prompts())
-    , m_db(main.commandDatabase())
+CommandEditor::CommandEditor(const CommandEditorSetup &setup, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_reference(setup.reference)
+    , m_attributes(setup.attributes)
+    , m_prompts(setup.prompts)
+    , m_scriptFont(setup.scriptFont)
 {
     setObjectName(QStringLiteral("fmCommandEditor"));
     setWindowTitle(QStringLiteral("Command Editor"));
@@ -218,6 +219,10 @@ CommandEditor::CommandEditor(MainWindow &main)
     createActions();
     createLayout();
     connectTree();
+    connect(&m_reference, &CommandReference::changed, this, [this](CommandReference::Changes what) {
+        if (what & CommandReference::Change::UserCommands)
+            userCommandsChanged();
+    });
     open();
 }
 
@@ -286,7 +291,9 @@ void CommandEditor::createLayout()
     m_description->setWrapMode(QsciScintilla::WrapWord);
     m_description->setWrapVisualFlags(QsciScintilla::WrapFlagNone);
     m_description->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
-    m_description->setLexer(new ScriptLexer(&m_main.attributes(), m_description));
+    auto *lexer = new ScriptLexer(&m_attributes, m_description);
+    lexer->setUserCommands(&m_reference.userCommands());
+    m_description->setLexer(lexer);
     m_description->installEventFilter(this);
     m_description->viewport()->installEventFilter(this);
     infoLayout->addWidget(m_description, 1);
@@ -314,14 +321,14 @@ void CommandEditor::createLayout()
 
     m_tree = new CommandEditorTree(commands);
     m_tree->setObjectName(QStringLiteral("vstCommands"));
-    m_model = new CommandEditorModel(m_db.tree(), *this);
+    m_model = new CommandEditorModel(m_reference.commands(), *this);
     m_tree->setModel(m_model);
     m_tree->setSelectionModel(new RefusableSelectionModel(
         m_model, [this](const QModelIndex &from, const QModelIndex &to) {
             return allowFocusChange(from, to);
         }));
     m_delegate
-        = new CommandNameDelegate(*m_tree, *m_model, m_main.attributes(), m_main.userCommands());
+        = new CommandNameDelegate(*m_tree, *m_model, m_attributes, m_reference.userCommands());
     m_tree->setItemDelegate(m_delegate);
     QFont treeFont(QStringLiteral("Tahoma"));
     treeFont.setPointSize(8);
@@ -408,21 +415,22 @@ void CommandEditor::connectTree()
 void CommandEditor::open()
 {
     QString failure;
-    m_model->reload([&] { guarded([&] { failure = m_db.open(); }); });
-    userCommandsChanged();
+    m_model->reload([&] { guarded([&] { failure = m_reference.open(); }); });
     if (!failure.isEmpty()) {
-        // Nothing is focused or published: the main window's pane stays empty until the next
-        // close of this window.
-        if (m_db.setsAsideDamagedFile())
+        // Nothing is focused or published: the Commands pane stays empty until the next close
+        // of this window.
+        if (m_reference.database().setsAsideDamagedFile())
             failure += QStringLiteral("\n\nThe damaged file will be kept as \"%1\" when the "
                                       "commands are next saved.")
                            .arg(CommandDatabase::backupFileName());
-        m_prompts.showError(&m_main, failure);
+        // This window is not shown yet: the box goes over the one that made it.
+        m_prompts.showError(parentWidget(), failure);
         return;
     }
-    if (m_db.tree().topLevelCount() > 0)
-        focusCommand(m_db.tree().topLevelNode(0));
-    m_main.publishCommands(true);
+    const CommandTree &tree = m_reference.commands();
+    if (tree.topLevelCount() > 0)
+        focusCommand(tree.topLevelNode(0));
+    m_reference.publish();
 }
 
 CommandTree::Node *CommandEditor::focusedCommand() const
@@ -507,18 +515,18 @@ void CommandEditor::addCommand()
         if (!typed)
             return;
         value = CommandDatabase::normalizeName(*typed);
-        const QString refusal = m_db.validateName(value);
+        const QString refusal = m_reference.database().validateName(value);
         if (refusal.isEmpty())
             break;
         m_prompts.showError(this, refusal);
     }
     CommandTree::Node *node = nullptr;
-    m_model->insertTopLevel(m_db.tree().topLevelCount(), [&] { node = m_db.appendCommand(value); });
-    userCommandsChanged();
+    m_model->insertTopLevel(m_reference.commands().topLevelCount(),
+                            [&] { node = m_reference.appendCommand(value); });
     // The question about an unsaved description may keep the focus where it is; the new
     // command is added all the same.
     focusCommand(node);
-    m_model->reorder([this] { m_db.sort(); });
+    m_model->reorder([this] { m_reference.sortCommands(); });
     m_tree->scrollTo(m_model->indexOf(node), QAbstractItemView::PositionAtCenter);
 }
 
@@ -537,13 +545,12 @@ void CommandEditor::deleteCommand()
             this, QStringLiteral("Are you sure you want to delete '%1'?").arg(node->data.name)))
         return;
     clearModified();
-    const CommandTree &tree = m_db.tree();
+    const CommandTree &tree = m_reference.commands();
     const int row = node->row();
     const int next = row > 0 ? row - 1 : row + 1;
     if (next < tree.topLevelCount())
         focusCommand(tree.topLevelNode(next));
-    m_model->removeNode(node, [&] { m_db.deleteCommand(node); });
-    userCommandsChanged();
+    m_model->removeNode(node, [&] { m_reference.deleteCommand(node); });
 }
 
 void CommandEditor::renameCommand()
@@ -564,7 +571,7 @@ void CommandEditor::confirmRename(CommandTree::Node *node, const QString &text)
         return;
     }
     m_renaming = false;
-    const QString refusal = m_db.validateName(name, node);
+    const QString refusal = m_reference.database().validateName(name, node);
     if (!refusal.isEmpty()) {
         // Told once the in-place editor is gone: a box opened while it closes would take its
         // focus and end the edit a second time.
@@ -574,8 +581,7 @@ void CommandEditor::confirmRename(CommandTree::Node *node, const QString &text)
     }
     if (name == node->data.name)
         return;
-    m_model->reorder([&] { m_db.renameCommand(node, name); });
-    userCommandsChanged();
+    m_model->reorder([&] { m_reference.renameCommand(node, name); });
 }
 
 void CommandEditor::toggleFocusedShown()
@@ -598,12 +604,11 @@ void CommandEditor::loadCommandsFromFile()
     QString failure;
     m_model->reload([&] {
         try {
-            m_db.loadFile(path);
+            m_reference.loadFile(path);
         } catch (const Error &e) {
             failure = e.message();
         }
     });
-    userCommandsChanged();
     if (!failure.isEmpty())
         m_prompts.showError(this, failure);
 }
@@ -612,13 +617,13 @@ void CommandEditor::saveCommandsToFile()
 {
     const QString path = m_prompts.saveFileName(this, dataFilter, QStringLiteral("dat"), QString());
     if (!path.isEmpty())
-        m_db.saveFile(path);
+        m_reference.saveFile(path);
 }
 
 void CommandEditor::showEditor()
 {
-    const QRect main = m_main.frameGeometry();
-    move(main.center() - rect().center());
+    if (const QWidget *owner = parentWidget())
+        move(owner->frameGeometry().center() - rect().center());
     show();
     raise();
     activateWindow();
@@ -641,11 +646,10 @@ void CommandEditor::resetHeights()
 
 void CommandEditor::userCommandsChanged()
 {
-    // A word that became or stopped being a command changes its colour in every script.
-    ScriptLexer::restyleAll();
+    // A word that became or stopped being a command changes its colour.
+    if (auto *lexer = qobject_cast<ScriptLexer *>(m_description->lexer()))
+        lexer->restyle();
     m_tree->viewport()->update();
-    if (m_main.commandsView())
-        m_main.commandsView()->viewport()->update();
 }
 
 void CommandEditor::updateTreeMenu()
@@ -665,9 +669,9 @@ void CommandEditor::showEvent(QShowEvent *event)
         window->installEventFilter(this);
         m_previewing = true;
     }
-    if (const ScriptEditor *main = m_main.editor()) {
+    if (const std::optional<FontSpec> font = m_scriptFont ? m_scriptFont() : std::nullopt) {
         EditorOptions options = m_description->options();
-        options.font = main->options().font;
+        options.font = *font;
         m_description->applyOptions(options);
     }
     if (const CommandTree::Node *node = focusedCommand())
@@ -683,16 +687,16 @@ void CommandEditor::closeEvent(QCloseEvent *event)
     }
     QString notice;
     try {
-        notice = m_db.store();
+        notice = m_reference.store();
     } catch (const Error &e) {
         m_prompts.showError(this, e.message());
         event->ignore();
         return;
     }
-    guarded([this] { m_main.publishCommands(false); });
+    guarded([this] { m_reference.publish(); });
     if (!notice.isEmpty())
-        m_prompts.showInfo(&m_main, notice);
-    m_main.show();
+        m_prompts.showInfo(parentWidget(), notice);
+    emit closed();
     event->accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SettingsValues.h"
 #include "commands/CommandRecord.h"
 #include "commands/CommandsView.h"
 #include "widgets/ActionTable.h"
@@ -8,7 +9,9 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -16,10 +19,10 @@ class QPushButton;
 
 namespace quillon {
 
-class CommandDatabase;
 class CommandEditorModel;
 class CommandNameDelegate;
-class MainWindow;
+class CommandReference;
+class HighlighterAttributes;
 class Prompts;
 class ScriptEditor;
 
@@ -54,17 +57,30 @@ private:
     CommandSearch m_search;
 };
 
+// What the command editor works with, from the window that makes it.
+struct CommandEditorSetup
+{
+    CommandReference &reference;
+    // The colours of the description's script text and of the command names.
+    HighlighterAttributes &attributes;
+    Prompts &prompts;
+    // The font of the program's script editor, which the description takes each time the window
+    // is shown; none (or no function) keeps the font it has.
+    std::function<std::optional<FontSpec>()> scriptFont;
+};
+
 // The window in which the user keeps the command reference: adds and deletes his own commands,
 // hides and shows any command, renames his own commands and writes the description of any.
-// It opens the database when it is created and lives as long as the main window; closing only
-// hides it, after writing "Commands.dat" and publishing the commands to the main window.
+// It opens the database when it is created and lives as long as the window that made it (its
+// parent, over which it is centred); closing only hides it, after writing "Commands.dat" and
+// publishing the commands.
 class CommandEditor : public QWidget
 {
     Q_OBJECT
 
 public:
     // Opens the database; a damaged file is told, and nothing is focused or published then.
-    explicit CommandEditor(MainWindow &main);
+    CommandEditor(const CommandEditorSetup &setup, QWidget *parent);
     ~CommandEditor() override;
 
     ScriptEditor *descriptionEditor() const { return m_description; }
@@ -103,6 +119,11 @@ public:
     // The name typed into the in-place editor was confirmed (from the tree's model).
     void confirmRename(CommandTree::Node *node, const QString &text);
 
+Q_SIGNALS:
+    // The window closed, after storing and publishing the commands: the window it was opened
+    // from is to be shown.
+    void closed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -123,13 +144,15 @@ private:
     void clearModified();
     void setHeight(const QModelIndex &index, quint16 height);
     void resetHeights();
+    // The user commands changed: the description and the names take their new colours.
     void userCommandsChanged();
     void updateTreeMenu();
     bool guarded(const std::function<void()> &handler);
 
-    MainWindow &m_main;
+    CommandReference &m_reference;
+    HighlighterAttributes &m_attributes;
     Prompts &m_prompts;
-    CommandDatabase &m_db;
+    std::function<std::optional<FontSpec>()> m_scriptFont;
     CommandEditorModel *m_model = nullptr;
     CommandNameDelegate *m_delegate = nullptr;
     CommandEditorTree *m_tree = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/AsciiText.h"
 #include "commands/CommandLookup.h"
+#include "commands/CommandReference.h"
 #include "commands/TreeModel.h"
 #include "language/HighlighterAttributes.h"
 #include "language/KeywordTable.h"
@@ -93,15 +94,14 @@ int CommandSearch::find(const QString &typed, int focusedRow, const CommandTree 
     return -1;
 }
 
-CommandsView::CommandsView(CommandTree &pane, const HighlighterAttributes &attributes,
-                           const UserCommands &userCommands, QWidget *parent)
+CommandsView::CommandsView(const CommandReference &reference,
+                           const HighlighterAttributes &attributes, QWidget *parent)
     : QTreeView(parent)
-    , m_pane(pane)
-    , m_userCommands(userCommands)
-    , m_model(new TreeModel(
-          pane, [](const TreeNode &node) { return CommandTree::node(node).data.name; }, this))
+    , m_pane(reference.pane())
+    , m_userCommands(reference.userCommands())
+    , m_model(reference.paneModel())
 {
-    setModel(m_model);
+    setModel(&m_model);
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setIndentation(0);
@@ -110,7 +110,7 @@ CommandsView::CommandsView(CommandTree &pane, const HighlighterAttributes &attri
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false); // always the database order
-    setItemDelegate(new CommandNameDelegate(*this, *m_model, attributes, userCommands));
+    setItemDelegate(new CommandNameDelegate(*this, m_model, attributes, m_userCommands));
     // The pane's own text colour, $008000FF.
     QPalette p = palette();
     p.setColor(QPalette::Text, *colorFromValue(quint32(0x008000FF)));
@@ -118,17 +118,23 @@ CommandsView::CommandsView(CommandTree &pane, const HighlighterAttributes &attri
     // Repaint when a class colour changes.
     connect(&attributes, &HighlighterAttributes::attributeChanged, viewport(),
             qOverload<>(&QWidget::update));
+    // A name that became or stopped being a user command changes its colour.
+    connect(&reference, &CommandReference::changed, viewport(),
+            [this](CommandReference::Changes what) {
+                if (what & CommandReference::Change::UserCommands)
+                    viewport()->update();
+            });
 }
 
 const CommandTree::Node *CommandsView::focusedCommand() const
 {
-    const TreeNode *node = m_model->nodeAt(currentIndex());
+    const TreeNode *node = m_model.nodeAt(currentIndex());
     return node ? CommandTree::node(node) : nullptr;
 }
 
 void CommandsView::focusRow(int row)
 {
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = m_model.index(row, 0);
     if (!index.isValid())
         return;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -154,7 +160,7 @@ void CommandsView::currentChanged(const QModelIndex &current, const QModelIndex 
     viewport()->update();
     if (current == previous)
         return;
-    if (const TreeNode *node = m_model->nodeAt(current))
+    if (const TreeNode *node = m_model.nodeAt(current))
         emit focusedCommandChanged(CommandTree::node(node)->data.description);
 }
 

@@ -10,6 +10,7 @@
 
 namespace quillon {
 
+class CommandReference;
 class HighlighterAttributes;
 class TreeModel;
 class UserCommands;
@@ -56,19 +57,20 @@ private:
     QElapsedTimer m_timer;
 };
 
-// The Commands pane: the published commands in database order, each name in the colours of the
-// class of script word it is. Typing searches the names; a double click asks for the command to
-// be inserted (commandActivated).
+// The Commands pane: the commands the reference last published, in database order, each name in
+// the colours of the class of script word it is (repainted when the user commands change).
+// Typing searches the names; a double click asks for the command to be inserted
+// (commandActivated).
 class CommandsView : public QTreeView
 {
     Q_OBJECT
 
 public:
-    CommandsView(CommandTree &pane, const HighlighterAttributes &attributes,
-                 const UserCommands &userCommands, QWidget *parent = nullptr);
+    CommandsView(const CommandReference &reference, const HighlighterAttributes &attributes,
+                 QWidget *parent = nullptr);
 
-    TreeModel &treeModel() const { return *m_model; }
-    CommandTree &pane() const { return m_pane; }
+    TreeModel &treeModel() const { return m_model; }
+    const CommandTree &pane() const { return m_pane; }
     // The command of the focused row; null when none is focused.
     const CommandTree::Node *focusedCommand() const;
     // Focuses and selects a row (the focus change shows its description).
@@ -89,9 +91,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    CommandTree &m_pane;
+    const CommandTree &m_pane;
     const UserCommands &m_userCommands;
-    TreeModel *m_model;
+    TreeModel &m_model;
     CommandSearch m_search;
 };
 

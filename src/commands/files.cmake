@@ -27,6 +27,11 @@ quillon_core_component(commanddb DEPENDS builtincommands language SOURCES
 )
 # The tree model that item views show node trees through, and the status bar's command lookup.
 quillon_core_component(treemodel DEPENDS trees SOURCES commands/TreeModel.cpp)
+# The command reference as the program shares it: the database, the user command names, the
+# published pane and completion names, and the signal that tells their observers of a change.
+quillon_core_component(commandreference DEPENDS commanddb treemodel SOURCES
+    commands/CommandReference.cpp
+)
 quillon_core_component(commandlookup DEPENDS commandrecords SOURCES commands/CommandLookup.cpp)
 # The shortcut lookup: the key-code text (names, codes and descriptions of the virtual keys,
 # embedded as a resource) and the script command that simulates a debugger shortcut.

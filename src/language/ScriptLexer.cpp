@@ -19,17 +19,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-// Every lexer of the program, for restyleAll(). Main thread only.
-QList<ScriptLexer *> &liveLexers()
-{
-    static QList<ScriptLexer *> lexers;
-    return lexers;
-}
-
-const UserCommands *g_userCommands = nullptr;
-// Bumped by every restyleAll(): a document styled in an earlier round is out of date.
-quint64 g_round = 0;
-
 constexpr const char *StyleNames[ScriptLexer::StyleCount]
     = {"CallRet",    "Commands", "Comment",   "CondJumps",  "Containers",  "DeclaredVars",
        "Directives", "Flags",    "HexString", "Identifier", "InBraces",    "Key",
@@ -58,16 +47,12 @@ ScriptLexer::ScriptLexer(HighlighterAttributes *attributes, QObject *parent)
     , m_own(std::make_unique<HighlighterAttributes>())
     , m_baseFont(QFontDatabase::systemFont(QFontDatabase::FixedFont))
 {
-    liveLexers().append(this);
     connect(m_own.get(), &HighlighterAttributes::attributeChanged, this,
             [this] { refreshLooks(); });
     setAttributes(attributes);
 }
 
-ScriptLexer::~ScriptLexer()
-{
-    liveLexers().removeOne(this);
-}
+ScriptLexer::~ScriptLexer() = default;
 
 const char *ScriptLexer::language() const
 {
@@ -239,14 +224,12 @@ void ScriptLexer::refreshLooks()
 
 void ScriptLexer::setUserCommands(const UserCommands *commands)
 {
-    g_userCommands = commands;
+    m_userCommands = commands;
 }
 
-void ScriptLexer::restyleAll()
+UserCommandSnapshot ScriptLexer::currentCommands() const
 {
-    ++g_round;
-    for (ScriptLexer *lexer : std::as_const(liveLexers()))
-        lexer->restyle();
+    return m_userCommands ? m_userCommands->snapshot() : nullptr;
 }
 
 void ScriptLexer::restyle()
@@ -262,7 +245,7 @@ void ScriptLexer::invalidate()
     // Everything from the start counts as unstyled; painting asks for what is shown.
     const SciAccess sci(*m_editor);
     sci.send(Sci::SCI_STARTSTYLING, 0, 0);
-    m_documentRound.insert(sci.document(), g_round);
+    m_documentCommands.insert(sci.document(), currentCommands());
 }
 
 bool ScriptLexer::eventFilter(QObject *watched, QEvent *event)
@@ -271,8 +254,8 @@ bool ScriptLexer::eventFilter(QObject *watched, QEvent *event)
         // A document shown again after the user commands changed (or one this lexer has not
         // styled yet): the paint that is about to happen styles what it shows anew.
         const void *document = SciAccess(*m_editor).document();
-        const auto found = m_documentRound.constFind(document);
-        if (found == m_documentRound.cend() || *found != g_round)
+        const auto found = m_documentCommands.constFind(document);
+        if (found == m_documentCommands.cend() || *found != currentCommands())
             invalidate();
     }
     return QsciLexerCustom::eventFilter(watched, event);
@@ -283,14 +266,14 @@ void ScriptLexer::styleText(int start, int end)
     if (!m_editor || end <= start)
         return;
     const SciAccess sci(*m_editor);
+    const UserCommandSnapshot commands = currentCommands();
     const void *document = sci.document();
-    const auto found = m_documentRound.find(document);
-    if (found == m_documentRound.end() || *found != g_round) {
+    const auto found = m_documentCommands.find(document);
+    if (found == m_documentCommands.end() || *found != commands) {
         // Styled with other user commands, or never by this lexer: style again from the top.
         start = 0;
-        m_documentRound.insert(document, g_round);
+        m_documentCommands.insert(document, commands);
     }
-    const UserCommandSnapshot commands = g_userCommands ? g_userCommands->snapshot() : nullptr;
     if (commands != m_commands) {
         m_commands = commands;
         m_tokenizer.setUserCommands(commands);

@@ -3,6 +3,7 @@
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptTokenizer.h"
 #include "language/TokenKinds.h"
+#include "language/UserCommands.h"
 
 #include <Qsci/qscilexercustom.h>
 
@@ -18,8 +19,6 @@
 class QsciScintilla;
 
 namespace quillon {
-
-class UserCommands;
 
 // Colours one editor's text with the script tokenizer: one style per token kind (the style
 // number is the kind's ordinal), taken from the shared highlighter attributes. A QScintilla
@@ -73,13 +72,11 @@ public:
     // once, the rest when it is shown.
     void restyle();
 
-    // The program's list of user command names, which every lexer classifies words by (null:
-    // none). Not owned; it must outlive the lexers or be set back to null.
-    static void setUserCommands(const UserCommands *commands);
-    // Restyles the text of every editor that uses a ScriptLexer, including documents not shown
-    // right now (when they are shown next). Call it after the user command list changed: a word
-    // that became or stopped being a command changes its style.
-    static void restyleAll();
+    // Where the lexer takes the user command names it classifies words by (null: none). Not
+    // owned; it must outlive the lexer or be set back to null. A document is styled anew when it
+    // is next painted after the names changed, also one the editor does not show at the time of
+    // the change; restyle() repaints the one shown at once.
+    void setUserCommands(const UserCommands *commands);
 
     // The indicator that draws strikeout (one of those Scintilla leaves to lexers).
     static constexpr int StrikeOutIndicator = 7;
@@ -120,6 +117,8 @@ private:
     // is not UTF-8); returns the number of code units.
     int decodeLine(const char *bytes, int length, bool utf8, bool &identity);
     void drawStrikeOut(int start, int length);
+    // The user commands as the source holds them now (null: none).
+    UserCommandSnapshot currentCommands() const;
 
     QPointer<HighlighterAttributes> m_shared;
     std::unique_ptr<HighlighterAttributes> m_own;
@@ -133,10 +132,11 @@ private:
     bool m_strikeOutDrawn = false; // the indicator may be on some text
 
     ScriptTokenizer m_tokenizer;
+    const UserCommands *m_userCommands = nullptr;
     UserCommandSnapshot m_commands; // what m_tokenizer classifies by
-    // Which restyleAll() round each document was last styled in, so that a document shown again
-    // after the user commands changed is restyled.
-    QHash<const void *, quint64> m_documentRound;
+    // The user commands each document was last styled with, so that a document painted after
+    // they changed is styled anew. The snapshot is held, so a later set cannot take its address.
+    QHash<const void *, UserCommandSnapshot> m_documentCommands;
 
     // Reused buffers: one line's code units, each unit's byte offset, the styles of a range, the
     // strikeout runs (start, length, style).

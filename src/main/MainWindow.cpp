@@ -2,16 +2,15 @@
 
 #include "base/AsciiText.h"
 #include "base/Error.h"
-#include "commands/CommandDatabase.h"
 #include "commands/CommandEditor.h"
 #include "commands/CommandLookup.h"
+#include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
 #include "commands/TreeModel.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
-#include "language/UserCommands.h"
 #include "main/AboutBox.h"
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
@@ -98,9 +97,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     , m_recent(setup.recentFiles ? setup.recentFiles : m_ownRecent.get())
     , m_commands(setup.commands ? setup.commands : m_ownCommands.get())
     , m_attributes(std::make_unique<HighlighterAttributes>())
-    , m_userCommands(std::make_unique<UserCommands>())
-    , m_commandDb(std::make_unique<CommandDatabase>(*m_userCommands))
-    , m_commandPane(std::make_unique<CommandTree>())
+    , m_commandReference(std::make_unique<CommandReference>())
 {
     Q_ASSERT(m_prompts);
     setObjectName(QStringLiteral("fmMain"));
@@ -116,10 +113,21 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     m_editing = std::make_unique<EditingCommands>(*this);
 
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
-    // the user's commands like the shipped ones.
-    ScriptLexer::setUserCommands(m_userCommands.get());
-    editor()->setLexer(new ScriptLexer(m_attributes.get(), editor()));
-    m_info->setLexer(new ScriptLexer(m_attributes.get(), m_info));
+    // the user's commands like the shipped ones, and takes their new colours at each change.
+    for (ScriptEditor *e : {editor(), m_info}) {
+        auto *lexer = new ScriptLexer(m_attributes.get(), e);
+        lexer->setUserCommands(&m_commandReference->userCommands());
+        e->setLexer(lexer);
+    }
+    connect(m_commandReference.get(), &CommandReference::changed, this,
+            [this](CommandReference::Changes what) {
+                if (!(what & CommandReference::Change::UserCommands))
+                    return;
+                for (ScriptEditor *e : {editor(), m_info}) {
+                    if (auto *lexer = e ? qobject_cast<ScriptLexer *>(e->lexer()) : nullptr)
+                        lexer->restyle();
+                }
+            });
 
     guarded([this] {
         EditorColors colors = editorColors();
@@ -138,8 +146,19 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     openStartupDocuments(setup.documents);
     setWindowTitle(documentWindowTitle(m_docs->currentCaption()));
-    // The command editor opens the command database and publishes it to the Commands pane.
-    m_commandEditor = new CommandEditor(*this);
+    // The command editor opens the command database and publishes it to the Commands pane,
+    // whose first command is then focused (none is after later publishing).
+    m_commandEditor = new CommandEditor({.reference = *m_commandReference,
+                                         .attributes = *m_attributes,
+                                         .prompts = *m_prompts,
+                                         .scriptFont = [this]() -> std::optional<FontSpec> {
+                                             if (const ScriptEditor *e = editor())
+                                                 return e->options().font;
+                                             return std::nullopt;
+                                         }},
+                                        this);
+    connect(m_commandEditor, &CommandEditor::closed, this, &QWidget::show);
+    m_commandsView->focusRow(0);
 
     guarded([this] { m_scan->start(*this); });
 }
@@ -152,9 +171,8 @@ MainWindow::~MainWindow()
     if (auto *e = editor())
         e->setLexer(nullptr);
     m_info->setLexer(nullptr);
-    ScriptLexer::setUserCommands(nullptr);
-    // The Commands pane paints from the pane tree, the attributes and the user commands, which
-    // go before the widgets do.
+    // The Commands pane paints from the command reference and the attributes, which go before
+    // the widgets do.
     m_trees.remove(QStringLiteral("vstCommands"));
     delete m_commandsView;
 }
@@ -422,7 +440,7 @@ void MainWindow::createPanes()
     m_itemsSplitter->setOpaqueResize(true);
     for (const char *name : {"vstSnippets", "vstLabels"})
         m_trees.insert(QLatin1String(name), makeTree(QLatin1String(name), nullptr));
-    m_commandsView = new CommandsView(*m_commandPane, *m_attributes, *m_userCommands);
+    m_commandsView = new CommandsView(*m_commandReference, *m_attributes);
     m_commandsView->setObjectName(QStringLiteral("vstCommands"));
     m_trees.insert(QStringLiteral("vstCommands"), m_commandsView);
     m_groups[ItemsPaneModel::Snippets]
@@ -812,14 +830,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::publishCommands(bool focusFirst)
-{
-    m_commandsView->treeModel().reload(
-        [this] { m_completionNames = m_commandDb->publish(*m_commandPane); });
-    if (focusFirst)
-        m_commandsView->focusRow(0);
-}
-
 void MainWindow::setStatusPanel(int index, const QString &text, int extra)
 {
     QLabel *panel = m_statusPanels[index];
@@ -834,7 +844,8 @@ void MainWindow::updateCommandInfo()
     const ScriptEditor *e = editor();
     if (!e)
         return;
-    const CommandLookup found = lookupCommands(*m_commandPane, e->lineText());
+    const CommandTree &pane = m_commandReference->pane();
+    const CommandLookup found = lookupCommands(pane, e->lineText());
     if (found.outcome == CommandLookup::Keep)
         return;
     if (found.outcome == CommandLookup::Clear) {
@@ -847,7 +858,7 @@ void MainWindow::updateCommandInfo()
         setStatusPanel(1, QString(), 0);
         return;
     }
-    const CommandRecord &command = m_commandPane->topLevelNode(found.row)->data;
+    const CommandRecord &command = pane.topLevelNode(found.row)->data;
     if (act(viewAutoSelect).isChecked())
         m_commandsView->focusRow(found.row);
     setStatusPanel(1, commandSyntax(command.name, command.description), 2);

@@ -28,15 +28,14 @@ class QTreeView;
 
 namespace quillon {
 
-class CommandDatabase;
 class CommandEditor;
+class CommandReference;
 class CommandsView;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
 class Prompts;
 class ScriptEditor;
-class UserCommands;
 
 // What the main window is built with. The hooks are not owned; a null hook does nothing.
 struct MainWindowSetup
@@ -77,12 +76,11 @@ public:
     Prompts &prompts() const { return *m_prompts; }
 
     CommandsView *commandsView() const { return m_commandsView; }
-    CommandDatabase &commandDatabase() const { return *m_commandDb; }
-    UserCommands &userCommands() const { return *m_userCommands; }
+    // The commands: the database, the user command names, the Commands pane's tree and the
+    // completion names. The window's lexers and its Commands pane follow its changes.
+    CommandReference &commandReference() const { return *m_commandReference; }
     // The command editor, created at start-up (it opens the database); hidden until asked for.
     CommandEditor *commandEditor() const { return m_commandEditor; }
-    // The names the command completion offers, from the last publishing.
-    const QStringList &completionNames() const { return m_completionNames; }
 
     ItemsPaneModel &itemsPaneModel() { return m_model; }
     // The layout, view switches and options the settings keep, as the window has them now; and
@@ -99,9 +97,6 @@ public:
     void showLabels(const QList<ScannedLabel> &labels) override;
     void showVariables(const QList<VariableGroup> &variables) override;
 
-    // Copies the shown commands of the database into the Commands pane and the completion names;
-    // at start-up the pane's first command is then focused, later nothing is.
-    void publishCommands(bool focusFirst);
     // The status bar's lookup of the caret line's first word (and the pane's selection).
     void updateCommandInfo();
     // Inserts the pane's focused command into the script at the caret.
@@ -173,11 +168,8 @@ private:
     RecentFiles *m_recent;
     CommandHooks *m_commands;
     std::unique_ptr<HighlighterAttributes> m_attributes;
-    // The user command names outlive the editors that classify words by them.
-    std::unique_ptr<UserCommands> m_userCommands;
-    std::unique_ptr<CommandDatabase> m_commandDb;
-    std::unique_ptr<CommandTree> m_commandPane;
-    QStringList m_completionNames;
+    // Outlives the editors that classify words by its user commands.
+    std::unique_ptr<CommandReference> m_commandReference;
     CompletionSettings m_completion;
     // Goes before the widgets, so nothing of the editor reaches it while they are destroyed.
     std::unique_ptr<EditingCommands> m_editing;

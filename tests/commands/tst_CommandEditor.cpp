@@ -1,6 +1,7 @@
 #include "support/CommandsFixture.h"
 
 #include "commands/CommandEditor.h"
+#include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
 #include "commands/TreeModel.h"
 #include "editor/ScriptEditor.h"
@@ -37,12 +38,13 @@ protected:
     }
 
     CommandEditor &editor() { return *fixture.window->commandEditor(); }
-    CommandDatabase &db() { return fixture.window->commandDatabase(); }
+    CommandReference &reference() { return fixture.window->commandReference(); }
+    CommandTree &commands() { return reference().commands(); }
     QTreeView &tree() { return *editor().commandTree(); }
     ScriptEditor &description() { return *editor().descriptionEditor(); }
     const UserCommandSet *users()
     {
-        m_users = fixture.window->userCommands().snapshot();
+        m_users = reference().userCommands().snapshot();
         return m_users.get();
     }
     QStringList userNames() { return users() ? users()->names() : QStringList(); }
@@ -50,14 +52,14 @@ protected:
     QStringList names()
     {
         QStringList list;
-        for (int row = 0; row < db().tree().topLevelCount(); ++row)
-            list << db().tree().topLevelNode(row)->data.name;
+        for (int row = 0; row < commands().topLevelCount(); ++row)
+            list << commands().topLevelNode(row)->data.name;
         return list;
     }
     CommandTree::Node *node(const QString &name)
     {
         const qsizetype row = names().indexOf(name);
-        return row < 0 ? nullptr : db().tree().topLevelNode(int(row));
+        return row < 0 ? nullptr : commands().topLevelNode(int(row));
     }
     QString focusedName()
     {
@@ -319,7 +321,7 @@ TEST_F(CommandEditorTest, ADoubleClickHidesAndShowsTheFocusedCommand)
     EXPECT_TRUE(paneNames().contains(QStringLiteral("MOV")));
     EXPECT_TRUE(editor().close());
     EXPECT_FALSE(paneNames().contains(QStringLiteral("MOV")));
-    EXPECT_FALSE(fixture.window->completionNames().contains(QStringLiteral("MOV")));
+    EXPECT_FALSE(reference().completionNames().contains(QStringLiteral("MOV")));
     // After this publishing nothing in the pane is focused.
     EXPECT_FALSE(fixture.window->commandsView()->currentIndex().isValid());
 }
@@ -451,7 +453,7 @@ TEST_F(CommandEditorTest, ClosingAsksAboutTheDescriptionWritesTheDatabaseAndPubl
     EXPECT_TRUE(fixture.prompts.asked.isEmpty());
     EXPECT_FALSE(editor().isVisible());
     EXPECT_TRUE(paneNames().contains(QStringLiteral("MINE")));
-    EXPECT_TRUE(fixture.window->completionNames().contains(QStringLiteral("MINE")));
+    EXPECT_TRUE(reference().completionNames().contains(QStringLiteral("MINE")));
 
     // The written file holds the command and its description.
     UserCommands users;

@@ -267,12 +267,13 @@ TEST(ScriptLexer, ABlockCommentReachesFarLinesButStylesOnlyWhatIsShown)
 TEST(ScriptLexer, ChangedUserCommandsRestyleEveryEditorAndDocument)
 {
     UserCommands commands;
-    ScriptLexer::setUserCommands(&commands);
     const QString text = u"  MyCmd eax"_qs;
 
     Editor first;
+    first.lexer->setUserCommands(&commands);
     first.setText(text);
     Editor second;
+    second.lexer->setUserCommands(&commands);
     [[maybe_unused]] const IgnoreQScintillaLeaks ignoreLeaks;
     QsciDocument hidden;
     QsciDocument other;
@@ -284,7 +285,8 @@ TEST(ScriptLexer, ChangedUserCommandsRestyleEveryEditorAndDocument)
     EXPECT_EQ(first.styleAt(2), TokenKind::Identifier);
 
     commands.add(u"MYCMD"_qs);
-    ScriptLexer::restyleAll();
+    first.lexer->restyle();
+    second.lexer->restyle();
     first.paint();
     EXPECT_EQ(first.styleAt(2), TokenKind::Commands);
     EXPECT_EQ(first.styleAt(7), TokenKind::Unknown);
@@ -292,11 +294,18 @@ TEST(ScriptLexer, ChangedUserCommandsRestyleEveryEditorAndDocument)
     second.paint();
     EXPECT_EQ(second.styleAt(2), TokenKind::Commands);
 
+    // A repaint alone is enough: the lexer sees that the names it styled with are not current.
     commands.remove(u"mycmd");
-    ScriptLexer::restyleAll();
     first.paint();
     EXPECT_EQ(first.styleAt(2), TokenKind::Identifier);
-    ScriptLexer::setUserCommands(nullptr);
+    second.paint();
+    EXPECT_EQ(second.styleAt(2), TokenKind::Identifier);
+
+    // Without a source no word is a user command.
+    first.lexer->setUserCommands(nullptr);
+    commands.add(u"MYCMD"_qs);
+    first.paint();
+    EXPECT_EQ(first.styleAt(2), TokenKind::Identifier);
 }
 
 TEST(ScriptLexer, StylesTakeTheSharedAttributes)

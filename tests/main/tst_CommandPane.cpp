@@ -1,6 +1,7 @@
 #include "support/CommandsFixture.h"
 
 #include "commands/CommandDatabase.h"
+#include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
 #include "commands/TreeModel.h"
 #include "editor/ScriptEditor.h"
@@ -31,7 +32,7 @@ class CommandPane : public CommandsFixture
 {
 protected:
     CommandsView &view() { return *fixture.window->commandsView(); }
-    CommandTree &pane() { return view().pane(); }
+    const CommandTree &pane() { return view().pane(); }
     QStringList paneNames()
     {
         QStringList names;
@@ -89,8 +90,9 @@ TEST_F(CommandPane, StartUpShowsTheBuiltInCommandsInTheirOrderWithTheFirstFocuse
     EXPECT_TRUE(view().selectionModel()->isRowSelected(0, {}));
     EXPECT_EQ(infoText(), descriptionOf(QStringLiteral("#INC")));
     // The completion names: every shown command but those starting with "$".
-    EXPECT_EQ(fixture.window->completionNames().size(), 145);
-    EXPECT_FALSE(fixture.window->completionNames().contains(QStringLiteral("$RESULT")));
+    EXPECT_EQ(fixture.window->commandReference().completionNames().size(), 145);
+    EXPECT_FALSE(
+        fixture.window->commandReference().completionNames().contains(QStringLiteral("$RESULT")));
     EXPECT_TRUE(fixture.prompts.asked.isEmpty());
 }
 
@@ -107,7 +109,8 @@ TEST_F(CommandPane, HiddenCommandsAreNotShownAndADamagedDatabaseLeavesThePaneEmp
     EXPECT_EQ(paneNames().size(), 145);
     EXPECT_FALSE(paneNames().contains(QStringLiteral("MOV")));
     EXPECT_FALSE(paneNames().contains(QStringLiteral("XOR")));
-    EXPECT_FALSE(fixture.window->completionNames().contains(QStringLiteral("MOV")));
+    EXPECT_FALSE(
+        fixture.window->commandReference().completionNames().contains(QStringLiteral("MOV")));
     fixture.window.reset();
 
     // A truncated file: the loader's message is told and start-up goes on with an empty pane.
@@ -119,7 +122,7 @@ TEST_F(CommandPane, HiddenCommandsAreNotShownAndADamagedDatabaseLeavesThePaneEmp
     ASSERT_EQ(fixture.prompts.asked.size(), 1);
     EXPECT_TRUE(fixture.prompts.asked[0].startsWith(QStringLiteral("error: ")));
     EXPECT_EQ(paneNames(), QStringList());
-    EXPECT_TRUE(fixture.window->completionNames().isEmpty());
+    EXPECT_TRUE(fixture.window->commandReference().completionNames().isEmpty());
     EXPECT_TRUE(infoText().isEmpty());
     // Without commands the lookup leaves the panels as they are.
     statusPanel(0).setText(QStringLiteral("kept"));
