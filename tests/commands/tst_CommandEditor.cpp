@@ -186,6 +186,22 @@ TEST_F(CommandEditorTest, UserCommandsAreColouredInTheScriptAtOnce)
     EXPECT_EQ(styleOfFirstWord(), int(TokenKind::Identifier));
 }
 
+// The description is script text: the reference's user commands are coloured in it too.
+TEST_F(CommandEditorTest, TheDescriptionColoursTheUserCommandsOfTheReference)
+{
+    open();
+    add(QStringLiteral("MINE"));
+    description().setAllText(QStringLiteral("mine 1"));
+    const auto shownStyle = [this] {
+        QCoreApplication::processEvents();
+        return int(description().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L));
+    };
+    ASSERT_EQ(shownStyle(), int(TokenKind::Commands));
+    rename(QStringLiteral("other"));
+    ASSERT_EQ(userNames(), QStringList {"OTHER"});
+    EXPECT_EQ(shownStyle(), int(TokenKind::Identifier));
+}
+
 TEST_F(CommandEditorTest, DeletingRefusesShippedCommandsAndMovesTheFocus)
 {
     writeDatabase([](CommandDatabase &d) {

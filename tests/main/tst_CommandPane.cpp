@@ -260,6 +260,68 @@ TEST_F(CommandPane, UserCommandsAreColouredAsCommandsInTheScriptAndInThePane)
               int(HighlighterAttributes::IdentifierAttri));
 }
 
+TEST_F(CommandPane, TheScriptsThePaneAndTheCompletionFollowTheCommandReference)
+{
+    make();
+    CommandReference &reference = fixture.window->commandReference();
+    ScriptEditor &info = part<ScriptEditor>(*fixture.window, "seInfo");
+    editor().setAllText(QStringLiteral("mine 1\r\nours 1"));
+    info.setText(QStringLiteral("ours 1"));
+    // The styles shown once the events that follow a change have run; nothing asks for styling
+    // here, so a word changes its style only when the window restyles after the change.
+    const auto shownStyles = [&] {
+        QCoreApplication::processEvents();
+        const auto styleAt = [](ScriptEditor &e, long position) {
+            return int(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position));
+        };
+        const long second
+            = long(editor().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
+        return std::vector<int> {styleAt(editor(), 0), styleAt(editor(), second), styleAt(info, 0)};
+    };
+    const std::vector<int> none {TokenKind::Identifier, TokenKind::Identifier,
+                                 TokenKind::Identifier};
+    ASSERT_EQ(shownStyles(), none);
+    const auto own = [&] {
+        QStringList names = paneNames();
+        names.removeIf([](const QString &n) { return n != u"MINE" && n != u"OURS"; });
+        return names;
+    };
+    const auto offered = [&](const char *name) {
+        return reference.completionNames().contains(QLatin1String(name));
+    };
+
+    // The user commands change the scripts at once; the pane and the completion at publishing.
+    CommandTree::Node *node = reference.appendCommand(QStringLiteral("MINE"));
+    EXPECT_EQ(
+        shownStyles(),
+        (std::vector<int> {TokenKind::Commands, TokenKind::Identifier, TokenKind::Identifier}));
+    EXPECT_EQ(own(), QStringList());
+    EXPECT_FALSE(offered("MINE"));
+    reference.sortCommands();
+    reference.publish();
+    EXPECT_EQ(own(), QStringList {"MINE"});
+    EXPECT_TRUE(offered("MINE"));
+    EXPECT_EQ(view().attributeIndexOf(QStringLiteral("MINE")),
+              int(HighlighterAttributes::CommandsAttri));
+
+    ASSERT_TRUE(reference.renameCommand(node, QStringLiteral("OURS")));
+    EXPECT_EQ(shownStyles(),
+              (std::vector<int> {TokenKind::Identifier, TokenKind::Commands, TokenKind::Commands}));
+    EXPECT_EQ(own(), QStringList {"MINE"});
+    reference.publish();
+    EXPECT_EQ(own(), QStringList {"OURS"});
+    EXPECT_TRUE(offered("OURS"));
+    EXPECT_FALSE(offered("MINE"));
+
+    ASSERT_TRUE(reference.deleteCommand(node));
+    EXPECT_EQ(shownStyles(), none);
+    EXPECT_EQ(view().attributeIndexOf(QStringLiteral("OURS")),
+              int(HighlighterAttributes::IdentifierAttri));
+    reference.publish();
+    EXPECT_EQ(own(), QStringList());
+    EXPECT_FALSE(offered("OURS"));
+}
+
 // Whether any pixel of the row shows the colour.
 bool rowShows(const QImage &image, const QRect &row, const QColor &color)
 {
