@@ -113,7 +113,7 @@ public:
     void toggleFocusedShown();
     void loadCommandsFromFile();
     void saveCommandsToFile();
-    // Shows the window in front, over the main window's middle.
+    // Shows the window in front, over the middle of the window that made it.
     void showEditor();
 
     // The name typed into the in-place editor was confirmed (from the tree's model).
