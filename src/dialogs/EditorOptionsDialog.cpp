@@ -127,6 +127,11 @@ EditorOptionsDialog::EditorOptionsDialog(Prompts &prompts, QWidget *parent)
     ok->setDefault(true);
     auto *cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter anywhere confirms the dialog: no other button takes it when it has the focus.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button != ok)
+            button->setAutoDefault(false);
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &EditorOptionsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

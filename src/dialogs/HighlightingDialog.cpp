@@ -169,7 +169,7 @@ HighlightingDialog::HighlightingDialog(Prompts &prompts, const QString &folder, 
     m_preview->SendScintilla(QsciScintillaBase::SCI_SETVSCROLLBAR, 0UL);
     m_preview->setFocusPolicy(Qt::ClickFocus);
     const int lineHeight = int(m_preview->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
-    m_preview->setMinimumHeight(lineHeight * 17 + 6);
+    m_preview->setMinimumHeight(lineHeight * 18 + 8);
     layout->addWidget(m_preview, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -177,6 +177,8 @@ HighlightingDialog::HighlightingDialog(Prompts &prompts, const QString &folder, 
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
