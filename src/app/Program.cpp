@@ -3,6 +3,7 @@
 #include "base/CommandLine.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
+#include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
 #include "widgets/Prompts.h"
 
@@ -33,7 +34,10 @@ int runProgram(const ProgramSetup &setup)
     windowSetup.recentFiles = setup.recentFiles ? setup.recentFiles : &recentFiles;
     windowSetup.scanThreads = setup.scanThreads;
     windowSetup.documents = documentsFromArguments(setup.arguments, setup.currentFolder);
+    SettingsDialogs settingsDialogs(prompts, windowSetup.paths);
+    windowSetup.commands = &settingsDialogs;
     MainWindow window(windowSetup);
+    settingsDialogs.attach(window);
 
     // Files handed over by later starts open only once the windows exist.
     QObject::connect(&guard, &SingleInstance::openFileRequested, &window,

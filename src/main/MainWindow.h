@@ -106,6 +106,7 @@ public:
     void setCompleteInLowercase(bool lower) { m_completion.completeInLowercase = lower; }
     // The completion settings as last loaded or set.
     const CompletionSettings &completion() const { return m_completion; }
+    void setCompletion(const CompletionSettings &completion) { m_completion = completion; }
 
     // The File menu's Reopen entries, one per recent file, newest first; the tool bar's Open
     // button offers the same menu while it has entries.

@@ -8,7 +8,7 @@ quillon_core_component(settingsstore DEPENDS settings startup editoroptions high
     main/RecentFileList.cpp
     main/SettingsStore.cpp
 )
-# UI: everything else.
+# UI: everything else (the Options and Highlighting commands with their dialogs among it).
 list(APPEND QUILLON_UI_SOURCES
     main/MainWindow.cpp
     main/MainActions.cpp
@@ -16,4 +16,5 @@ list(APPEND QUILLON_UI_SOURCES
     main/DocumentList.cpp
     main/DocumentTabs.cpp
     main/AboutBox.cpp
+    main/SettingsDialogs.cpp
 )

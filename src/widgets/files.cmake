@@ -1,7 +1,7 @@
 # Pieces every window shares (all UI): the seam for modal boxes and dialogs, the error guard
 # around handlers, the windows' action tables, the images of the actions, the colours of the
 # stored colour values, and the access to a Scintilla view that the lexer and the editor control
-# share.
+# share; the colour box and the key-combination box of the settings dialogs.
 list(APPEND QUILLON_UI_SOURCES
     widgets/Prompts.cpp
     widgets/Guard.cpp
@@ -9,4 +9,6 @@ list(APPEND QUILLON_UI_SOURCES
     widgets/ActionIcons.cpp
     widgets/SystemColors.cpp
     widgets/SciAccess.cpp
+    widgets/ColorBox.cpp
+    widgets/HotKeyEdit.cpp
 )

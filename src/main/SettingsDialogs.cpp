@@ -1,0 +1,170 @@
+#include "main/SettingsDialogs.h"
+
+#include "base/IniFile.h"
+#include "dialogs/EditorOptionsDialog.h"
+#include "dialogs/HighlightingDialog.h"
+#include "editor/ScriptEditor.h"
+#include "language/HighlighterAttributes.h"
+#include "main/MainActions.h"
+#include "main/MainWindow.h"
+#include "main/SettingsStore.h"
+#include "widgets/Prompts.h"
+#include "widgets/SystemColors.h"
+
+#include <QApplication>
+
+namespace quillon {
+
+SettingsDialogs::SettingsDialogs(Prompts &prompts, const SettingsPaths &paths, CommandHooks *next)
+    : m_prompts(prompts)
+    , m_paths(paths)
+    , m_next(next)
+{ }
+
+SettingsDialogs::~SettingsDialogs() = default;
+
+void SettingsDialogs::attach(MainWindow &window)
+{
+    HighlightingDialog &dialog = highlightingDialog(window);
+    const IniFile editorIni(m_paths.editorIni());
+    dialog.setSwitches(
+        editorIni.readBool(u"Highlighting", u"HLCmdList", dialog.highlightCommandList()),
+        editorIni.readBool(u"Highlighting", u"HLVarList", dialog.highlightVariablesList()));
+    const IniFile customHL(m_paths.customHL());
+    if (!customHL.valueExists(u"Whitespace", u"Background"))
+        return;
+    const Color32 background
+        = Color32(customHL.readInteger(u"Whitespace", u"Background", qint32(Color::Window)));
+    const auto paint = [&window, background](const char *name) {
+        if (auto *list = window.findChild<QWidget *>(QLatin1String(name))) {
+            QPalette palette = list->palette();
+            palette.setColor(QPalette::Base,
+                             colorFromValue(background).value_or(palette.color(QPalette::Base)));
+            list->setPalette(palette);
+        }
+    };
+    if (dialog.highlightCommandList())
+        paint("vstCommands");
+    if (dialog.highlightVariablesList())
+        paint("vstVariables");
+}
+
+void SettingsDialogs::run(const QString &name, QWidget &window, ScriptEditor *editor)
+{
+    auto *main = qobject_cast<MainWindow *>(&window);
+    if (main && name == QLatin1String(mainActions::toolsOptions))
+        editOptions(*main);
+    else if (main && name == QLatin1String(mainActions::viewHighlighting))
+        editHighlighting(*main);
+    else if (m_next)
+        m_next->run(name, window, editor);
+}
+
+EditorOptionsDialog &SettingsDialogs::optionsDialog(MainWindow &window)
+{
+    if (!m_options)
+        m_options = new EditorOptionsDialog(m_prompts, &window);
+    return *m_options;
+}
+
+HighlightingDialog &SettingsDialogs::highlightingDialog(MainWindow &window)
+{
+    if (!m_highlighting)
+        m_highlighting = new HighlightingDialog(m_prompts, m_paths.folder(), &window);
+    return *m_highlighting;
+}
+
+void SettingsDialogs::report(QWidget *parent, const QStringList &failures)
+{
+    QStringList shown;
+    for (const QString &failure : failures) {
+        if (!shown.contains(failure)) {
+            shown << failure;
+            m_prompts.showError(parent, failure);
+        }
+    }
+}
+
+void SettingsDialogs::editOptions(MainWindow &window)
+{
+    ScriptEditor *editor = window.editor();
+    if (!editor)
+        return;
+    EditorOptions options = editor->options();
+    CompletionSettings completion = window.completion();
+    if (!optionsDialog(window).execute(&options, &completion))
+        return;
+    editor->applyOptions(options);
+    if (auto *info = window.findChild<ScriptEditor *>(QStringLiteral("seInfo"))) {
+        EditorOptions infoOptions = info->options();
+        infoOptions.font = options.font;
+        info->applyOptions(infoOptions);
+    }
+    window.setCompletion(completion);
+    try {
+        // The values as the editor holds them.
+        IniFile(m_paths.editorIni()).update([&](IniDocument &ini) {
+            IniSettingsStore::writeEditorOptions(ini, editor->options(), window.completion());
+        });
+    } catch (const IniWriteError &e) {
+        report(&window, {e.message()});
+    }
+}
+
+void SettingsDialogs::colorLists(MainWindow &window, Color32 background)
+{
+    HighlightingDialog &dialog = highlightingDialog(window);
+    const auto paint = [&window](const char *name, bool on, Color32 color) {
+        auto *list = window.findChild<QWidget *>(QLatin1String(name));
+        if (!list)
+            return;
+        QPalette palette = list->palette();
+        const QColor base = QApplication::palette().color(QPalette::Base);
+        palette.setColor(QPalette::Base, on ? colorFromValue(color).value_or(base) : base);
+        list->setPalette(palette);
+        list->update();
+    };
+    paint("vstCommands", dialog.highlightCommandList(), background);
+    paint("vstVariables", dialog.highlightVariablesList(), background);
+}
+
+void SettingsDialogs::editHighlighting(MainWindow &window)
+{
+    HighlightingDialog &dialog = highlightingDialog(window);
+    const EditorColors before = window.editorColors();
+    Color32 background = before.background;
+    Color32 activeLine = before.activeLine;
+    const bool accepted = dialog.execute(window.attributes(), background, activeLine);
+    QStringList failures;
+    if (accepted) {
+        window.applyEditorColors({background, activeLine});
+        colorLists(window, background);
+        try {
+            window.attributes().saveToFile(m_paths.customHL());
+            IniFile(m_paths.customHL()).update([&](IniDocument &ini) {
+                ini.setValue(u"Whitespace", u"Background", colorToIntegerText(background));
+                ini.setValue(u"ActiveLine", u"Background", colorToIntegerText(activeLine));
+            });
+        } catch (const IniWriteError &e) {
+            failures << e.message();
+        }
+    }
+    try {
+        IniFile(m_paths.editorIni()).update([&](IniDocument &ini) {
+            ini.setValue(u"Highlighting", u"HLCmdList", boolToText(dialog.highlightCommandList()));
+            ini.setValue(u"Highlighting", u"HLVarList",
+                         boolToText(dialog.highlightVariablesList()));
+            // The next start takes the background from here before the colours file: keep it
+            // the one just chosen.
+            if (accepted)
+                ini.setValue(u"Options", u"Color", colorToIntegerText(background));
+        });
+    } catch (const IniWriteError &e) {
+        failures << e.message();
+    }
+    report(&window, failures);
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace quillon

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "base/SettingsPaths.h"
+#include "main/WindowHooks.h"
+
+#include <QPointer>
+
+namespace quillon {
+
+class EditorOptionsDialog;
+class HighlightingDialog;
+class MainWindow;
+class Prompts;
+
+// The window's Options and Highlighting commands: each shows its dialog (made once, on first
+// use), applies what was confirmed to the window and writes it to the settings files. A write
+// the system refuses is reported ("Unable to write to <path>") and never keeps a dialog open.
+// Every other command goes to next.
+class SettingsDialogs : public CommandHooks
+{
+public:
+    SettingsDialogs(Prompts &prompts, const SettingsPaths &paths, CommandHooks *next = nullptr);
+    ~SettingsDialogs() override;
+
+    // At start-up, once the window is made: the two list switches of the highlighting settings,
+    // and the lists' background from the colours file for each switch that is on.
+    void attach(MainWindow &window);
+
+    void run(const QString &name, QWidget &window, ScriptEditor *editor) override;
+
+    // Tools > Options: the editor options dialog on the script editor's options and the
+    // completion settings; OK applies them to the editors and the completion and writes every
+    // editor, bookmark, gutter and completion key.
+    void editOptions(MainWindow &window);
+    // View > Highlighting: the highlighting dialog on the window's attributes and colours; OK
+    // applies them and writes the colours file (and the background to Editor.ini); the list
+    // switches are written however the dialog closes.
+    void editHighlighting(MainWindow &window);
+
+    EditorOptionsDialog &optionsDialog(MainWindow &window);
+    HighlightingDialog &highlightingDialog(MainWindow &window);
+
+private:
+    void colorLists(MainWindow &window, Color32 background);
+    void report(QWidget *parent, const QStringList &failures);
+
+    Prompts &m_prompts;
+    SettingsPaths m_paths;
+    CommandHooks *m_next;
+    QPointer<EditorOptionsDialog> m_options;
+    QPointer<HighlightingDialog> m_highlighting;
+};
+
+} // namespace quillon

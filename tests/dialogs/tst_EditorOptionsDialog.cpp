@@ -1,0 +1,312 @@
+#include "dialogs/EditorOptionsDialog.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Wait.h"
+#include "widgets/HotKeyEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+constexpr ShortCut Ctrl = ShortCutMod::Ctrl;
+
+template<class T = QWidget>
+T &child(const QWidget &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("no part named ") + name);
+    return *found;
+}
+
+class EditorOptionsDialogTest : public ::testing::Test
+{
+protected:
+    ScriptedPrompts prompts;
+    EditorOptionsDialog dialog {prompts};
+
+    // Runs the dialog modally on the values; act runs once it is shown.
+    bool runModal(EditorOptions &o, CompletionSettings &c, const std::function<void()> &act)
+    {
+        QTimer::singleShot(0, &dialog, [this, act] {
+            act();
+            if (dialog.isVisible())
+                dialog.reject(); // a step that left it open ends it, so the test goes on
+        });
+        return dialog.execute(&o, &c);
+    }
+    QTreeWidget &keyList() { return child<QTreeWidget>(dialog, "KeyList"); }
+    QComboBox &command() { return child<QComboBox>(dialog, "cKeyCommand"); }
+    HotKeyEdit &key1() { return child<HotKeyEdit>(dialog, "eKeystroke1"); }
+    HotKeyEdit &key2() { return child<HotKeyEdit>(dialog, "eKeystroke2"); }
+    void click(const char *name) { child<QPushButton>(dialog, name).click(); }
+    void chooseCommand(const char *name)
+    {
+        command().setCurrentIndex(command().findText(QLatin1String(name)));
+    }
+};
+
+TEST_F(EditorOptionsDialogTest, BoxesGiveBackWhatTheyWereGiven)
+{
+    EditorOptions odd;
+    odd.options = 0x07FFFFFF;
+    odd.wantTabs = false;
+    odd.insertCaret = CaretType::HalfBlock;
+    odd.overwriteCaret = CaretType::HorizontalLine;
+    odd.rightEdge = -3;
+    odd.rightEdgeColor = 0x80000014;
+    odd.gutter.color = Color::None;
+    odd.gutter.zeroStart = true;
+    odd.maxUndo = 7;
+    odd.hideSelection = true;
+    odd.font = {QStringLiteral("No Such Font"), 0, 0x123456, 13, FontStyle::Italic};
+    odd.keyStrokes = {};
+    EditorOptions unshownOnly;
+    unshownOnly.options = EditorOption::DropFiles | EditorOption::NoCaret
+        | EditorOption::NoSelection | EditorOption::ScrollHintFollows
+        | EditorOption::SpecialLineDefaultFg | EditorOption::TabIndent;
+    CompletionSettings completion;
+    completion.color = 0x80000005;
+    completion.commandShortCut = 0;
+    completion.numberOfLines = -2;
+    for (const EditorOptions &given :
+         {EditorOptions {}, builtInEditorOptions(), odd, unshownOnly}) {
+        dialog.getData(given, completion);
+        EditorOptions o;
+        o.options = 0; // only what putData keeps from the target stays
+        o.maxUndo = given.maxUndo;
+        o.hideSelection = given.hideSelection;
+        o.options = given.options;
+        CompletionSettings c;
+        dialog.putData(o, c);
+        EXPECT_EQ(o, given);
+        EXPECT_EQ(c, completion);
+    }
+}
+
+TEST_F(EditorOptionsDialogTest, OkGivesTheChangesCancelNothing)
+{
+    EditorOptions o;
+    CompletionSettings c;
+    const EditorOptions before = o;
+    const CompletionSettings completionBefore = c;
+    const auto change = [this] {
+        child<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("3"));
+        child<QCheckBox>(dialog, "cbGutterVisible").setChecked(false);
+        child<QLineEdit>(dialog, "edtNumberOfLines").setText(QStringLiteral("6x"));
+        child<QCheckBox>(dialog, "cbCompleteInLowercase").setChecked(true);
+    };
+    EXPECT_FALSE(runModal(o, c, [&] {
+        change();
+        child<QPushButton>(dialog, "btnCancel").click();
+    }));
+    EXPECT_EQ(o, before);
+    EXPECT_EQ(c, completionBefore);
+
+    // Cancel dropped the completion page's edits too: the next showing has the old values.
+    EXPECT_TRUE(runModal(o, c, [&] {
+        EXPECT_FALSE(child<QCheckBox>(dialog, "cbCompleteInLowercase").isChecked());
+        change();
+        child<QPushButton>(dialog, "btnOk").click();
+    }));
+    EXPECT_EQ(o.tabWidth, 3);
+    EXPECT_FALSE(o.gutter.visible);
+    EXPECT_EQ(c.numberOfLines, 6);
+    EXPECT_TRUE(c.completeInLowercase);
+    EXPECT_EQ(o.keyStrokes, before.keyStrokes); // OK adds no binding
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(EditorOptionsDialogTest, EveryShowingStartsOnTheFirstPage)
+{
+    EditorOptions o;
+    CompletionSettings c;
+    auto &pages = child<QTabWidget>(dialog, "PageControl1");
+    runModal(o, c, [&] { pages.setCurrentIndex(2); });
+    runModal(o, c, [&] { EXPECT_EQ(pages.currentIndex(), 0); });
+    EXPECT_FALSE(dialog.execute(nullptr, &c));
+}
+
+TEST_F(EditorOptionsDialogTest, ShortcutBoxesRefuseWhatNamesNoKey)
+{
+    const struct
+    {
+        const char *box;
+        const char *text;
+        const char *shown;
+        const char *message;
+    } cases[] = {
+        {"comboCmdShortCut", "ctrl+space", "Ctrl+Space", nullptr},
+        {"comboCmdShortCut", "^f2", "Ctrl+F2", nullptr},
+        {"comboCmdShortCut", "Ctrl+", "Ctrl+Space", "error: Invalid Commands shortcut"},
+        {"comboCmdShortCut", "", "Ctrl+Space", "error: Invalid Commands shortcut"},
+        {"comboLblVarShortCut", "Ctrl+", "Shift+Ctrl+Space",
+         "error: Invalid Labels/Variables Shortcut"},
+    };
+    for (const auto &t : cases) {
+        prompts.asked.clear();
+        EditorOptions o;
+        CompletionSettings c;
+        bool stayedOpen = false;
+        QString shown;
+        const bool accepted = runModal(o, c, [&] {
+            auto &box = child<QComboBox>(dialog, t.box);
+            box.setEditText(QLatin1String(t.text));
+            child<QPushButton>(dialog, "btnOk").click();
+            stayedOpen = dialog.isVisible();
+            shown = box.currentText();
+        });
+        EXPECT_EQ(shown, QLatin1String(t.shown)) << t.text;
+        if (t.message) {
+            EXPECT_TRUE(stayedOpen) << t.text;
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(prompts.asked, QStringList {QLatin1String(t.message)});
+        } else {
+            EXPECT_TRUE(accepted) << t.text;
+            EXPECT_TRUE(prompts.asked.isEmpty()) << t.text;
+        }
+    }
+}
+
+TEST_F(EditorOptionsDialogTest, EditorAndGutterFontsOfferFixedPitchOnly)
+{
+    QList<bool> monospaced;
+    dialog.setFontChooser([&](const QFont &initial, bool mono, QWidget *) {
+        monospaced << mono;
+        QFont f = initial;
+        f.setFamily(QStringLiteral("Chosen Mono"));
+        f.setPointSize(11);
+        f.setBold(true);
+        return std::optional<QFont>(f);
+    });
+    EditorOptions o;
+    CompletionSettings c;
+    EXPECT_TRUE(runModal(o, c, [&] {
+        click("btnFont");
+        click("btnCompletionFont");
+        click("btnGutterFont");
+        EXPECT_EQ(child<QLabel>(dialog, "labFont").text(), QStringLiteral("Chosen Mono 11pt"));
+        click("btnOk");
+    }));
+    EXPECT_EQ(monospaced, (QList<bool> {true, false, true}));
+    EXPECT_EQ(o.font.name, QStringLiteral("Chosen Mono"));
+    EXPECT_EQ(o.font.size, 11);
+    EXPECT_EQ(o.font.style, FontStyle::Bold);
+    EXPECT_EQ(o.font.charset, EditorOptions {}.font.charset); // kept: the dialog has none
+    EXPECT_EQ(c.font.name, QStringLiteral("Chosen Mono"));
+}
+
+TEST_F(EditorOptionsDialogTest, KeystrokesPageAddUpdateRemove)
+{
+    EditorOptions o;
+    KeyStroke a, b;
+    a.command = EditorCommand::Copy;
+    a.setShortCut(Ctrl | 'K');
+    a.setShortCut2(Ctrl | 'B');
+    b.command = EditorCommand::Paste;
+    b.setShortCut(Ctrl | 'J');
+    o.keyStrokes = {a, b};
+    CompletionSettings c;
+    EXPECT_TRUE(runModal(o, c, [&] {
+        dialog.activateWindow();
+        // The first row is selected and shown.
+        EXPECT_EQ(command().currentText(), QStringLiteral("ecCopy"));
+        EXPECT_EQ(key1().text(), QStringLiteral("Ctrl+K"));
+        EXPECT_EQ(key2().text(), QStringLiteral("Ctrl+B"));
+
+        // The second row takes the first one's keys: refused, nothing changed.
+        keyList().setCurrentItem(keyList().topLevelItem(1));
+        key1().setFocus();
+        QTest::keyClick(&key1(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(&key2(), Qt::Key_B, Qt::ControlModifier);
+        chooseCommand("ecCut");
+        click("btnUpdateKey");
+        EXPECT_EQ(prompts.asked, QStringList {QStringLiteral("error: Shortcut already exists")});
+        EXPECT_EQ(keyList().topLevelItem(1)->text(0), QStringLiteral("ecPaste"));
+        EXPECT_EQ(keyList().topLevelItem(1)->text(1), QStringLiteral("Ctrl+J"));
+
+        // A free second key: the row takes command and both keys.
+        QTest::keyClick(&key2(), Qt::Key_C, Qt::ControlModifier);
+        click("btnUpdateKey");
+        EXPECT_EQ(keyList().topLevelItem(1)->text(0), QStringLiteral("ecCut"));
+        EXPECT_EQ(keyList().topLevelItem(1)->text(1), QStringLiteral("Ctrl+K Ctrl+C"));
+
+        // Leaving an edited row applies its change.
+        keyList().setCurrentItem(keyList().topLevelItem(0));
+        chooseCommand("ecUndo");
+        keyList().setCurrentItem(keyList().topLevelItem(1));
+        EXPECT_EQ(keyList().topLevelItem(0)->text(0), QStringLiteral("ecUndo"));
+        EXPECT_EQ(command().currentText(), QStringLiteral("ecCut"));
+
+        // Add: a row without command or keys, selected.
+        click("btnAddKey");
+        ASSERT_EQ(keyList().topLevelItemCount(), 3);
+        EXPECT_EQ(keyList().currentItem(), keyList().topLevelItem(2));
+        EXPECT_EQ(keyList().topLevelItem(2)->text(0), QStringLiteral("ecNone"));
+        chooseCommand("ecRedo");
+        QTest::keyClick(&key1(), Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(&key2(), Qt::Key_Y, Qt::ControlModifier);
+        click("btnUpdateKey");
+        EXPECT_EQ(keyList().topLevelItem(2)->text(1), QStringLiteral("Ctrl+Y Ctrl+Y"));
+
+        // Remove the first row: nothing selected after; OK adds nothing.
+        keyList().setCurrentItem(keyList().topLevelItem(0));
+        click("btnRemoveKey");
+        EXPECT_EQ(keyList().topLevelItemCount(), 2);
+        click("btnRemoveKey"); // no selection: nothing happens
+        EXPECT_EQ(keyList().topLevelItemCount(), 2);
+        click("btnOk");
+    }));
+    ASSERT_EQ(o.keyStrokes.size(), 2);
+    EXPECT_EQ(o.keyStrokes[0].command, EditorCommand::Cut);
+    EXPECT_EQ(o.keyStrokes[0].shortCut2(), Ctrl | 'C');
+    EXPECT_EQ(o.keyStrokes[1].command, EditorCommand::Redo);
+    EXPECT_EQ(o.keyStrokes[1].shortCut(), Ctrl | 'Y');
+}
+
+TEST_F(EditorOptionsDialogTest, CommandBoxCompletesAndFallsBackToNone)
+{
+    EditorOptions o;
+    CompletionSettings c;
+    runModal(o, c, [&] {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        command().setFocus();
+        command().lineEdit()->clear();
+        QTest::keyClicks(command().lineEdit(), QStringLiteral("ecdel"));
+        EXPECT_TRUE(command().currentText().startsWith(QStringLiteral("ecDelete")))
+            << command().currentText().toStdString();
+        EXPECT_EQ(command().lineEdit()->selectionStart(), 5);
+        command().setEditText(QStringLiteral("nonsense"));
+        key1().setFocus();
+        EXPECT_TRUE(waitUntil([&] { return command().currentText() == QStringLiteral("ecNone"); }));
+        EXPECT_EQ(command().currentData().toInt(), int(EditorCommand::None));
+    });
+}
+
+TEST_F(EditorOptionsDialogTest, HotKeyBoxTakesOneCombination)
+{
+    HotKeyEdit edit;
+    edit.show();
+    QTest::keyClick(&edit, Qt::Key_Shift, Qt::ShiftModifier); // alone: no combination
+    EXPECT_EQ(edit.shortCut(), 0);
+    QTest::keyClick(&edit, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit.shortCut(), ShortCut(ShortCutMod::Shift | Ctrl | 116));
+    EXPECT_EQ(edit.text(), QStringLiteral("Shift+Ctrl+F5"));
+    QTest::keyClick(&edit, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("Ctrl+Tab"));
+}
+
+} // namespace

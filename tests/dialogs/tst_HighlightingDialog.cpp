@@ -1,0 +1,173 @@
+#include "dialogs/HighlightingDialog.h"
+#include "editor/ScriptEditor.h"
+#include "language/HighlighterAttributes.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Wait.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+using H = HighlighterAttributes;
+constexpr int CommentsEntry = 2;
+
+template<class T = QWidget>
+T &child(const QWidget &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("no part named ") + name);
+    return *found;
+}
+
+class HighlightingDialogTest : public ::testing::Test
+{
+protected:
+    ScriptedPrompts prompts;
+    QTemporaryDir folder;
+    HighlightingDialog dialog {prompts, folder.path()};
+    HighlighterAttributes main;
+    Color32 background = Color::Window;
+    Color32 activeLine = Color::None;
+
+    ColorBox &foreground() { return child<ColorBox>(dialog, "colourForeground"); }
+    ColorBox &backgroundBox() { return child<ColorBox>(dialog, "colourBackground"); }
+    // The user picks a named colour in a box.
+    void pick(ColorBox &box, const char *name)
+    {
+        const int index = box.findText(QLatin1String(name));
+        ASSERT_GE(index, 0) << name;
+        box.setCurrentIndex(index);
+        emit box.activated(index);
+    }
+    // The colour the preview paints its first character (a comment) with, as $00BBGGRR.
+    long commentColour()
+    {
+        ScriptEditor *p = dialog.preview();
+        p->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, long(-1));
+        const long style = p->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL);
+        return p->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, (unsigned long)style);
+    }
+};
+
+TEST_F(HighlightingDialogTest, PreviewShowsAColourChangeAndCancelDropsIt)
+{
+    const HighlighterAttribute before = main.attribute(H::CommentAttri);
+    dialog.start(main, background, activeLine);
+    dialog.show();
+    dialog.selectEntry(CommentsEntry);
+    pick(foreground(), "Red");
+    EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).foreground, 0x0000FFu);
+    EXPECT_EQ(commentColour(), 0x0000FF);
+    EXPECT_EQ(child<QLineEdit>(dialog, "fgHex0").text(), QStringLiteral("FF"));
+    EXPECT_EQ(child<QLineEdit>(dialog, "fgHex2").text(), QStringLiteral("00"));
+    dialog.finish(false, main, background, activeLine);
+    EXPECT_EQ(main.attribute(H::CommentAttri).foreground, before.foreground);
+
+    // The next showing has the old colour again; OK hands the change back.
+    dialog.start(main, background, activeLine);
+    EXPECT_EQ(foreground().selected(), before.foreground);
+    pick(foreground(), "Blue");
+    pick(backgroundBox(), "Yellow");
+    dialog.selectEntry(16); // Whitespace: the background
+    pick(backgroundBox(), "Silver");
+    dialog.finish(true, main, background, activeLine);
+    EXPECT_EQ(main.attribute(H::CommentAttri).foreground, 0xFF0000u);
+    EXPECT_EQ(main.attribute(H::CommentAttri).background, 0x00FFFFu);
+    EXPECT_EQ(background, 0xC0C0C0u);
+    EXPECT_EQ(activeLine, Color::None);
+}
+
+TEST_F(HighlightingDialogTest, StyleBoxesDropStrikeoutOnlyWhenOneChanges)
+{
+    main.setStyle(H::CommentAttri, FontStyle::StrikeOut | FontStyle::Bold);
+    main.setStyle(H::CallRetAttri, FontStyle::Bold);
+    main.setStyle(H::CommandsAttri, 0);
+    main.setStyle(H::StringAttri, FontStyle::StrikeOut | FontStyle::Bold);
+    dialog.start(main, background, activeLine);
+    // Shown after an entry with bold on: no box changes, strikeout stays.
+    dialog.selectEntry(0);
+    dialog.selectEntry(CommentsEntry);
+    EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).style,
+              FontStyle::StrikeOut | FontStyle::Bold);
+    // Shown after an entry with bold off: the box changes and the attribute takes the boxes.
+    dialog.selectEntry(1);
+    dialog.selectEntry(14);
+    EXPECT_EQ(dialog.work().attributes->attribute(H::StringAttri).style, FontStyle::Bold);
+    dialog.finish(false, main, background, activeLine);
+}
+
+TEST_F(HighlightingDialogTest, HexBoxesKeepNoneAndEnterDoesNotClose)
+{
+    dialog.start(main, background, activeLine);
+    dialog.show();
+    dialog.activateWindow();
+    dialog.selectEntry(CommentsEntry);
+    const Color32 commentBackground = main.attribute(H::CommentAttri).background;
+    ASSERT_EQ(commentBackground, Color::None);
+    pick(foreground(), "Black");
+    QLineEdit &red = child<QLineEdit>(dialog, "fgHex0");
+    red.setFocus();
+    red.setCursorPosition(0);
+    QTest::keyClick(&red, Qt::Key_Backspace); // overtype: takes the 0 after the caret
+    QTest::keyClick(&red, Qt::Key_Backspace);
+    QTest::keyClick(&red, Qt::Key_F);
+    EXPECT_EQ(red.text(), QStringLiteral("F"));
+    QTest::keyClick(&red, Qt::Key_G); // refused
+    QTest::keyClick(&red, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(red.text(), QStringLiteral("0F"));
+    EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).foreground, 0x00000Fu);
+    // The background box showing None stays None.
+    EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).background, Color::None);
+    dialog.finish(false, main, background, activeLine);
+}
+
+TEST_F(HighlightingDialogTest, SchemeFilesSaveAndLoadTheWorkingCopy)
+{
+    const QString scheme = folder.filePath(QStringLiteral("scheme.ini"));
+    dialog.start(main, background, activeLine);
+    dialog.selectEntry(CommentsEntry);
+    pick(foreground(), "Purple");
+    prompts.replies.push_back(scheme);
+    dialog.saveScheme();
+    pick(foreground(), "Red");
+    prompts.replies.push_back(scheme);
+    dialog.loadScheme();
+    EXPECT_EQ(prompts.asked,
+              (QStringList {QStringLiteral("save dialog"), QStringLiteral("open dialog")}));
+    EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).foreground, 0x800080u);
+    // The boxes show what was loaded.
+    EXPECT_EQ(foreground().selected(), 0x800080u);
+    // The scheme holds the attribute sections only; the main set is not touched.
+    const QString text = QString::fromUtf8([&] {
+        QFile f(scheme);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }());
+    EXPECT_TRUE(text.contains(QStringLiteral("[Comment]")));
+    EXPECT_FALSE(text.contains(QStringLiteral("[Whitespace]")));
+    EXPECT_NE(main.attribute(H::CommentAttri).foreground, 0x800080u);
+    dialog.finish(false, main, background, activeLine);
+}
+
+TEST_F(HighlightingDialogTest, ColourBoxKeepsAnyValue)
+{
+    for (const Color32 value : {Color32(0x80000005), Color32(0xFF000005), Color::None,
+                                Color::Default, Color32(0x00ABCDEF), Color32(0x7F123456)}) {
+        foreground().setSelected(value);
+        EXPECT_EQ(foreground().selected(), value) << std::hex << value;
+    }
+    EXPECT_EQ(ColorBox::readableName(0xFF000005), QStringLiteral("Window"));
+    EXPECT_EQ(ColorBox::readableName(0x000080), QStringLiteral("Maroon"));
+}
+
+} // namespace

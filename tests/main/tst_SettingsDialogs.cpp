@@ -1,0 +1,254 @@
+#include "base/IniFile.h"
+#include "dialogs/EditorOptionsDialog.h"
+#include "dialogs/HighlightingDialog.h"
+#include "editor/ScriptEditor.h"
+#include "language/HighlighterAttributes.h"
+#include "main/MainWindow.h"
+#include "main/SettingsDialogs.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Wait.h"
+#include "widgets/ColorBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The real window with the settings commands over a temporary settings folder.
+class SettingsDialogsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    SettingsPaths paths = SettingsPaths::inFolder(dir.path());
+    SettingsDialogs dialogs {prompts, paths};
+    std::unique_ptr<MainWindow> window;
+
+    void make()
+    {
+        MainWindowSetup setup;
+        setup.prompts = &prompts;
+        setup.paths = paths;
+        setup.commands = &dialogs;
+        window = std::make_unique<MainWindow>(setup);
+        dialogs.attach(*window);
+    }
+    // Triggers a window command whose dialog is modal; act runs while it is shown.
+    void runCommand(const char *action, QDialog &dialog, const std::function<void()> &act)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog, act] {
+            act();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        window->action(QLatin1String(action))->trigger();
+    }
+    template<class T = QWidget>
+    T &child(QWidget &parent, const char *name)
+    {
+        T *found = parent.findChild<T *>(QLatin1String(name));
+        if (!found)
+            throw std::runtime_error(std::string("no part named ") + name);
+        return *found;
+    }
+};
+
+TEST_F(SettingsDialogsTest, ConfirmedOptionsChangeTheEditorAndAreWrittenWhole)
+{
+    make();
+    ScriptEditor *editor = window->editor();
+    auto &dialog = dialogs.optionsDialog(*window);
+    dialog.setFontChooser([](const QFont &initial, bool, QWidget *) {
+        QFont f = initial;
+        f.setPointSize(14);
+        return std::optional<QFont>(f);
+    });
+    const long marginBefore = editor->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL);
+    ASSERT_GT(marginBefore, 0);
+    runCommand("ToolsOptions1", dialog, [&] {
+        child<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("5"));
+        child<QLineEdit>(dialog, "eRightEdge").setText(QStringLiteral("100"));
+        child<QCheckBox>(dialog, "cbGutterVisible").setChecked(false);
+        child<QPushButton>(dialog, "btnFont").click();
+        child<QLineEdit>(dialog, "edtCompletionWidth").setText(QStringLiteral("abc"));
+        child<QCheckBox>(dialog, "cbCompleteInLowercase").setChecked(true);
+        child<QPushButton>(dialog, "btnOk").click();
+    });
+    // What the editor shows.
+    EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH), 5);
+    EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETEDGECOLUMN), 100);
+    EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL), 0);
+    EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 32UL), 14);
+    auto &info = child<ScriptEditor>(*window, "seInfo");
+    EXPECT_EQ(info.options().font.size, 14);
+    EXPECT_TRUE(window->completeInLowercase());
+    EXPECT_EQ(window->completion().width, 200);
+
+    // Every editor and completion key, as the editor and the completion hold them.
+    const IniFile ini(paths.editorIni());
+    const struct
+    {
+        const char *section;
+        QStringList keys;
+    } written[] = {
+        {"Options",
+         {"EditorOptions", "Color", "Font", "ExtraLineSpacing", "RightEdge", "RightEdgeColor",
+          "WantTabs", "InsertCaret", "OverwriteCaret", "TabWidth", "Keystrokes"}},
+        {"Bookmarks", {"Keys", "Visible"}},
+        {"Gutter",
+         {"Visible", "Autosize", "ShowLineNumbers", "ZeroStart", "LeadingZeros", "UseFontStyle",
+          "Font", "Color"}},
+        {"CompletionProposalOptions",
+         {"AutoInvoke", "CompleteInLowercase", "LimitToMatchedText", "NumberOfLines",
+          "DefaultWidth", "Font", "Colour", "CmdShortCut", "LblVarShortCut"}},
+    };
+    int count = 0;
+    for (const auto &w : written) {
+        EXPECT_EQ(ini.readSection(QString::fromLatin1(w.section)), w.keys) << w.section;
+        count += int(w.keys.size());
+    }
+    EXPECT_EQ(count, 30);
+    EXPECT_EQ(ini.readString(u"Options", u"TabWidth", {}), QStringLiteral("5"));
+    EXPECT_EQ(ini.readString(u"Gutter", u"Visible", {}), QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(u"CompletionProposalOptions", u"DefaultWidth", {}),
+              QStringLiteral("200"));
+    KeyStrokeList keys;
+    EXPECT_EQ(readKeyStrokesHex(ini.readString(u"Options", u"Keystrokes", {}), keys),
+              KeyStrokesRead::Loaded);
+    EXPECT_EQ(keys, editor->options().keyStrokes);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(SettingsDialogsTest, CancelledOptionsChangeNothing)
+{
+    make();
+    const EditorOptions before = window->editor()->options();
+    auto &dialog = dialogs.optionsDialog(*window);
+    runCommand("ToolsOptions1", dialog, [&] {
+        child<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("5"));
+        child<QPushButton>(dialog, "btnCancel").click();
+    });
+    EXPECT_EQ(window->editor()->options(), before);
+    EXPECT_FALSE(QFile::exists(paths.editorIni()));
+}
+
+TEST_F(SettingsDialogsTest, HighlightingOkWritesTheColoursFileAndTheBackground)
+{
+    // An unrelated section stays.
+    IniFile(paths.customHL()).writeString(u"Mine", u"Key", u"kept");
+    make();
+    auto &dialog = dialogs.highlightingDialog(*window);
+    runCommand("ViewHighlighting1", dialog, [&] {
+        dialog.selectEntry(16); // Whitespace
+        auto &box = child<ColorBox>(dialog, "colourBackground");
+        const int silver = box.findText(QStringLiteral("Silver"));
+        box.setCurrentIndex(silver);
+        emit box.activated(silver);
+        dialog.selectEntry(2); // Comments
+        auto &fg = child<ColorBox>(dialog, "colourForeground");
+        const int red = fg.findText(QStringLiteral("Red"));
+        fg.setCurrentIndex(red);
+        emit fg.activated(red);
+        child<QPushButton>(dialog, "btnOk").click();
+    });
+    EXPECT_EQ(window->attributes().attribute(HighlighterAttributes::CommentAttri).foreground,
+              0x0000FFu);
+    EXPECT_EQ(window->editorColors().background, 0xC0C0C0u);
+    const IniFile custom(paths.customHL());
+    EXPECT_EQ(custom.readString(u"Mine", u"Key", {}), QStringLiteral("kept"));
+    EXPECT_EQ(custom.readInteger(u"Comment", u"Foreground", 0), 0x0000FF);
+    EXPECT_EQ(custom.readString(u"Whitespace", u"Background", {}), QStringLiteral("12632256"));
+    EXPECT_EQ(custom.readString(u"ActiveLine", u"Background", {}), QStringLiteral("536870911"));
+    // The sections after the attributes' sixteen.
+    const QStringList sections = [&] {
+        QStringList names;
+        for (const QByteArray &line : readFile(paths.customHL()).split('\n')) {
+            if (line.startsWith('['))
+                names << QString::fromLatin1(line.trimmed());
+        }
+        return names;
+    }();
+    EXPECT_EQ(sections.size(), 19);
+    EXPECT_EQ(sections.mid(17), (QStringList {"[Whitespace]", "[ActiveLine]"}));
+    const IniFile editorIni(paths.editorIni());
+    EXPECT_EQ(editorIni.readString(u"Options", u"Color", {}), QStringLiteral("12632256"));
+    EXPECT_EQ(editorIni.readString(u"Highlighting", u"HLVarList", {}), QStringLiteral("1"));
+}
+
+TEST_F(SettingsDialogsTest, HighlightingCancelKeepsColoursButWritesTheSwitches)
+{
+    make();
+    const EditorColors before = window->editorColors();
+    auto &dialog = dialogs.highlightingDialog(*window);
+    runCommand("ViewHighlighting1", dialog, [&] {
+        dialog.selectEntry(16);
+        auto &box = child<ColorBox>(dialog, "colourBackground");
+        const int silver = box.findText(QStringLiteral("Silver"));
+        emit box.activated(silver);
+        child<QCheckBox>(dialog, "cbHLVarList").setChecked(false);
+        child<QPushButton>(dialog, "btnCancel").click();
+    });
+    EXPECT_EQ(window->editorColors(), before);
+    EXPECT_FALSE(QFile::exists(paths.customHL()));
+    const IniFile editorIni(paths.editorIni());
+    EXPECT_EQ(editorIni.readString(u"Highlighting", u"HLVarList", {}), QStringLiteral("0"));
+    EXPECT_FALSE(editorIni.valueExists(u"Options", u"Color"));
+}
+
+TEST_F(SettingsDialogsTest, UnwritableSettingsAreReportedAndTheDialogCloses)
+{
+    make();
+    // A folder where the settings file should be: no write can succeed.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Editor.ini")));
+    auto &dialog = dialogs.highlightingDialog(*window);
+    runCommand("ViewHighlighting1", dialog,
+               [&] { child<QPushButton>(dialog, "btnCancel").click(); });
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked.first().startsWith(QStringLiteral("error: Unable to write to")));
+
+    prompts.asked.clear();
+    auto &options = dialogs.optionsDialog(*window);
+    runCommand("ToolsOptions1", options, [&] {
+        child<QLineEdit>(options, "eTabWidth").setText(QStringLiteral("4"));
+        child<QPushButton>(options, "btnOk").click();
+    });
+    EXPECT_FALSE(options.isVisible());
+    EXPECT_EQ(window->editor()->options().tabWidth, 4); // applied all the same
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked.first().startsWith(QStringLiteral("error: Unable to write to")));
+}
+
+TEST_F(SettingsDialogsTest, ListSwitchesAreReadAtStartUp)
+{
+    IniFile(paths.editorIni()).writeString(u"Highlighting", u"HLCmdList", u"1");
+    IniFile(paths.editorIni()).writeString(u"Highlighting", u"HLVarList", u"0");
+    IniFile(paths.customHL()).writeInteger(u"Whitespace", u"Background", 0x0000FF);
+    make();
+    const HighlightingDialog &dialog = dialogs.highlightingDialog(*window);
+    EXPECT_TRUE(dialog.highlightCommandList());
+    EXPECT_FALSE(dialog.highlightVariablesList());
+    EXPECT_EQ(child<QWidget>(*window, "vstCommands").palette().color(QPalette::Base),
+              QColor(Qt::red));
+    EXPECT_NE(child<QWidget>(*window, "vstVariables").palette().color(QPalette::Base),
+              QColor(Qt::red));
+}
+
+} // namespace
