@@ -4,6 +4,7 @@
 #include "editor/KeyDispatcher.h"
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
+#include "widgets/ActionTable.h"
 #include "widgets/SystemColors.h"
 
 #include <Qsci/qscicommandset.h>
@@ -1049,7 +1050,7 @@ bool ScriptEditor::event(QEvent *e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
         auto *ke = static_cast<QKeyEvent *>(e);
-        if (m_keys->acceptsShortcutOverride(ke))
+        if (m_keys->acceptsShortcutOverride(ke) && !leftToWindow(*ke))
             ke->accept();
         else
             ke->ignore();
@@ -1058,8 +1059,21 @@ bool ScriptEditor::event(QEvent *e)
     return QsciScintilla::event(e);
 }
 
+// The window's actions come first: a key that an enabled action of the window claims is its,
+// unless it is the second key of a two-key binding already begun.
+bool ScriptEditor::leftToWindow(const QKeyEvent &e) const
+{
+    return !m_keys->waitsForSecondKey() && ActionTable::actionForKey(*this, e);
+}
+
 void ScriptEditor::keyPressEvent(QKeyEvent *e)
 {
+    // Such a key arrives only when the window's shortcut did not take it (see ActionTable): the
+    // window runs the action once the key goes up to it.
+    if (leftToWindow(*e)) {
+        e->ignore();
+        return;
+    }
     if (!m_keys->handleKeyPress(e))
         QsciScintilla::keyPressEvent(e);
     if ((m_sci.send(SCI_GETOVERTYPE) != 0) != m_overwriteShown)

@@ -218,6 +218,7 @@ private:
     void placeWaitingBookmarks();
     std::array<int, 10> bookmarkLines() const;
 
+    bool leftToWindow(const QKeyEvent &e) const;
     bool decideDrag(QDropEvent *e);
     void setStyle(int style, const QFont &font, const QColor &fore, const QColor &back);
     void applyStyles();

@@ -4,10 +4,90 @@
 #include "widgets/Guard.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QList>
+#include <QMenu>
 #include <QWidget>
 
 namespace quillon {
+
+namespace {
+
+// Every table alive, for the editors to ask whether a key belongs to an action (main thread).
+QList<const ActionTable *> &liveTables()
+{
+    static QList<const ActionTable *> tables;
+    return tables;
+}
+
+// Whether an action sits in a widget of the window, directly or in a menu that does.
+bool placedIn(const QAction &action, const QWidget *window, int depth = 0)
+{
+    if (depth > 8)
+        return false;
+    const QObjectList places = action.associatedObjects();
+    for (const QObject *place : places) {
+        if (const auto *menu = qobject_cast<const QMenu *>(place)) {
+            if (placedIn(*menu->menuAction(), window, depth + 1))
+                return true;
+        } else if (const auto *widget = qobject_cast<const QWidget *>(place)) {
+            if (widget->window() == window)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether an action's shortcut works while the focus is on a widget.
+bool reaches(const QAction &action, const QWidget &focus)
+{
+    const Qt::ShortcutContext context = action.shortcutContext();
+    if (context == Qt::WindowShortcut || context == Qt::ApplicationShortcut)
+        return placedIn(action, focus.window());
+    const QObjectList places = action.associatedObjects();
+    for (const QObject *place : places) {
+        const auto *widget = qobject_cast<const QWidget *>(place);
+        if (!widget || qobject_cast<const QMenu *>(widget))
+            continue;
+        if (widget == &focus
+            || (context == Qt::WidgetWithChildrenShortcut && widget->isAncestorOf(&focus)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Runs the action of a key press that reached the owner although an action claims it: the
+// focused widget had no use for it and Qt's shortcut matching did not find the action.
+class ActionTable::UnusedKeys : public QObject
+{
+public:
+    explicit UnusedKeys(QWidget &owner)
+        : m_owner(owner)
+    { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_owner || event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != m_owner.window())
+            focus = &m_owner;
+        QAction *action = actionForKey(*focus, *key);
+        if (!action)
+            return false;
+        key->accept();
+        action->trigger();
+        return true;
+    }
+
+private:
+    QWidget &m_owner;
+};
 
 ActionTable::ActionTable(QWidget &owner, Prompts &prompts, std::span<const ActionEntry> entries,
                          Images images, Placement placement)
@@ -44,6 +124,50 @@ ActionTable::ActionTable(QWidget &owner, Prompts &prompts, std::span<const Actio
         m_byName.insert(name, a);
         m_list << a;
     }
+    m_unusedKeys = std::make_unique<UnusedKeys>(owner);
+    owner.installEventFilter(m_unusedKeys.get());
+    liveTables().append(this);
+}
+
+ActionTable::~ActionTable()
+{
+    liveTables().removeOne(this);
+}
+
+QAction *ActionTable::claims(const QWidget &focus, QKeyCombination key) const
+{
+    for (QAction *a : m_list) {
+        if (!a->isEnabled())
+            continue;
+        const QList<QKeySequence> shortcuts = a->shortcuts();
+        for (const QKeySequence &shortcut : shortcuts) {
+            if (shortcut.count() == 1 && shortcut[0] == key && reaches(*a, focus))
+                return a;
+        }
+    }
+    return nullptr;
+}
+
+QAction *ActionTable::actionForKey(const QWidget &focus, const QKeyEvent &event)
+{
+    const QKeyCombination key = event.keyCombination();
+    if (key.key() == 0 || key.key() == Qt::Key_unknown)
+        return nullptr;
+    const QWidget *window = focus.window();
+    const auto find = [&](QKeyCombination combination) -> QAction * {
+        for (const ActionTable *table : liveTables()) {
+            if (table->m_owner.window() != window)
+                continue;
+            if (QAction *a = table->claims(focus, combination))
+                return a;
+        }
+        return nullptr;
+    };
+    if (QAction *a = find(key))
+        return a;
+    if (key.keyboardModifiers() & Qt::KeypadModifier)
+        return find(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
+    return nullptr;
 }
 
 QAction &ActionTable::operator[](ActionName name) const

@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 
 class QAction;
+class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -52,6 +54,12 @@ struct ActionEntry
 // shortcuts, hints, images and start states; the window binds the handlers by name, and each
 // handler runs inside the program's error guard. A name that is not in the table is a fault of
 // the program, found the first time it is looked up.
+//
+// A window's actions come before the key bindings of its editors: an editor leaves every key
+// that actionForKey() gives an action to the window. A key press that reaches the owner unused
+// although an enabled action claims it runs that action: Qt's shortcut matching does not find
+// keypad shortcuts (Ctrl with the keypad's "/") under X11, whose key mapping drops the keypad
+// modifier first.
 class ActionTable
 {
 public:
@@ -66,8 +74,15 @@ public:
 
     ActionTable(QWidget &owner, Prompts &prompts, std::span<const ActionEntry> entries,
                 Images images, Placement placement);
+    ~ActionTable();
     ActionTable(const ActionTable &) = delete;
     ActionTable &operator=(const ActionTable &) = delete;
+
+    // The enabled action of the focus widget's window that a key press belongs to, matched the
+    // way Qt matches shortcuts: the whole key first, then the key without the keypad modifier.
+    // An action placed nowhere claims no key; one whose shortcut works only inside the widget it
+    // was added to claims keys pressed there. Null when no action claims the key.
+    static QAction *actionForKey(const QWidget &focus, const QKeyEvent &event);
 
     // The action of a name of the table; an unknown name ends the program with its name.
     QAction &operator[](ActionName name) const;
@@ -87,11 +102,15 @@ public:
     void addTo(QWidget &menuOrBar, std::initializer_list<ActionName> layout) const;
 
 private:
+    class UnusedKeys;
+    QAction *claims(const QWidget &focus, QKeyCombination key) const;
+
     QWidget &m_owner;
     Prompts &m_prompts;
     std::span<const ActionEntry> m_entries;
     QHash<QString, QAction *> m_byName;
     QList<QAction *> m_list;
+    std::unique_ptr<UnusedKeys> m_unusedKeys;
 };
 
 } // namespace quillon

@@ -1,10 +1,19 @@
 #include "support/ActionChecks.h"
 #include "support/WindowFixture.h"
 
+#include "editor/ScriptEditor.h"
 #include "main/MainActions.h"
+#include "support/QtPrinters.h"
+#include "support/Wait.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHash>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -103,4 +112,117 @@ TEST_F(MainActions, NamedActionsAreInTheTable)
     for (ActionName name : mainActions::bookmarks)
         EXPECT_NE(table.find(QString(name)), nullptr) << name.data();
     EXPECT_EQ(table.find(QStringLiteral("NoSuchAction1")), nullptr);
+}
+
+namespace {
+
+// A shown, active main window whose actions only record that they ran, but for the editing
+// actions, which keep their work (feeding their shortcut to the focused editor).
+class ShortcutsFirst : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture.make();
+        MainWindow &w = *fixture.window;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        for (QAction *a : w.actions()) {
+            if (!replayed.contains(a->objectName()))
+                QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(a, &QAction::triggered, a, [this, a] { ran << a->objectName(); });
+        }
+    }
+
+    ScriptEditor &editor() { return *fixture.window->editor(); }
+    ScriptEditor &info() { return part<ScriptEditor>(*fixture.window, "seInfo"); }
+
+    const QStringList replayed {"EditUndo1",   "EditRedo1",     "EditCut1",
+                                "EditCopy1",   "EditPaste1",    "EditSelectAll1",
+                                "EditDelete1", "FormatIndent1", "FormatUnindent1"};
+    WindowFixture fixture;
+    QStringList ran;
+};
+
+} // namespace
+
+// Every shortcut of the window runs its action wherever the focus is: in the script editor, in
+// Command Info and in a pane. The editor's own bindings of the same keys (Ctrl+N inserts a line,
+// Ctrl+Z undoes, ...) do not run as well. The editing actions feed their key to the focused
+// editor, whose binding then runs once; in a pane they do nothing.
+TEST_F(ShortcutsFirst, EveryShortcutRunsItsActionWhereverTheFocusIs)
+{
+    // Before each key: two lines, the second changed by one undoable edit (taken back for
+    // Redo), "b" selected.
+    const auto prepare = [this](const QString &name) {
+        editor().setAllText(QStringLiteral("abc\r\ndef"));
+        editor().replaceLine(1, QStringLiteral("def2"));
+        if (name == QLatin1String("EditRedo1"))
+            editor().undo();
+        editor().setSelection({2, 1}, {3, 1});
+        info().setText(QStringLiteral("info"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Z"));
+        return editor().allText();
+    };
+    // What the key does while the script editor has the focus (the other places leave the text
+    // as it was): the text after it, and what is then selected and on the clipboard.
+    struct InEditor
+    {
+        QString text;
+        QString selected = QStringLiteral("b");
+        QString clipboard = QStringLiteral("Z");
+    };
+    const QHash<QString, InEditor> inEditor {
+        {"EditUndo1", {"abc\r\ndef", ""}},     {"EditRedo1", {"abc\r\ndef2", ""}},
+        {"EditCut1", {"ac\r\ndef2", "", "b"}}, {"EditCopy1", {"abc\r\ndef2", "b", "b"}},
+        {"EditPaste1", {"aZc\r\ndef2", ""}},   {"EditSelectAll1", {"abc\r\ndef2", "abc\r\ndef2"}},
+        {"EditDelete1", {"ac\r\ndef2", ""}},   {"FormatIndent1", {"  abc\r\ndef2", "b"}},
+    };
+    struct Place
+    {
+        const char *name;
+        std::function<QWidget &()> widget;
+    };
+    const Place places[] = {
+        {"script editor", [this]() -> QWidget & { return editor(); }},
+        {"Command Info", [this]() -> QWidget & { return info(); }},
+        {"Labels pane", [this]() -> QWidget & { return part(*fixture.window, "vstLabels"); }},
+    };
+    for (const ActionEntry &entry : mainActions::table()) {
+        if (entry.key == ActionEntry::noKey)
+            continue;
+        const QString name(entry.name);
+        for (const Place &place : places) {
+            const std::string what = name.toStdString() + " in the " + place.name;
+            const QString start = prepare(name);
+            QWidget &focus = place.widget();
+            focus.setFocus();
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &focus; })) << what;
+            ran.clear();
+            QTest::keyClick(&focus, entry.key.key(), entry.key.keyboardModifiers());
+            EXPECT_EQ(ran, QStringList {name}) << what;
+            EXPECT_EQ(info().text(), QStringLiteral("info")) << what;
+            if (&focus != &editor() || !inEditor.contains(name)) {
+                EXPECT_EQ(editor().allText(), start) << what;
+                continue;
+            }
+            const InEditor &after = inEditor[name];
+            EXPECT_EQ(editor().allText(), after.text) << what;
+            EXPECT_EQ(editor().selText(), after.selected) << what;
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), after.clipboard) << what;
+        }
+    }
+}
+
+// A disabled action claims no key: the editor's own binding runs.
+TEST_F(ShortcutsFirst, KeysOfDisabledActionsGoToTheEditor)
+{
+    fixture.window->action(QStringLiteral("FileNew1"))->setEnabled(false);
+    editor().setAllText(QStringLiteral("abc"));
+    editor().setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &editor(); }));
+    QTest::keyClick(&editor(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(ran, QStringList());
+    EXPECT_EQ(editor().allText(), QStringLiteral("\r\nabc"));
 }
