@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev libqscintilla2-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-dev
-    xvfb xauth x11-utils imagemagick libx11-dev libxcb1-dev
+    xvfb xauth x11-utils imagemagick libx11-dev libxcb1-dev xdotool
     fonts-dejavu-core
 )
 
