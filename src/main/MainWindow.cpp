@@ -26,11 +26,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -110,6 +112,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     createPanes();
     connectViews();
     connectDocuments();
+    createContextMenus();
     m_editing = std::make_unique<EditingCommands>(*this);
 
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
@@ -269,6 +272,38 @@ void MainWindow::createMenus()
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     actions.addTo(*help, {helpAbout});
+}
+
+void MainWindow::createContextMenus()
+{
+    const ActionTable &actions = *m_actions;
+    constexpr ActionName sep = separatorEntry;
+    // The script editor's menu instead of the editor control's own: the window's actions, so the
+    // editing entries feed their shortcut to the editor like the Edit menu does.
+    m_editorMenu = new QMenu(this);
+    m_editorMenu->setObjectName(QStringLiteral("EditorPopupMenu"));
+    actions.addTo(*m_editorMenu,
+                  {editUndo, editRedo, sep, editCut, editCopy, editPaste, editDelete, sep,
+                   editSelectAll, sep, formatToggleComment});
+    QMenu *bookmarkMenu = m_editorMenu->addMenu(QStringLiteral("Toggle Boo&kmarks"));
+    bookmarkMenu->setObjectName(QStringLiteral("mnuToggleBookmarks"));
+    for (ActionName name : bookmarks)
+        actions.addTo(*bookmarkMenu, {name});
+    m_editorMenu->addSeparator();
+    // Close under the caption this menu gives it.
+    QAction &close = act(fileClose);
+    QAction *closePage = m_editorMenu->addAction(close.icon(), QStringLiteral("Close Page"));
+    closePage->setObjectName(QStringLiteral("ClosePage1"));
+    closePage->setEnabled(close.isEnabled());
+    connect(&close, &QAction::enabledChanged, closePage, &QAction::setEnabled);
+    connect(closePage, &QAction::triggered, &close, &QAction::trigger);
+
+    m_tabMenu = new QMenu(this);
+    m_tabMenu->setObjectName(QStringLiteral("TabPopupMenu"));
+    actions.addTo(*m_tabMenu, {fileClose});
+
+    editor()->installEventFilter(this);
+    m_docs->tabBar()->installEventFilter(this);
 }
 
 void MainWindow::createToolBar()
@@ -538,6 +573,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             m_model.settleFiller();
             applyItemsPane();
         }
+    } else if (event->type() == QEvent::ContextMenu && m_docs
+               && (watched == editor() || watched == editor()->viewport()
+                   || watched == m_docs->tabBar())) {
+        QMenu *menu = watched == m_docs->tabBar() ? m_tabMenu : m_editorMenu;
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
     } else if (m_docs && watched == editor()->viewport()
                && event->type() == QEvent::MouseButtonRelease) {
         guarded([this] { updateCommandInfo(); });

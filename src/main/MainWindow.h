@@ -140,6 +140,8 @@ private:
     void createActions();
     void createMenus();
     void createToolBar();
+    // The script editor's and the tab bar's context menus.
+    void createContextMenus();
     void createPanes();
     void connectDocuments();
     void connectViews();
@@ -179,6 +181,8 @@ private:
     QMenu *m_reopenMenu = nullptr;
     QToolButton *m_openButton = nullptr;
     bool m_reopening = false; // a Reopen entry moves by its index, not by its path
+    QMenu *m_editorMenu = nullptr;
+    QMenu *m_tabMenu = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_bookmarkSeparator = nullptr;
     QAction *m_bookmarkGroup = nullptr;
