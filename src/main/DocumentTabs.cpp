@@ -1,11 +1,13 @@
 #include "main/DocumentTabs.h"
 
 #include "base/ScriptFile.h"
+#include "base/Windows1252.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentNames.h"
 #include "widgets/Prompts.h"
 
 #include <QFileInfo>
+#include <QList>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -15,9 +17,48 @@ namespace quillon {
 
 namespace {
 
-const QString kLossyQuestion = QStringLiteral(
-    "The file contains characters that cannot be saved in this format. Save anyway and "
-    "replace them with '?'?");
+QString lossyQuestion(const QString &name)
+{
+    return name
+        + QStringLiteral(" contains characters that cannot be saved in this format. Save anyway "
+                         "and replace them with '?'?");
+}
+
+// Puts '?' where the file has it in place of a character it cannot hold (one for each, also for
+// a character outside the Basic Multilingual Plane), so that the document shows what the file
+// holds. One undo step.
+void replaceUnsavable(ScriptEditor &editor)
+{
+    struct Run
+    {
+        qsizetype from = 0; // UTF-16 units of the line
+        qsizetype to = 0;
+        qsizetype characters = 0;
+    };
+    editor.beginUndoBlock();
+    for (int index = 0; index < editor.lineCount(); ++index) {
+        const QString line = editor.lineAt(index);
+        QList<Run> runs;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const qsizetype start = i;
+            if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+                ++i;
+            else if (unicodeToWindows1252(line[i].unicode()) >= 0)
+                continue;
+            if (!runs.isEmpty() && runs.last().to == start) {
+                runs.last().to = i + 1;
+                ++runs.last().characters;
+            } else {
+                runs.append({start, i + 1, 1});
+            }
+        }
+        // From the right, so the columns of the runs to the left still hold.
+        for (auto run = runs.crbegin(); run != runs.crend(); ++run)
+            editor.replaceText({int(run->from) + 1, index + 1}, {int(run->to) + 1, index + 1},
+                               QString(run->characters, u'?'));
+    }
+    editor.endUndoBlock();
+}
 
 QString saveChangesQuestion(const QString &caption)
 {
@@ -364,7 +405,9 @@ bool DocumentTabs::saveShownAs()
 bool DocumentTabs::writeShown(const QString &path)
 {
     const QString text = m_editor->allText();
-    if (!fitsWindows1252(text) && !m_prompts.askYesNo(this, kLossyQuestion, true))
+    // The question names the file: Save All asks it for one document after another.
+    const bool lossy = !fitsWindows1252(text);
+    if (lossy && !m_prompts.askYesNo(this, lossyQuestion(captionFromPath(path)), true))
         return false;
     try {
         writeScriptFile(path, text);
@@ -372,6 +415,8 @@ bool DocumentTabs::writeShown(const QString &path)
         showError(error);
         return false;
     }
+    if (lossy)
+        replaceUnsavable(*m_editor);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
     m_shown->modified = false;
     setSaveEnabled(false);

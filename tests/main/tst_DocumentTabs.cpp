@@ -604,31 +604,48 @@ TEST_F(DocumentTabsTest, SaveWritesTheScriptFileFormAndSaveAsRenames)
     EXPECT_EQ(readFile(path("R&D.vsc")), "new\r\n");
 }
 
-TEST_F(DocumentTabsTest, CharactersTheFileCannotHoldAreAskedAbout)
+// The question names the file. After Yes the document holds what the file holds: '?' for each
+// character it cannot (one for a character outside the Basic Multilingual Plane), unmodified;
+// one Undo brings the characters back, and the document is modified again.
+TEST_F(DocumentTabsTest, CharactersTheFileCannotHoldAreAskedAboutAndReplaced)
 {
-    const QString kQuestion = "The file contains characters that cannot be saved in this format. "
+    const QString kQuestion = "a.txt contains characters that cannot be saved in this format. "
                               "Save anyway and replace them with '?'?";
-    open("a.txt", "old\r\n");
-    type(QStringLiteral("\u6f22"));
+    open("a.txt", "old\r\nline two\r\n");
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    type(QStringLiteral("\u6f22x") + face + QStringLiteral("\u00e9\u0100"));
+    editor().setCaretXY({5, 2});
+    type(QStringLiteral("\u0100"));
+    const QString typed = QStringLiteral("\u6f22x") + face
+        + QStringLiteral("\u00e9\u0100old\r\nline\u0100 two\r\n");
+    ASSERT_EQ(editor().allText(), typed);
 
     prompts.replies.push_back(false);
     tabs->save();
     EXPECT_EQ(prompts.asked, QStringList {kQuestion});
-    EXPECT_EQ(readFile(path("a.txt")), "old\r\n");
+    EXPECT_EQ(readFile(path("a.txt")), "old\r\nline two\r\n");
+    EXPECT_EQ(editor().allText(), typed);
     EXPECT_TRUE(modified());
     EXPECT_TRUE(tabs->saveEnabled());
 
     prompts.replies.push_back(true);
     tabs->save();
-    EXPECT_EQ(readFile(path("a.txt")), "?old\r\n");
+    EXPECT_EQ(readFile(path("a.txt")), "?x?\xE9?old\r\nline? two\r\n");
+    EXPECT_EQ(editor().allText(), QStringLiteral("?x?\u00e9?old\r\nline? two\r\n"));
     EXPECT_FALSE(modified());
+    EXPECT_FALSE(tabs->saveEnabled());
 
-    // Save All asks as well, even for an unmodified document.
+    editor().undo();
+    EXPECT_EQ(editor().allText(), typed);
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(tabs->saveEnabled());
+
+    // Save All asks as well, naming each file.
     prompts.asked.clear();
     prompts.replies.push_back(false);
     tabs->saveAll(); // Untitled1 opens Save As (unscripted: cancelled), a.txt asks
     EXPECT_EQ(prompts.asked, (QStringList {"save dialog", kQuestion}));
-    EXPECT_EQ(readFile(path("a.txt")), "?old\r\n");
+    EXPECT_EQ(readFile(path("a.txt")), "?x?\xE9?old\r\nline? two\r\n");
 }
 
 TEST_F(DocumentTabsTest, SaveAllSavesEveryDocumentAndComesBack)
