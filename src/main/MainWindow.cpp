@@ -39,6 +39,7 @@
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -409,16 +410,17 @@ void MainWindow::createPanes()
     m_trees.insert(QStringLiteral("vstVariables"),
                    qobject_cast<QTreeWidget *>(m_infoPane->widget(2)));
 
-    // The tab row carries the Variables page's two check boxes and the close glyph.
+    // The tab row carries the Variables page's two check boxes, at the left just after the
+    // tabs, and the close glyph at its right end.
+    m_sortVariablesBox = new QCheckBox(QStringLiteral("Sort"), m_infoPane);
+    m_sortVariablesBox->setObjectName(QStringLiteral("cbSortVariables"));
+    m_onlyDeclaredBox = new QCheckBox(QStringLiteral("Only Show Declared Variables"), m_infoPane);
+    m_onlyDeclaredBox->setObjectName(QStringLiteral("cbOnlyDeclared"));
+    m_infoPane->tabBar()->installEventFilter(this);
     auto *corner = new QWidget(m_infoPane);
     corner->setObjectName(QStringLiteral("pcInfoCorner"));
     auto *cornerRow = new QHBoxLayout(corner);
     cornerRow->setContentsMargins(0, 1, 3, 0);
-    cornerRow->setSpacing(8);
-    m_sortVariablesBox = new QCheckBox(QStringLiteral("Sort"), corner);
-    m_sortVariablesBox->setObjectName(QStringLiteral("cbSortVariables"));
-    m_onlyDeclaredBox = new QCheckBox(QStringLiteral("Only Show Declared Variables"), corner);
-    m_onlyDeclaredBox->setObjectName(QStringLiteral("cbOnlyDeclared"));
     auto *close = new QToolButton(corner);
     close->setObjectName(QStringLiteral("InfoCloseImage"));
     close->setIcon(actionIcon(QStringLiteral("InfoClose")));
@@ -426,8 +428,6 @@ void MainWindow::createPanes()
     close->setAutoRaise(true);
     close->setToolTip(QStringLiteral("Close"));
     m_infoClose = close;
-    cornerRow->addWidget(m_sortVariablesBox);
-    cornerRow->addWidget(m_onlyDeclaredBox);
     cornerRow->addWidget(close);
     m_infoPane->setCornerWidget(corner, Qt::TopRightCorner);
     m_sortVariablesBox->setVisible(false);
@@ -573,6 +573,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             m_model.settleFiller();
             applyItemsPane();
         }
+    } else if (m_infoPane && watched == m_infoPane->tabBar()
+               && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        placeVariablesBoxes();
     } else if (event->type() == QEvent::ContextMenu && m_docs
                && (watched == editor() || watched == editor()->viewport()
                    || watched == m_docs->tabBar())) {
@@ -681,6 +684,22 @@ void MainWindow::connectViews()
             [this] { guarded([this] { closeInfoPane(); }); });
 }
 
+void MainWindow::placeVariablesBoxes()
+{
+    const QTabBar *bar = m_infoPane->tabBar();
+    if (bar->count() == 0)
+        return;
+    constexpr int gap = 8;
+    const QRect lastTab = bar->tabRect(bar->count() - 1);
+    int left = bar->geometry().left() + lastTab.right() + 1 + gap;
+    for (QCheckBox *box : {m_sortVariablesBox, m_onlyDeclaredBox}) {
+        box->resize(box->sizeHint());
+        box->move(left, bar->geometry().top() + (bar->height() - box->height()) / 2);
+        box->raise();
+        left += box->width() + gap;
+    }
+}
+
 void MainWindow::infoPageChanged()
 {
     const bool variables = m_infoPane->currentIndex() == 2;
@@ -696,7 +715,11 @@ void MainWindow::closeInfoPane()
 
 void MainWindow::connectDocuments()
 {
-    m_actions->bind(fileNew, [this] { m_docs->newFile(); });
+    // The new document is for typing: the keyboard goes to it, wherever it was.
+    m_actions->bind(fileNew, [this] {
+        m_docs->newFile();
+        editor()->setFocus();
+    });
     m_actions->bind(fileOpen, [this] { m_docs->openFile(); });
     m_actions->bind(fileSave, [this] { m_docs->save(); });
     m_actions->bind(fileSaveAs, [this] { m_docs->saveAs(); });

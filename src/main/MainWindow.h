@@ -150,6 +150,8 @@ private:
     void showGroup(ItemsPaneModel::Group group);
     void itemsPaneResized(int oldHeight, int newHeight);
     void infoPageChanged();
+    // The Variables page's check boxes stand in the info pane's tab row, just after the tabs.
+    void placeVariablesBoxes();
     void closeInfoPane();
     // Pushes the model's groups and strip into the pane's widgets.
     void applyItemsPane();

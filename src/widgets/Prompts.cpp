@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 
 namespace quillon {
 
@@ -65,12 +69,30 @@ QString WidgetPrompts::saveFileName(QWidget *parent, const QString &filter,
 std::optional<QString> WidgetPrompts::inputText(QWidget *parent, const QString &caption,
                                                 const QString &prompt, const QString &value)
 {
-    bool ok = false;
-    const QString text
-        = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    // The box takes the width its layout needs: it is the edit field that makes it wide. Asking
+    // for the box's size lays it out, which makes the field.
+    static_cast<void>(dialog.minimumSizeHint());
+    if (auto *edit = dialog.findChild<QLineEdit *>(); edit && dialog.layout()) {
+        const QMargins margins = dialog.layout()->contentsMargins();
+        edit->setMinimumWidth(titleFittingWidth(caption) - margins.left() - margins.right());
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
+}
+
+int titleFittingWidth(const QString &title)
+{
+    // The window manager draws the title in its own font, commonly a bold one, next to the
+    // window's icon and its buttons; room for four such squares besides the text.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(title) + buttons + 24;
 }
 
 } // namespace quillon

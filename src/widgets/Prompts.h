@@ -51,4 +51,8 @@ public:
                                      const QString &value) override;
 };
 
+// The least width of a box whose title the window manager must show whole, with the window's
+// icon and buttons beside it.
+int titleFittingWidth(const QString &title);
+
 } // namespace quillon

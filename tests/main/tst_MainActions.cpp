@@ -2,6 +2,7 @@
 #include "support/WindowFixture.h"
 
 #include "editor/ScriptEditor.h"
+#include "main/DocumentTabs.h"
 #include "main/MainActions.h"
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
@@ -225,4 +227,44 @@ TEST_F(ShortcutsFirst, KeysOfDisabledActionsGoToTheEditor)
     QTest::keyClick(&editor(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(ran, QStringList());
     EXPECT_EQ(editor().allText(), QStringLiteral("\r\nabc"));
+}
+
+// File > New puts the keyboard in the new document, whether it came from the menu, the tool bar
+// or the shortcut, and wherever the focus was (also with no document open before).
+TEST(NewDocument, TakesTheKeyboardFocus)
+{
+    WindowFixture fixture;
+    MainWindow &w = fixture.make();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QAction &fileNew = *w.action(QStringLiteral("FileNew1"));
+    auto &bar = part<QToolBar>(w, "ActionToolBar1");
+    auto &labels = part(w, "vstLabels");
+    const std::function<void()> ways[] = {
+        [&] {
+            QMenu &file = part<QMenu>(w, "mnuFile");
+            ASSERT_TRUE(file.actions().contains(&fileNew));
+            fileNew.trigger(); // what choosing the entry does
+        },
+        [&] { QTest::mouseClick(bar.widgetForAction(&fileNew), Qt::LeftButton); },
+        [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier); },
+    };
+    int way = 0;
+    for (bool closeAllFirst : {false, true}) {
+        for (const auto &newDocument : ways) {
+            const int before = w.documents()->count();
+            if (closeAllFirst) {
+                w.documents()->closeAll();
+                ASSERT_EQ(w.documents()->count(), 0);
+            }
+            labels.setFocus();
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &labels; }));
+            newDocument();
+            EXPECT_EQ(w.documents()->count(), closeAllFirst ? 1 : before + 1) << way;
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == w.editor(); }))
+                << way;
+            ++way;
+        }
+    }
 }

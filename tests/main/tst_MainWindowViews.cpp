@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -270,6 +271,27 @@ TEST_F(MainWindowViews, InfoPaneShowsItsPagesCheckBoxesAndCloseGlyph)
     pane->setCurrentIndex(1);
     EXPECT_FALSE(sortVariables.isVisible());
     EXPECT_FALSE(onlyDeclared.isVisible());
+
+    // The boxes stand in the tab row at its left, one after the other just after the tabs; the
+    // close glyph stays at the right end.
+    pane->setCurrentIndex(2);
+    const QTabBar *tabs = pane->tabBar();
+    const int tabsEnd = tabs->mapTo(pane, tabs->tabRect(2).topRight()).x();
+    const QRect sortAt = sortVariables.geometry();
+    const QRect onlyAt = onlyDeclared.geometry();
+    ASSERT_EQ(sortVariables.parentWidget(), pane);
+    ASSERT_EQ(onlyDeclared.parentWidget(), pane);
+    EXPECT_GT(sortAt.left(), tabsEnd);
+    EXPECT_LT(sortAt.left(), tabsEnd + 20);
+    EXPECT_GT(onlyAt.left(), sortAt.right());
+    EXPECT_LT(onlyAt.left(), sortAt.right() + 20);
+    const QRect row = tabs->geometry();
+    for (const QRect &box : {sortAt, onlyAt}) {
+        EXPECT_GE(box.top(), row.top() - 1);
+        EXPECT_LE(box.bottom(), row.bottom() + 1);
+    }
+    EXPECT_LT(onlyAt.right(), part("InfoCloseImage").mapTo(pane, QPoint(0, 0)).x());
+    pane->setCurrentIndex(1);
 
     QWidget *glyph = &part("InfoCloseImage");
     ASSERT_TRUE(glyph->isVisible());
