@@ -1,7 +1,7 @@
 // All occurrences of a six-letter word in 50 million code units of script-like text, with the
 // plain search engine (case-sensitive and not, over the whole text and line by line as the
-// editor does), next to std::boyer_moore_horspool_searcher and a plain find loop on the same text.
-// Each engine row carries "x_horspool": its time divided by the Horspool searcher's time.
+// editor does), each run beside a plain std::u16string_view::find loop, QStringView::indexOf and
+// std::boyer_moore_horspool_searcher on the same text, alternating.
 #include "dialogs/SearchEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -99,66 +99,70 @@ double secondsOf(const std::function<void()> &run)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The fastest of a few runs of the Horspool searcher, measured once for all rows.
-double horspoolSeconds()
+double median(std::vector<double> values)
 {
-    static const double best = [] {
-        const std::u16string_view w = view(word);
-        const std::boyer_moore_horspool_searcher searcher(w.begin(), w.end());
-        double b = 1e9;
-        for (int i = 0; i < 5; ++i)
-            b = std::min(
-                b, secondsOf([&] { benchmark::DoNotOptimize(countWith(searcher, view(text()))); }));
-        return b;
-    }();
-    return best;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// Runs one row: times each iteration, reports code units per second, the hit count and the
-// ratio of the fastest iteration to the Horspool searcher.
-void runRow(benchmark::State &state, const std::function<int()> &search)
+int findLoop(std::u16string_view t, std::u16string_view w)
+{
+    int count = 0;
+    for (size_t at = t.find(w); at != t.npos; at = t.find(w, at + w.size()))
+        ++count;
+    return count;
+}
+
+int indexOfLoop(QStringView t, QStringView w, Qt::CaseSensitivity cs)
+{
+    int count = 0;
+    for (qsizetype at = t.indexOf(w, 0, cs); at >= 0; at = t.indexOf(w, at + w.size(), cs))
+        ++count;
+    return count;
+}
+
+// "Search all" over the whole text, each iteration running the engine and its peers in turn
+// (the plain find loop, QStringView::indexOf and std::boyer_moore_horspool_searcher), so that
+// noise from the rest of the machine falls on all of them alike. The iteration time is the
+// engine's; the counters give the median of each and the engine's ratio to the find loop.
+// The peers are case-sensitive except indexOf, which is given the engine's case mode; whole
+// words have no peer of their own (the peers find every occurrence).
+void SearchAll(benchmark::State &state, SearchOptionSet options)
 {
     const QString &t = text();
-    const double baseline = horspoolSeconds();
-    double best = 1e9;
-    int hits = 0;
-    for (auto _ : state) {
-        best = std::min(best, secondsOf([&] { hits = search(); }));
-        benchmark::DoNotOptimize(hits);
-    }
-    state.SetItemsProcessed(state.iterations() * t.size());
-    state.counters["hits"] = hits;
-    state.counters["x_horspool"] = best / baseline;
-}
-
-void BM_HorspoolSearcher(benchmark::State &state)
-{
     const std::u16string_view w = view(word);
-    const std::boyer_moore_horspool_searcher searcher(w.begin(), w.end());
-    runRow(state, [&] { return countWith(searcher, view(text())); });
-}
-
-void BM_FindLoop(benchmark::State &state)
-{
-    runRow(state, [] {
-        const std::u16string_view t = view(text()), w = view(word);
-        int count = 0;
-        for (size_t at = t.find(w); at != t.npos; at = t.find(w, at + w.size()))
-            ++count;
-        return count;
-    });
-}
-
-void BM_PlainEngine(benchmark::State &state, SearchOptionSet options)
-{
+    const std::boyer_moore_horspool_searcher horspool(w.begin(), w.end());
+    const Qt::CaseSensitivity cs
+        = options & SearchOption::MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     PlainSearchEngine engine;
     engine.setOptions(options);
     engine.setPattern(word);
-    runRow(state, [&] { return engine.findAll(text()); });
+    std::vector<double> mine, find, indexOf, bmh;
+    int hits = 0, findHits = 0, indexOfHits = 0;
+    for (auto _ : state) {
+        const double seconds = secondsOf([&] { hits = engine.findAll(t); });
+        state.SetIterationTime(seconds);
+        mine.push_back(seconds);
+        find.push_back(secondsOf([&] { findHits = findLoop(view(t), w); }));
+        indexOf.push_back(secondsOf([&] { indexOfHits = indexOfLoop(t, word, cs); }));
+        bmh.push_back(secondsOf([&] { benchmark::DoNotOptimize(countWith(horspool, view(t))); }));
+    }
+    state.SetItemsProcessed(state.iterations() * t.size());
+    state.counters["hits"] = hits;
+    state.counters["find hits"] = findHits;
+    state.counters["indexOf hits"] = indexOfHits;
+    state.counters["engine ms"] = median(mine) * 1e3;
+    state.counters["find ms"] = median(find) * 1e3;
+    state.counters["indexOf ms"] = median(indexOf) * 1e3;
+    state.counters["horspool ms"] = median(bmh) * 1e3;
+    state.counters["x find"] = median(mine) / median(find);
+    state.counters["x find max"]
+        = *std::max_element(mine.begin(), mine.end()) / *std::min_element(find.begin(), find.end());
 }
 
 // The editor's way: one findAll per line, over lines that share the document's storage.
-void BM_PlainEnginePerLine(benchmark::State &state, SearchOptionSet options)
+void PlainEnginePerLine(benchmark::State &state, SearchOptionSet options)
 {
     static const std::vector<QString> lines = [] {
         std::vector<QString> l;
@@ -175,30 +179,38 @@ void BM_PlainEnginePerLine(benchmark::State &state, SearchOptionSet options)
     PlainSearchEngine engine;
     engine.setOptions(options);
     engine.setPattern(word);
-    runRow(state, [&] {
-        int count = 0;
-        for (const QString &line : lines)
-            count += engine.findAll(line);
-        return count;
-    });
+    int hits = 0;
+    for (auto _ : state) {
+        const double seconds = secondsOf([&] {
+            hits = 0;
+            for (const QString &line : lines)
+                hits += engine.findAll(line);
+        });
+        state.SetIterationTime(seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * text().size());
+    state.counters["hits"] = hits;
 }
 
 } // namespace
 
-BENCHMARK(BM_HorspoolSearcher)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FindLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlainEngine, match_case, SearchOption::MatchCase)
+BENCHMARK_CAPTURE(SearchAll, match_case, SearchOption::MatchCase)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlainEngine, ignore_case, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlainEngine, whole_word_ignore_case, SearchOption::WholeWord)
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(SearchAll, ignore_case, 0)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlainEnginePerLine, match_case, SearchOption::MatchCase)
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(SearchAll, whole_word_ignore_case, SearchOption::WholeWord)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlainEnginePerLine, ignore_case, 0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(PlainEnginePerLine, match_case, SearchOption::MatchCase)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainEnginePerLine, ignore_case, 0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QUILLON_SEARCH_SSE2 1
+#endif
 
 namespace quillon {
 
@@ -45,6 +52,61 @@ constexpr bool isDelimiter(char16_t c)
     return c <= 47 || (c >= 58 && c <= 64) || (c >= 91 && c <= 94) || c == 96
         || (c >= 123 && c <= 126) || c == 167 || c == 176 || c == 180;
 }
+
+#if defined(QUILLON_SEARCH_SSE2)
+// The units to look for, each repeated in every lane, for the first and the last unit of a
+// window.
+struct LaneSets
+{
+    __m128i first[4];
+    __m128i last[4];
+};
+
+// Lanes (one bit per byte, two per unit) of eight units equal to one of the set's units.
+template<int Count>
+inline __m128i matchesOf(__m128i units, const __m128i *set)
+{
+    __m128i any = _mm_cmpeq_epi16(units, set[0]);
+    for (int i = 1; i < Count; ++i)
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(units, set[i]));
+    return any;
+}
+
+// The first window start s in [from, last] (eight at a time, while whole blocks of eight fit)
+// whose first unit is in the first set and whose last unit (at s + span) is in the last set;
+// from itself once fewer than eight starts are left to look at, for the scalar tail.
+template<int FirstCount, int LastCount>
+qsizetype vectorCandidate(const char16_t *t, qsizetype from, qsizetype last, qsizetype span,
+                          const LaneSets &sets)
+{
+    while (from + 8 <= last + 1) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + from + span));
+        const int mask = _mm_movemask_epi8(_mm_and_si128(matchesOf<FirstCount>(a, sets.first),
+                                                         matchesOf<LastCount>(b, sets.last)));
+        if (mask != 0)
+            return from + std::countr_zero(unsigned(mask)) / 2;
+        from += 8;
+    }
+    return from;
+}
+
+using CandidateScan
+    = qsizetype (*)(const char16_t *, qsizetype, qsizetype, qsizetype, const LaneSets &);
+
+template<int FirstCount, int... LastCounts>
+constexpr std::array<CandidateScan, 4> scansFor(std::integer_sequence<int, LastCounts...>)
+{
+    return {&vectorCandidate<FirstCount, LastCounts + 1>...};
+}
+
+// Indexed by the sizes of the two sets less one.
+constexpr std::array<std::array<CandidateScan, 4>, 4> candidateScans {
+    scansFor<1>(std::make_integer_sequence<int, 4>()),
+    scansFor<2>(std::make_integer_sequence<int, 4>()),
+    scansFor<3>(std::make_integer_sequence<int, 4>()),
+    scansFor<4>(std::make_integer_sequence<int, 4>())};
+#endif
 
 } // namespace
 
@@ -127,6 +189,10 @@ int PlainSearchEngine::next()
 {
     if (m_text.isEmpty())
         return 0;
+#if defined(QUILLON_SEARCH_SSE2)
+    if (m_firstUnits.count > 0 && m_lastUnits.count > 0)
+        return m_caseSensitive ? scanCandidates<false>() : scanCandidates<true>();
+#endif
     return m_caseSensitive ? scan<false>() : scan<true>();
 }
 
@@ -176,6 +242,28 @@ void PlainSearchEngine::buildShiftTable()
             break;
         }
     }
+
+    // The units the candidate scan compares with: those that read as the first and the last
+    // pattern unit.
+    const auto unitsMatching = [&](char16_t wanted) {
+        UnitSet set;
+        if (m_caseSensitive) {
+            set.units[0] = wanted;
+            set.count = 1;
+            return set;
+        }
+        const char16_t *fold = foldTable();
+        for (qsizetype c = 0; c < unitCount; ++c) {
+            if (fold[c] != wanted)
+                continue;
+            if (set.count == int(set.units.size()))
+                return UnitSet {};
+            set.units[size_t(set.count++)] = char16_t(c);
+        }
+        return set;
+    };
+    m_firstUnits = unitsMatching(p[0]);
+    m_lastUnits = unitsMatching(p[m - 1]);
     m_shiftTableBuilt = true;
 }
 
@@ -230,6 +318,73 @@ int PlainSearchEngine::scan()
     }
     m_windowEnd = r;
     return 0;
+}
+
+// The same pass as scan(), by candidates: windows whose first and last units match are found
+// eight at a time, and only those are compared whole. The window that ends at m_windowEnd was
+// the last one looked at; the next starts just after it.
+template<bool Fold>
+int PlainSearchEngine::scanCandidates()
+{
+#if defined(QUILLON_SEARCH_SSE2)
+    const char16_t *t = QStringView(m_text).utf16();
+    const qsizetype n = m_text.size();
+    const char16_t *p = QStringView(m_searchPattern).utf16();
+    const qsizetype m = m_patternLength;
+    const char16_t *fold = foldTable();
+    const auto unit = [fold](char16_t c) {
+        if constexpr (Fold)
+            return fold[c];
+        else
+            return c;
+    };
+    const auto after = [t, n](qsizetype i) -> char16_t { return i < n ? t[i] : 0; };
+    const auto inSet = [](const UnitSet &set, char16_t c) {
+        for (int i = 0; i < set.count; ++i) {
+            if (set.units[size_t(i)] == c)
+                return true;
+        }
+        return false;
+    };
+    LaneSets sets;
+    __m128i *first = sets.first;
+    __m128i *last = sets.last;
+    for (int i = 0; i < 4; ++i) {
+        first[i] = _mm_set1_epi16(
+            short(m_firstUnits.units[size_t(std::min(i, m_firstUnits.count - 1))]));
+        last[i]
+            = _mm_set1_epi16(short(m_lastUnits.units[size_t(std::min(i, m_lastUnits.count - 1))]));
+    }
+    const CandidateScan candidate
+        = candidateScans[size_t(m_firstUnits.count - 1)][size_t(m_lastUnits.count - 1)];
+
+    const qsizetype lastStart = n - m;
+    qsizetype s = m_windowEnd + 1;
+    while (s <= lastStart) {
+        s = candidate(t, s, lastStart, m - 1, sets);
+        if (s > lastStart)
+            break;
+        // Found by the vector scan, or a start of the tail still to be looked at.
+        if (!inSet(m_firstUnits, t[s]) || !inSet(m_lastUnits, t[s + m - 1])) {
+            ++s;
+            continue;
+        }
+        qsizetype i = 1;
+        while (i < m - 1 && unit(t[s + i]) == p[i])
+            ++i;
+        if (i >= m - 1
+            && (!m_wholeWord
+                || ((s == 0 || isDelimiter(unit(t[s - 1]))) && isDelimiter(unit(after(s + m)))))) {
+            m_windowEnd = s + m - 1;
+            return static_cast<int>(s + 1);
+        }
+        ++s;
+    }
+    m_windowEnd = n;
+    return 0;
+#else
+    return scan<Fold>();
+#endif
 }
 
 } // namespace quillon

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
 // A candidate refused by the whole-word test consumes nothing, so a later one may start inside
 // it. Ignoring case folds every code unit to one lower-case code unit, so positions in the folded
 // text are positions in the given text.
+//
+// A pass looks for windows whose first and last units match, several windows at a time (SSE2 on
+// x86-64), and compares the rest of the pattern only there; where that is not possible it
+// takes a Quick Search skip table. Both report the same occurrences.
 class PlainSearchEngine final : public SearchEngine
 {
 public:
@@ -97,6 +102,8 @@ private:
     void endPass();
     template<bool Fold>
     int scan();
+    template<bool Fold>
+    int scanCandidates();
 
     QString m_casedPattern;
     QString m_searchPattern; // m_casedPattern, or its fold when case is ignored
@@ -111,6 +118,17 @@ private:
     qsizetype m_patternLength = 0;
     // The step after a window whose last unit matched but which was refused.
     qsizetype m_lookAt = 0;
+    // The units of the text that match the first and the last pattern unit (the unit itself, or
+    // with case ignored every unit that folds to it), for the vector scan of candidates. Empty
+    // when a unit has more such units than the scan compares at once: the pass then takes the
+    // skip table.
+    struct UnitSet
+    {
+        std::array<char16_t, 4> units {};
+        int count = 0;
+    };
+    UnitSet m_firstUnits;
+    UnitSet m_lastUnits;
 
     // The current pass: the text (held, so next() can go on reading it) and the index of the
     // last unit of the current window.

@@ -156,6 +156,27 @@ TEST(PlainSearchEngine, AgreesWithAPlainScanOnGeneratedCases)
     }
 }
 
+// Texts long enough for the scan that looks at several windows at once, with units that fold
+// to the same unit as others (K and the Kelvin sign to k, U+0130 to i), so that candidates are
+// found in every lane, across block edges and in the tail.
+TEST(PlainSearchEngine, AgreesWithAPlainScanAcrossBlocksOfWindows)
+{
+    const QString alphabet = QStringLiteral("kKi _\u212a\u0130I") + QChar(0);
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> patternLength(1, 9), textLength(0, 70), optionBits(0, 3);
+    PlainSearchEngine engine;
+    for (int round = 0; round < 20000; ++round) {
+        const QString pattern = randomText(rng, alphabet, patternLength(rng));
+        const QString text = randomText(rng, alphabet, textLength(rng));
+        const auto options = static_cast<SearchOptionSet>(optionBits(rng));
+        engine.setOptions(options);
+        engine.setPattern(pattern);
+        ASSERT_EQ(findAll(engine, text), referenceScan(pattern, options, text))
+            << "pattern " << pattern.toStdString() << ", text " << text.toStdString()
+            << ", options " << int(options);
+    }
+}
+
 TEST(PlainSearchEngine, AgreesWithAPlainScanOnLongTexts)
 {
     std::mt19937 rng(7);
