@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -52,30 +53,23 @@ constexpr int kNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
 constexpr int kBookmarkMask = 0x3FF; // markers 0..9 are bookmarks 0..9
 constexpr int kBookmarkMarginPadding = 4; // pixels beside a bookmark glyph
-constexpr long kUtf16Index = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
 
-// Whether Scintilla's UTF-16 line index counts a sequence that starts in [from, to) otherwise
-// than the editor shows it: the index takes a noncharacter as one character, where the editor
-// shows each of its bytes on its own (and so do our columns).
-bool indexMiscounts(QByteArrayView bytes, qsizetype from, qsizetype to)
+// The text with every lone CR or LF made CR LF.
+QString withCrLf(const QString &text)
 {
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = from; i < to; ++i) {
-        const uchar c = p[i];
-        if (c < 0xEF || c > 0xF4)
-            continue;
-        if (c == 0xEF) {
-            if (i + 2 < n
-                && ((p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF))
-                    || (p[i + 1] == 0xB7 && p[i + 2] >= 0x90 && p[i + 2] <= 0xAF)))
-                return true;
-        } else if (i + 3 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 1] & 0x0F) == 0x0F
-                   && p[i + 2] == 0xBF && (p[i + 3] == 0xBE || p[i + 3] == 0xBF)) {
-            return true;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
         }
     }
-    return false;
+    return out;
 }
 
 QFont toQFont(const FontSpec &fontSpec)
@@ -201,15 +195,11 @@ QString ScriptEditor::lineText() const
 
 QString ScriptEditor::allText() const
 {
-    if (allCrLf())
-        return decodeUtf8(m_sci.bytes(0, m_sci.send(SCI_GETLENGTH)));
-    QString text;
-    for (int i = 0, n = lineCount(); i < n; ++i) {
-        if (i > 0)
-            text += QLatin1String("\r\n");
-        text += lineAt(i);
-    }
-    return text;
+    // Decoding the whole text gives what decoding line by line does: no sequence runs across a
+    // line break.
+    const long length = m_sci.length();
+    const QString text = decodeUtf8(QByteArrayView(m_sci.rangePointer(0, length), length));
+    return allCrLf() ? text : withCrLf(text);
 }
 
 // --- Line ends and the line index -------------------------------------------------------------
@@ -217,76 +207,110 @@ QString ScriptEditor::allText() const
 // Whether every line break of the document is CR LF.
 bool ScriptEditor::allCrLf() const
 {
-    if (m_eols == EolState::Unknown) {
-        m_eols = EolState::AllCrLf;
-        for (int i = 0, n = lineCount() - 1; i < n; ++i) {
-            if (m_sci.lineStart(i + 1) - m_sci.lineEnd(i) != 2) {
-                m_eols = EolState::Mixed;
-                break;
-            }
+    return lineFacts().oddBreaks == 0;
+}
+
+const EditorLineFacts &ScriptEditor::lineFacts() const
+{
+    if (m_facts->unknown || m_facts->dirty)
+        refreshLineFacts(*m_facts);
+    return *m_facts;
+}
+
+// Called before every insertion and deletion (in a bulk change as well): widens the range of
+// lines to look at again. Lines before the line above the change keep their numbers and text;
+// lines after the line below it keep their distance from the last line.
+void ScriptEditor::noteChangeAhead(long position, long deleted)
+{
+    EditorLineFacts &facts = *m_facts;
+    if (facts.unknown)
+        return;
+    const int count = lineCount();
+    const int from = std::max(0, int(m_sci.lineOf(position)) - 1);
+    const int to = std::min(count - 1, int(m_sci.lineOf(position + deleted)) + 1);
+    if (!facts.dirty) {
+        facts.dirty = true;
+        facts.dirtyFrom = from;
+        facts.dirtyFromEnd = count - 1 - to;
+        facts.dirtyLineCount = count;
+    } else {
+        facts.dirtyFrom = std::min(facts.dirtyFrom, from);
+        facts.dirtyFromEnd = std::min(facts.dirtyFromEnd, count - 1 - to);
+    }
+}
+
+// Looks at lines from..to (0-based, inclusive) and appends those that are odd. One pass over
+// their bytes; only a line with a lone break or a byte past ASCII is decoded.
+void ScriptEditor::scanLines(int from, int to, std::vector<EditorLineFacts::OddLine> &out) const
+{
+    const int count = lineCount();
+    if (from > to)
+        return;
+    const long start = m_sci.lineStart(from);
+    const long end = to + 1 < count ? m_sci.lineStart(to + 1) : m_sci.length();
+    if (end <= start)
+        return;
+    const auto *p = reinterpret_cast<const uchar *>(m_sci.rangePointer(start, end - start));
+    const long n = end - start;
+    const auto look = [&](int line, long lineBegin, long lineEnd, int breakLength) {
+        const int units = utf16Length(QByteArrayView(p + lineBegin, lineEnd - lineBegin))
+            + (breakLength > 0 ? 2 : 0);
+        const int delta = units - int(lineEnd - lineBegin) - breakLength;
+        if (delta != 0 || breakLength == 1)
+            out.push_back({line, delta, breakLength == 1});
+    };
+    int line = from;
+    long lineBegin = 0;
+    bool wide = false; // a byte past ASCII
+    for (long i = 0; i < n; ++i) {
+        const uchar c = p[i];
+        if (c == '\r' || c == '\n') {
+            const int breakLength = c == '\r' && i + 1 < n && p[i + 1] == '\n' ? 2 : 1;
+            if (breakLength == 1 || wide)
+                look(line, lineBegin, i, breakLength);
+            i += breakLength - 1;
+            ++line;
+            lineBegin = i + 1;
+            wide = false;
+        } else if (c >= 0x80) {
+            wide = true;
         }
     }
-    return m_eols == EolState::AllCrLf;
+    if (wide && lineBegin < n)
+        look(line, lineBegin, n, 0); // the last line, without a break
 }
 
-// Whether Scintilla's UTF-16 line index counts some line otherwise than the editor shows it.
-bool ScriptEditor::indexMiscountsSomeLine() const
+void ScriptEditor::refreshLineFacts(EditorLineFacts &facts) const
 {
-    if (m_miscount == Miscount::Unknown) {
-        const long length = m_sci.length();
-        const QByteArrayView all(m_sci.rangePointer(0, length), length);
-        m_miscount = indexMiscounts(all, 0, length) ? Miscount::Some : Miscount::None;
-    }
-    return m_miscount == Miscount::Some;
-}
-
-// Called after an insertion or deletion: a lone CR or LF, or a sequence the line index counts
-// otherwise than it is shown, can only appear next to the change.
-void ScriptEditor::noteChange(long from, long to)
-{
-    if (m_eols == EolState::Mixed)
-        m_eols = EolState::Unknown; // the change may have removed the last one
-    if (m_miscount == Miscount::Some)
-        m_miscount = Miscount::Unknown;
-    const bool eols = m_eols == EolState::AllCrLf;
-    const bool miscount = m_miscount == Miscount::None;
-    if (!eols && !miscount)
-        return;
-    const long length = m_sci.length();
-    const long start = std::max(0L, from - 3);
-    const long end = std::min(length, to + 3);
-    const QByteArray bytes = m_sci.bytes(start, end);
-    if (miscount && indexMiscounts(bytes, 0, std::min(length, to) - start))
-        m_miscount = Miscount::Some;
-    if (!eols)
-        return;
-    auto at = [&](long i) { return bytes.at(qsizetype(i - start)); };
-    for (long i = std::max(0L, from - 1); i < std::min(length, to + 1); ++i) {
-        const char c = at(i);
-        const bool loneCr = c == '\r' && (i + 1 >= length || at(i + 1) != '\n');
-        const bool loneLf = c == '\n' && (i == 0 || at(i - 1) != '\r');
-        if (loneCr || loneLf) {
-            m_eols = EolState::Mixed;
-            return;
+    const int count = lineCount();
+    std::vector<EditorLineFacts::OddLine> odd;
+    if (facts.unknown) {
+        scanLines(0, count - 1, odd);
+    } else {
+        // Lines before the edited range keep their entries, lines after it keep theirs at their
+        // new numbers, and the edited range is looked at again.
+        const int from = std::min(facts.dirtyFrom, count - 1);
+        const int to = std::max(from - 1, count - 1 - facts.dirtyFromEnd);
+        const int oldTo = facts.dirtyLineCount - 1 - facts.dirtyFromEnd;
+        const int shift = count - facts.dirtyLineCount;
+        auto it = facts.odd.begin();
+        for (; it != facts.odd.end() && it->line < from; ++it)
+            odd.push_back(*it);
+        scanLines(from, to, odd);
+        for (; it != facts.odd.end(); ++it) {
+            if (it->line > oldTo)
+                odd.push_back({it->line + shift, it->delta, it->oddBreak});
         }
     }
-}
-
-// Whether Scintilla's UTF-16 line index gives character indexes directly: every line break is
-// CR LF and every line is counted as it is shown. Otherwise lines are counted one by one.
-bool ScriptEditor::indexIsExact() const
-{
-    return allCrLf() && !indexMiscountsSomeLine();
-}
-
-// UTF-16 units of a line without its line break.
-long ScriptEditor::lineUnits(int line) const
-{
-    if (indexMiscountsSomeLine())
-        return lineLength16(line);
-    return m_sci.send(SCI_INDEXPOSITIONFROMLINE, line + 1, kUtf16Index)
-        - m_sci.send(SCI_INDEXPOSITIONFROMLINE, line, kUtf16Index)
-        - (m_sci.lineStart(line + 1) - m_sci.lineEnd(line));
+    facts.odd = std::move(odd);
+    facts.deltaBefore.assign(facts.odd.size() + 1, 0);
+    facts.oddBreaks = 0;
+    for (size_t i = 0; i < facts.odd.size(); ++i) {
+        facts.deltaBefore[i + 1] = facts.deltaBefore[i] + facts.odd[i].delta;
+        facts.oddBreaks += facts.odd[i].oddBreak ? 1 : 0;
+    }
+    facts.unknown = false;
+    facts.dirty = false;
 }
 
 QString ScriptEditor::toDocumentEols(const QString &text) const
@@ -332,32 +356,28 @@ QPoint ScriptEditor::fromSci(SciPos at) const
 
 long ScriptEditor::lineStartIndex(int line) const
 {
-    if (indexIsExact())
-        return m_sci.send(SCI_INDEXPOSITIONFROMLINE, line, kUtf16Index);
-    if (!indexMiscountsSomeLine()) {
-        long eolUnits = 0;
-        for (int i = 0; i < line; ++i)
-            eolUnits += m_sci.lineStart(i + 1) - m_sci.lineEnd(i);
-        return m_sci.send(SCI_INDEXPOSITIONFROMLINE, line, kUtf16Index) - eolUnits + 2L * line;
-    }
-    long start = 0;
-    for (int i = 0; i < line; ++i)
-        start += lineUnits(i) + 2;
-    return start;
+    const EditorLineFacts &facts = lineFacts();
+    const auto odd = std::lower_bound(
+        facts.odd.begin(), facts.odd.end(), line,
+        [](const EditorLineFacts::OddLine &entry, int l) { return entry.line < l; });
+    return m_sci.lineStart(line) + facts.deltaBefore[size_t(odd - facts.odd.begin())];
 }
 
 int ScriptEditor::lineFromIndex(long index) const
 {
     const int last = lineCount() - 1;
-    if (indexIsExact())
-        return std::clamp(int(m_sci.send(SCI_LINEFROMINDEXPOSITION, index, kUtf16Index)), 0, last);
-    long start = 0;
-    for (int i = 0; i < last; ++i) {
-        start += lineUnits(i) + 2;
-        if (index < start)
-            return i;
+    if (lineFacts().odd.empty()) // one unit per byte
+        return std::clamp(int(m_sci.lineOf(index)), 0, last);
+    // The last line that starts at or before index.
+    int low = 0, high = last;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (lineStartIndex(mid) <= index)
+            low = mid;
+        else
+            high = mid - 1;
     }
-    return last;
+    return low;
 }
 
 QPoint ScriptEditor::charIndexToRowCol(int index) const
@@ -531,8 +551,7 @@ void ScriptEditor::setAllText(const QString &text)
     m_sci.send(SCI_EMPTYUNDOBUFFER);
     m_sci.send(SCI_SETSAVEPOINT);
     m_sci.send(SCI_SETREADONLY, readOnly ? 1 : 0);
-    m_eols = EolState::Unknown;
-    m_miscount = Miscount::Unknown;
+    m_facts->unknown = true;
     setCaretSci({}, {});
     m_sci.send(SCI_SETFIRSTVISIBLELINE, 0);
     m_sci.send(SCI_SETXOFFSET, 0);
@@ -583,8 +602,6 @@ void ScriptEditor::endBulkChange()
     m_sci.send(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
     if (!std::exchange(m_bulkChanged, false))
         return;
-    m_eols = EolState::Unknown;
-    m_miscount = Miscount::Unknown;
     const QList<int> handles = std::exchange(m_markersToDelete, {});
     for (int handle : handles)
         m_sci.send(SCI_MARKERDELETEHANDLE, handle);
@@ -812,10 +829,11 @@ void ScriptEditor::onModified(int position, int type, int length, int linesAdded
         m_bulkChanged = true;
     if ((type & SC_MOD_BEFOREDELETE) && m_trackBookmarks)
         bookmarksBeforeDelete(position, length);
-    if (type & SC_MOD_INSERTTEXT)
-        noteChange(position, position + length);
+    if (type & SC_MOD_BEFOREINSERT)
+        noteChangeAhead(position, 0);
+    if (type & SC_MOD_BEFOREDELETE)
+        noteChangeAhead(position, length);
     if (type & SC_MOD_DELETETEXT) {
-        noteChange(position, position);
         const QList<int> handles = std::exchange(m_markersToDelete, {});
         for (int handle : handles)
             m_sci.send(SCI_MARKERDELETEHANDLE, handle);
@@ -836,9 +854,58 @@ void ScriptEditor::prepareDocument()
     m_sci.send(SCI_SETTABWIDTH, std::max(1, m_options.tabWidth));
     m_sci.send(SCI_SETINDENT, 0);
     m_sci.send(SCI_SETUSETABS, m_options.has(EditorOption::TabsToSpaces) ? 0 : 1);
-    m_sci.send(SCI_ALLOCATELINECHARACTERINDEX, kUtf16Index);
-    m_eols = EolState::Unknown;
-    m_miscount = Miscount::Unknown;
+}
+
+QString EditorDocument::text() const
+{
+    return m_owner ? m_owner->textOf(*this) : QString();
+}
+
+// Runs read with an access to the document: the editor's own while it shows it, else the hidden
+// reader's, which lets the document go again afterwards.
+template<typename F>
+auto ScriptEditor::withDocument(const EditorDocument &document, F &&read) const
+{
+    if (document.m_doc == m_sci.document())
+        return read(m_sci);
+    if (!m_reader)
+        m_reader = std::make_unique<QsciScintillaBase>();
+    m_reader->SendScintilla(SCI_SETDOCPOINTER, 0UL, document.m_doc);
+    const SciAccess sci(*m_reader);
+    auto result = read(sci);
+    m_reader->SendScintilla(SCI_SETDOCPOINTER, 0UL, static_cast<void *>(nullptr));
+    return result;
+}
+
+QString ScriptEditor::textOf(const EditorDocument &document) const
+{
+    if (!document.m_doc)
+        return {};
+    if (document.m_doc == m_sci.document())
+        return allText();
+    QString text = withDocument(document, [](const SciAccess &sci) {
+        return decodeUtf8(QByteArrayView(sci.rangePointer(0, sci.length()), sci.length()));
+    });
+    // Lone CR and LF read as CR LF, as the lines are joined.
+    const EditorLineFacts &facts = document.m_facts;
+    if (facts.unknown || facts.dirty || facts.oddBreaks > 0)
+        text = withCrLf(text);
+    return text;
+}
+
+bool ScriptEditor::isModified(const EditorDocument &document) const
+{
+    if (!document.m_doc)
+        return false;
+    return withDocument(document,
+                        [](const SciAccess &sci) { return sci.send(SCI_GETMODIFY) != 0; });
+}
+
+void ScriptEditor::setSavePoint(EditorDocument &document)
+{
+    if (!document.m_doc)
+        return;
+    withDocument(document, [](const SciAccess &sci) { return sci.send(SCI_SETSAVEPOINT); });
 }
 
 EditorDocument::~EditorDocument()
@@ -850,6 +917,12 @@ EditorDocument::~EditorDocument()
 void ScriptEditor::releaseDocument(EditorDocument &document)
 {
     m_documents.removeOne(&document);
+    if (m_facts == &document.m_facts) {
+        // The view keeps showing it, with the facts kept here from now on.
+        m_ownFacts = document.m_facts;
+        m_facts = &m_ownFacts;
+    }
+    document.m_facts = {};
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document.m_doc); // a view showing it keeps its own
     document.m_doc = nullptr;
     document.m_owner = nullptr;
@@ -870,6 +943,7 @@ void ScriptEditor::showDocument(EditorDocument &document)
     m_trackBookmarks = false;
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document.m_doc);
     m_trackBookmarks = true;
+    m_facts = &document.m_facts;
     prepareDocument();
     for (int n = 0; n < 10; ++n)
         m_sci.send(SCI_MARKERDELETEALL, n); // marks the document kept from an earlier showing
@@ -1045,6 +1119,43 @@ void ScriptEditor::setLexer(QsciLexer *lexer)
 }
 
 // --- Events -------------------------------------------------------------------------------------
+
+QVariant ScriptEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImSurroundingText:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor:
+    case Qt::ImAbsolutePosition:
+        break;
+    default:
+        return QsciScintilla::inputMethodQuery(query);
+    }
+    const long caret = m_sci.send(SCI_GETCURRENTPOS);
+    const long line = m_sci.lineOf(caret);
+    const long start = m_sci.lineStart(line);
+    const long end = m_sci.lineEnd(line);
+    // Positions within the caret line, in UTF-16 units; an anchor on another line counts as the
+    // line's start or end.
+    const auto column
+        = [&](long pos) { return utf16Length(m_sci.bytes(start, std::clamp(pos, start, end))); };
+    switch (query) {
+    case Qt::ImCursorPosition:
+        return column(caret);
+    case Qt::ImAnchorPosition:
+        return column(m_sci.send(SCI_GETANCHOR));
+    case Qt::ImSurroundingText:
+        return decodeUtf8(m_sci.bytes(start, end));
+    case Qt::ImTextBeforeCursor:
+        return decodeUtf8(m_sci.bytes(start, caret));
+    case Qt::ImTextAfterCursor:
+        return decodeUtf8(m_sci.bytes(caret, end));
+    default: // Qt::ImAbsolutePosition
+        return rowColToCharIndex(fromSci({caret, 0}));
+    }
+}
 
 bool ScriptEditor::event(QEvent *e)
 {

@@ -14,11 +14,40 @@
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace quillon {
 
 class KeyDispatcher;
 class ScriptEditor;
+
+// What the editor knows of a document's lines, kept with the document, to turn Scintilla's byte
+// positions into the program's character indexes (every line's UTF-16 units and 2 for its
+// break): the lines whose count differs from their bytes (a byte past ASCII, or a lone CR or LF
+// as their break), in ascending order, with the difference; and the lines edited since the list
+// was last brought up to date, from Scintilla's notifications before each change. A line's
+// character index is then its byte position plus the differences of the lines before: a binary
+// search, however the lines end. (Scintilla's own UTF-16 line index is not used: it miscounts
+// noncharacters, and lines next to a CR LF pair that an edit splits or joins.)
+struct EditorLineFacts
+{
+    struct OddLine
+    {
+        int line = 0;
+        int delta = 0; // the program's units less the line's bytes
+        bool oddBreak = false; // a lone CR or LF
+    };
+    std::vector<OddLine> odd;
+    std::vector<long> deltaBefore; // deltaBefore[i]: the sum of odd[0..i - 1].delta
+    int oddBreaks = 0;
+    bool unknown = true; // every line to be looked at
+    // Lines edited since: from dirtyFrom up to dirtyFromEnd lines before the last line, out of
+    // dirtyLineCount lines when the first of those edits came.
+    bool dirty = false;
+    int dirtyFrom = 0;
+    int dirtyFromEnd = 0;
+    int dirtyLineCount = 0;
+};
 
 // The text, undo history and save point of one document, shown by ScriptEditor::showDocument.
 // A document that was never shown is empty. The editor that first shows a document keeps it
@@ -33,10 +62,14 @@ public:
     EditorDocument(const EditorDocument &) = delete;
     EditorDocument &operator=(const EditorDocument &) = delete;
 
+    // Its text (lines joined by CR LF), read from the document when asked, shown or not.
+    QString text() const;
+
 private:
     friend class ScriptEditor;
     ScriptEditor *m_owner = nullptr; // the editor that created the Scintilla document
     void *m_doc = nullptr; // Scintilla document; this object holds one reference
+    EditorLineFacts m_facts;
 };
 
 // What a key press looks like to the program before the editor runs the command bound to it.
@@ -149,6 +182,13 @@ public:
     // bookmarkOptions.glyphsVisible is set.
     QImage bookmarkGlyph(int number) const;
 
+    // Any document this editor made, shown or not: its text (lines joined by CR LF), whether it
+    // differs from its save point, and a new save point. A document never shown is empty and
+    // unmodified.
+    QString textOf(const EditorDocument &document) const;
+    bool isModified(const EditorDocument &document) const;
+    void setSavePoint(EditorDocument &document);
+
     // Shows another document (text, undo history, save point). Bookmarks stay at their line
     // numbers (see above). The document shown before keeps its state; redo survives the swap.
     void showDocument(EditorDocument &document);
@@ -164,6 +204,10 @@ public:
     void setLexer(QsciLexer *lexer = nullptr) override;
 
     KeyDispatcher &keys() { return *m_keys; }
+
+    // The input method's questions about the text around the caret are answered from the caret
+    // line alone (its surrounding text), so typing costs the same anywhere in a long script.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 Q_SIGNALS:
     void bookmarkPlaced(int number);
@@ -193,9 +237,6 @@ private:
         // reaches it; 0 = none. Never set together with a handle.
         int waitingLine = 0;
     };
-    enum class EolState { Unknown, AllCrLf, Mixed };
-    enum class Miscount { Unknown, None, Some };
-
     int lineLength16(int line) const;
     SciPos toSci(QPoint rowCol) const;
     std::pair<int, int> selectionIndexes() const;
@@ -203,15 +244,15 @@ private:
     long lineStartIndex(int line) const;
     int lineFromIndex(long index) const;
     bool allCrLf() const;
-    bool indexMiscountsSomeLine() const;
-    bool indexIsExact() const;
-    long lineUnits(int line) const;
+    const EditorLineFacts &lineFacts() const;
+    void refreshLineFacts(EditorLineFacts &facts) const;
+    void scanLines(int from, int to, std::vector<EditorLineFacts::OddLine> &out) const;
+    void noteChangeAhead(long position, long deleted);
     QString toDocumentEols(const QString &text) const;
     void setCaretSci(SciPos caret, SciPos anchor);
     void replaceSciRange(long start, long end, const QByteArray &bytes);
 
     void onModified(int position, int type, int length, int linesAdded);
-    void noteChange(long from, long to);
     void bookmarksBeforeDelete(long position, long length);
     void placeMarker(int number, int line);
     void reapplyBookmarks(const std::array<int, 10> &lines);
@@ -229,6 +270,8 @@ private:
     void applyCaretStyle();
     void prepareDocument();
     void releaseDocument(EditorDocument &document);
+    template<typename F>
+    auto withDocument(const EditorDocument &document, F &&read) const;
     friend class EditorDocument;
 
     const SciAccess m_sci {*this};
@@ -247,8 +290,10 @@ private:
     bool m_trackBookmarks = true;
     bool m_overwriteShown = false;
     int m_numberDigits = 0;
-    mutable EolState m_eols = EolState::AllCrLf;
-    mutable Miscount m_miscount = Miscount::None;
+    // A view never shown, through which documents that are not shown are read.
+    mutable std::unique_ptr<QsciScintillaBase> m_reader;
+    EditorLineFacts m_ownFacts; // of the document shown until the first showDocument
+    EditorLineFacts *m_facts = &m_ownFacts; // of the document shown
 };
 
 } // namespace quillon

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -906,4 +907,51 @@ TEST(ScriptEditor, ModifiedFollowsTheShownDocument)
     EXPECT_FALSE(editor.isModified());
     editor.showDocument(first);
     EXPECT_TRUE(editor.isModified());
+}
+
+// The input method composes in the editor and learns about the text around the caret from the
+// caret line alone, in UTF-16 units, however far down the script the caret is.
+TEST(ScriptEditor, InputMethodComposesAndIsAnsweredFromTheCaretLine)
+{
+    ScriptEditor editor;
+    QStringList lines;
+    for (int i = 1; i <= 3000; ++i)
+        lines << QStringLiteral("mov eax, %1 // \u00e9t\u00e9").arg(i);
+    editor.setAllText(lines.join(QStringLiteral("\r\n")));
+    editor.setCaretXY({5, 2500});
+
+    // A dead key starts a composition; the composed character is committed in its place.
+    QInputMethodEvent preedit(QStringLiteral("\u00b4"), {});
+    QCoreApplication::sendEvent(&editor, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u00e9"));
+    QCoreApplication::sendEvent(&editor, &commit);
+    const QString line = QStringLiteral("mov \u00e9eax, 2500 // \u00e9t\u00e9");
+    EXPECT_EQ(editor.lineAt(2499), line);
+    EXPECT_EQ(editor.caretXY(), QPoint(6, 2500));
+    EXPECT_EQ(editor.lineAt(2498), lines.at(2498));
+
+    // A character outside the BMP counts two units.
+    QInputMethodEvent pair;
+    pair.setCommitString(QStringLiteral("\U0001F600"));
+    QCoreApplication::sendEvent(&editor, &pair);
+    const QString after = QStringLiteral("mov \u00e9\U0001F600eax, 2500 // \u00e9t\u00e9");
+    EXPECT_EQ(editor.lineAt(2499), after);
+
+    const auto ask = [&](Qt::InputMethodQuery query) { return editor.inputMethodQuery(query); };
+    EXPECT_EQ(ask(Qt::ImSurroundingText).toString(), after);
+    EXPECT_EQ(ask(Qt::ImCursorPosition).toInt(), 7);
+    EXPECT_EQ(ask(Qt::ImAnchorPosition).toInt(), 7);
+    EXPECT_EQ(ask(Qt::ImTextBeforeCursor).toString(), after.left(7));
+    EXPECT_EQ(ask(Qt::ImTextAfterCursor).toString(), after.mid(7));
+    EXPECT_EQ(ask(Qt::ImAbsolutePosition).toInt(), editor.rowColToCharIndex({8, 2500}));
+
+    // A selection within the line; an anchor on another line counts as that end of the line.
+    editor.setSelection({2, 2500}, {5, 2500});
+    EXPECT_EQ(ask(Qt::ImCursorPosition).toInt(), 4);
+    EXPECT_EQ(ask(Qt::ImAnchorPosition).toInt(), 1);
+    editor.setSelection({3, 2499}, {5, 2500});
+    EXPECT_EQ(ask(Qt::ImAnchorPosition).toInt(), 0);
+    editor.setSelection({3, 2501}, {5, 2500});
+    EXPECT_EQ(ask(Qt::ImAnchorPosition).toInt(), int(after.size()));
 }
