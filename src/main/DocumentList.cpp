@@ -8,6 +8,7 @@ namespace quillon {
 
 QStringList Document::lines() const
 {
+    const QString text = document.text();
     return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
 }
 

@@ -11,12 +11,12 @@
 namespace quillon {
 
 // One open document. Its text, undo history and save point live in `document`, which the script
-// editor shows while the document's tab is selected. The other fields are a snapshot taken by
-// DocumentTabs::storeEditorState: current only while the document is not the visible one, except
-// fileName and caption, which are always current.
+// editor shows while the document's tab is selected; the text is read from there only when it is
+// needed. The other fields are a snapshot taken by DocumentTabs::storeEditorState: current only
+// while the document is not the visible one, except fileName and caption, which are always
+// current.
 struct Document
 {
-    QString text; // the text, its lines joined by CR LF (one string: cheap to take at a tab change)
     QStringList lines() const; // the text, one entry per line; none for an empty text
     bool modified = false;
     QString fileName; // full path; empty while never saved or loaded

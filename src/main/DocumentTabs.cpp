@@ -179,7 +179,6 @@ void DocumentTabs::storeShown()
 {
     if (!m_shown)
         return;
-    m_shown->text = m_editor->allText();
     m_shown->modified = m_editor->isModified();
     m_shown->topLine = m_editor->topLine();
     m_shown->caretX = m_editor->caretX();
@@ -367,44 +366,63 @@ void DocumentTabs::openDroppedFiles(const QStringList &paths)
 
 void DocumentTabs::save()
 {
-    saveShown();
+    saveRecord(m_shown);
 }
 
 void DocumentTabs::saveAs()
 {
-    saveShownAs();
+    saveRecordAs(m_shown);
 }
 
-bool DocumentTabs::saveShown()
+bool DocumentTabs::saveRecord(Document *record)
 {
-    if (!m_shown)
+    if (!record)
         return false;
-    if (QFileInfo(m_shown->fileName).isFile())
-        return writeShown(m_shown->fileName);
-    return saveShownAs();
+    if (QFileInfo(record->fileName).isFile())
+        return writeRecord(record, record->fileName);
+    return saveRecordAs(record);
 }
 
-bool DocumentTabs::saveShownAs()
+bool DocumentTabs::saveRecordAs(Document *record)
 {
-    if (!m_shown)
+    if (!record)
         return false;
     const QString path = m_prompts.saveFileName(
-        this, scriptSaveFilter(), QString::fromLatin1(kScriptDefaultSuffix), m_shown->fileName);
-    if (path.isEmpty() || !writeShown(path))
+        this, scriptSaveFilter(), QString::fromLatin1(kScriptDefaultSuffix), record->fileName);
+    if (path.isEmpty() || !writeRecord(record, path))
         return false;
-    m_shown->fileName = path;
-    m_shown->caption = captionFromPath(path);
-    m_tabBar->setTabText(m_docs.indexOf(m_shown), tabTextFor(m_shown->caption));
-    emit titleChanged(m_shown->caption);
+    record->fileName = path;
+    record->caption = captionFromPath(path);
+    m_tabBar->setTabText(m_docs.indexOf(record), tabTextFor(record->caption));
+    if (record == m_shown)
+        emit titleChanged(record->caption);
     emit fileSavedAs(path);
     return true;
 }
 
-// Writes the visible document. Characters the file cannot hold are asked about first; a refusal
-// or a failed write leaves the document modified (and the old file as it was).
-bool DocumentTabs::writeShown(const QString &path)
+// Puts '?' in a record's document where its file now has one. A document that is not shown is
+// shown for the moment (this is the only save that needs it), then the visible one again with
+// its view.
+void DocumentTabs::replaceUnsavable(Document *record)
 {
-    const QString text = m_editor->allText();
+    if (record == m_shown || !m_shown) {
+        quillon::replaceUnsavable(*m_editor);
+        return;
+    }
+    Document *visible = m_shown;
+    storeShown();
+    m_editor->showDocument(record->document);
+    quillon::replaceUnsavable(*m_editor);
+    m_editor->showDocument(visible->document);
+    m_editor->setTopLine(visible->topLine);
+    m_editor->setCaretXY(QPoint(visible->caretX, visible->caretY));
+}
+
+// Writes a record's document, shown or not. Characters the file cannot hold are asked about
+// first; a refusal or a failed write leaves the document modified (and the old file as it was).
+bool DocumentTabs::writeRecord(Document *record, const QString &path)
+{
+    const QString text = m_editor->textOf(record->document);
     // The question names the file: Save All asks it for one document after another.
     const bool lossy = !fitsWindows1252(text);
     if (lossy && !m_prompts.askYesNo(this, lossyQuestion(captionFromPath(path)), true))
@@ -416,36 +434,41 @@ bool DocumentTabs::writeShown(const QString &path)
         return false;
     }
     if (lossy)
-        replaceUnsavable(*m_editor);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
-    m_shown->modified = false;
-    setSaveEnabled(false);
+        replaceUnsavable(record);
+    m_editor->setSavePoint(record->document);
+    record->modified = false;
+    if (record == m_shown)
+        setSaveEnabled(false);
     return true;
 }
 
+// Every document in tab order, the visible one staying in view.
 void DocumentTabs::saveAll()
 {
-    Document *remembered = m_shown;
-    if (!remembered)
+    if (!m_shown)
         return;
-    for (int i = 0; i < m_docs.count(); ++i) {
-        selectDocument(i);
-        saveShown();
-    }
-    selectDocument(m_docs.indexOf(remembered));
+    storeShown();
+    for (int i = 0; i < m_docs.count(); ++i)
+        saveRecord(m_docs.at(i));
 }
 
 // --- Closing ------------------------------------------------------------------------------------
 
-// Asks about record index before it is closed, when it is modified, showing it first. Returns
-// whether the caller goes on. Yes saves; closeAfterSave says whether a successful save lets the
-// caller go on (Close All, the window's close) or stops it (Close, middle click).
-bool DocumentTabs::closeOrKeep(int index, bool closeAfterSave)
+bool DocumentTabs::isModified(Document *record) const
+{
+    return record == m_shown ? m_editor->isModified() : record->modified;
+}
+
+// Asks about record index before it is closed, when it is modified, showing it first when show
+// is set. Returns whether the caller goes on. Yes saves; closeAfterSave says whether a
+// successful save lets the caller go on (Close All, the window's close) or stops it (Close,
+// middle click).
+bool DocumentTabs::closeOrKeep(int index, bool closeAfterSave, bool show)
 {
     Document *record = m_docs.at(index);
-    if (!record->modified)
+    if (!isModified(record))
         return true;
-    if (record != m_shown) {
+    if (show && record != m_shown) {
         selectTab(index);
         load(record);
     }
@@ -457,7 +480,7 @@ bool DocumentTabs::closeOrKeep(int index, bool closeAfterSave)
     case Prompts::Answer::Yes:
         break;
     }
-    return saveShown() && closeAfterSave;
+    return saveRecord(record) && closeAfterSave;
 }
 
 // Removes a document and its tab. Closing the selected tab shows its neighbour; closing another
@@ -512,8 +535,7 @@ void DocumentTabs::closeAll()
 bool DocumentTabs::closeQuery()
 {
     for (int i = 0; i < m_docs.count(); ++i) {
-        storeShown();
-        if (!closeOrKeep(i, true))
+        if (!closeOrKeep(i, true, false))
             return false;
     }
     return true;

@@ -45,14 +45,15 @@ public:
     // The records in tab order. A record's snapshot of the visible document is stale until
     // storeEditorState(currentIndex()) has run.
     const DocumentList &documents() const { return m_docs; }
-    // Copies the editor's text, modified flag, top line and caret into record index when the
-    // editor shows that record; does nothing otherwise (also for -1).
+    // Copies the editor's modified flag, top line and caret into record index when the editor
+    // shows that record; does nothing otherwise (also for -1). The text stays in the record's
+    // document.
     void storeEditorState(int index);
     // Selects a document by program and loads it into the editor.
     void selectDocument(int index);
 
-    // The question of the window's close: asks about every modified document in turn.
-    // Returns false when the user cancelled (the window stays open).
+    // The question of the window's close: asks about every modified document in turn, without
+    // showing it. Returns false when the user cancelled (the window stays open).
     bool closeQuery();
 
     // Start-up: loads a file into the selected document instead of a new tab. False (with the
@@ -91,12 +92,14 @@ private:
     void enterDocumentState();
     void enterNoDocumentState();
     void removeDocument(int index);
-    bool closeOrKeep(int index, bool closeAfterSave);
+    bool isModified(Document *record) const;
+    bool closeOrKeep(int index, bool closeAfterSave, bool show = true);
     std::optional<QString> readFile(const QString &path); // the error shown when unreadable
     void showFile(const QString &path, const QString &text);
-    bool saveShown();
-    bool saveShownAs();
-    bool writeShown(const QString &path);
+    bool saveRecord(Document *record);
+    bool saveRecordAs(Document *record);
+    bool writeRecord(Document *record, const QString &path);
+    void replaceUnsavable(Document *record);
     void setSaveEnabled(bool enabled);
     void editorChanged();
     void tabChangedByUser(int index);

@@ -467,11 +467,14 @@ TEST_F(DocumentTabsTest, CloseQuestionOfTheWindow)
     type("2");
     tabs->newFile();
 
-    // No to the first, Cancel to the second: the window stays open on the second.
+    // No to the first, Cancel to the second: the window stays open. The documents asked about
+    // are not shown: the visible one stays.
+    QSignalSpy titles(tabs.get(), &DocumentTabs::titleChanged);
     prompts.replies = {Answer::No, Answer::Cancel};
     EXPECT_FALSE(tabs->closeQuery());
     EXPECT_EQ(prompts.asked, (QStringList {"Save changes to a.txt?", "Save changes to b.txt?"}));
-    EXPECT_EQ(tabs->currentCaption(), "b.txt");
+    EXPECT_EQ(tabs->currentCaption(), "Untitled2");
+    EXPECT_TRUE(titles.isEmpty());
     EXPECT_EQ(tabs->count(), 4);
     EXPECT_EQ(readFile(path("a.txt")), "a\r\n");
 
@@ -481,6 +484,11 @@ TEST_F(DocumentTabsTest, CloseQuestionOfTheWindow)
     EXPECT_TRUE(tabs->closeQuery());
     EXPECT_EQ(readFile(path("a.txt")), "1a\r\n");
     EXPECT_EQ(prompts.asked.size(), 2);
+    EXPECT_EQ(tabs->currentCaption(), "Untitled2");
+    EXPECT_TRUE(titles.isEmpty());
+    clickTab(1); // a.txt, saved while it was not shown
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(editor().allText(), "1a\r\n");
 
     // An untitled document: Yes with Save As cancelled cancels the close.
     tabs->newFile();
@@ -646,6 +654,23 @@ TEST_F(DocumentTabsTest, CharactersTheFileCannotHoldAreAskedAboutAndReplaced)
     tabs->saveAll(); // Untitled1 opens Save As (unscripted: cancelled), a.txt asks
     EXPECT_EQ(prompts.asked, (QStringList {"save dialog", kQuestion}));
     EXPECT_EQ(readFile(path("a.txt")), "?x?\xE9?old\r\nline? two\r\n");
+
+    // Yes for a document that is not shown: it takes the '?' and is saved; the visible document
+    // stays in view as it was, caret and all.
+    tabs->newFile();
+    type(QStringLiteral("visible"));
+    editor().setCaretXY({3, 1});
+    prompts.asked.clear();
+    prompts.replies = {QString(), true, QString()}; // the two Save As dialogs are cancelled
+    tabs->saveAll();
+    EXPECT_EQ(prompts.asked, (QStringList {"save dialog", kQuestion, "save dialog"}));
+    EXPECT_EQ(readFile(path("a.txt")), "?x?\xE9?old\r\nline? two\r\n");
+    EXPECT_EQ(tabs->currentCaption(), "Untitled2");
+    EXPECT_EQ(editor().allText(), "visible");
+    EXPECT_EQ(editor().caretXY(), QPoint(3, 1));
+    clickTab(1);
+    EXPECT_EQ(editor().allText(), QStringLiteral("?x?\u00e9?old\r\nline? two\r\n"));
+    EXPECT_FALSE(modified());
 }
 
 TEST_F(DocumentTabsTest, SaveAllSavesEveryDocumentAndComesBack)
@@ -665,9 +690,12 @@ TEST_F(DocumentTabsTest, SaveAllSavesEveryDocumentAndComesBack)
     EXPECT_EQ(readFile(path("a.txt")), "a\r\n");
     EXPECT_EQ(readFile(path("b.txt")), "2b\r\n");
     EXPECT_EQ(captions(), (QStringList {"u.txt", "a.txt", "b.txt", "Untitled2"}));
+    // None of them was shown on the way: the window's title never changed.
     EXPECT_EQ(tabs->currentIndex(), 2);
     EXPECT_EQ(editor().allText(), "2b");
-    EXPECT_EQ(titles.last().at(0).toString(), "b.txt");
+    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_EQ(textsByVisiting(), (QStringList {"", "a  \r\n\r\n", "2b", "u"}));
+    EXPECT_EQ(tabs->saveEnabled(), true); // Untitled2 is still modified
 }
 
 TEST_F(DocumentTabsTest, FailedWriteKeepsTheOldFileAndTheDocumentModified)
