@@ -20,7 +20,17 @@
 // StartWithSettings: StartToShown without a file, with a full Editor.ini and CustomHL.ini in the
 //   settings folder, beside the same start without them, the two alternating.
 // Memory: a fresh process with the main window shown, then ten different scripts opened in new
-//   tabs; VmRSS after minus VmRSS before, per script.
+//   tabs; VmRSS after minus VmRSS before, per script. Peer, alternating with it: a fresh process
+//   with the bare QsciScintilla window given the ten scripts as ten documents.
+// TypeKey: one character typed (key press and release through the event loop, then the paint)
+//   at the start of line 1, of the middle line and of the last line of a shown script; the
+//   main-thread time. Peer, alternating with it: the bare window (a QMainWindow with one
+//   QsciScintilla and Scintilla's "asm" lexer) with the same text, the same key at the same place.
+// StartX11: under a real X server (DISPLAY set; skipped otherwise) a fresh process from the
+//   moment it is started to the end of the paint of its window's first expose, the program and
+//   the bare QsciScintilla window (the peer, built by bench_window_probe) alternating: without a
+//   file and with the script.
+#include "BarePeer.h"
 #include "BenchPrompts.h"
 #include "CommandFile.h"
 #include "ScriptGenerator.h"
@@ -48,6 +58,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -313,10 +324,11 @@ QString probePath()
     return QApplication::applicationDirPath() + QStringLiteral("/bench_window_probe");
 }
 
-// Runs the probe in a fresh folder (given the files of settingsFiles first); its output split
-// into numbers, or empty on a failure.
+// Runs the probe in a fresh folder (given the files of settingsFiles first) on a platform; its
+// output split into numbers, or empty on a failure.
 std::vector<qint64> runProbe(const QStringList &arguments, qint64 *startedAt = nullptr,
-                             const QHash<QString, QByteArray> &settingsFiles = {})
+                             const QHash<QString, QByteArray> &settingsFiles = {},
+                             const QString &platform = QStringLiteral("offscreen"))
 {
     QTemporaryDir folder;
     for (auto file = settingsFiles.begin(); file != settingsFiles.end(); ++file) {
@@ -326,7 +338,7 @@ std::vector<qint64> runProbe(const QStringList &arguments, qint64 *startedAt = n
     }
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
     probe.setProcessEnvironment(environment);
     QStringList all {arguments.first(), folder.path()};
@@ -524,21 +536,154 @@ void Memory(benchmark::State &state)
 {
     QStringList arguments {QStringLiteral("memory")};
     arguments += scripts().paths;
-    std::vector<qint64> kb;
+    QStringList bareArguments {QStringLiteral("barememory")};
+    bareArguments += scripts().paths;
+    std::vector<double> ours, bare;
+    std::vector<qint64> kb, bareKb;
     for (auto _ : state) {
         kb = runProbe(arguments);
-        if (kb.size() != 3) {
+        bareKb = runProbe(bareArguments);
+        if (kb.size() != 3 || bareKb.size() != 3) {
             state.SkipWithError("the probe failed");
             return;
         }
+        ours.push_back(double(kb[1] - kb[0]) / 1024.0 / ScriptCount);
+        bare.push_back(double(bareKb[1] - bareKb[0]) / 1024.0 / ScriptCount);
     }
-    state.counters["MB per script"] = double(kb[1] - kb[0]) / 1024.0 / ScriptCount;
+    state.counters["MB per script"] = median(ours);
+    state.counters["bare MB per script"] = median(bare);
+    state.counters["x bare"] = median(ours) / median(bare);
     state.counters["RSS before MB"] = double(kb[0]) / 1024.0;
     state.counters["RSS after MB"] = double(kb[1]) / 1024.0;
     state.counters["peak MB"] = double(kb[2]) / 1024.0;
     state.counters["file MB"] = double(scripts().firstBytes.size()) / 1024.0 / 1024.0;
 }
-BENCHMARK(Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Memory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * fraction))];
+}
+
+// A typed character: press and release, then what the event loop does next.
+double typeKey(QWidget &target)
+{
+    return secondsOf([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&target, &release);
+        settle();
+    });
+}
+
+enum Where { LineOne, MiddleLine, LastLine };
+
+void TypeKey(benchmark::State &state)
+{
+    const auto where = Where(state.range(0));
+    ShownWindow shown;
+    shown.tabs().openFileInNewTab(scripts().paths.first());
+    settle();
+    if (failed(state, shown))
+        return;
+    ScriptEditor &ours = *shown.window->editor();
+    PeerWindow bare;
+    bare.window.resize(1200, 900);
+    bare.editor->setText(readScriptFile(scripts().paths.first()));
+    bare.window.show();
+    settle();
+
+    const int lines = ours.lineCount();
+    const int line = where == LineOne ? 1 : where == MiddleLine ? lines / 2 : lines;
+    const auto place = [&] {
+        ours.gotoLineAndCenter(line);
+        bare.editor->setCursorPosition(line - 1, 0);
+        bare.editor->ensureLineVisible(line - 1);
+    };
+    place();
+    shown.window->activateWindow();
+    ours.setFocus();
+    settle();
+
+    std::vector<double> mine, peer;
+    for (auto _ : state) {
+        const double t = typeKey(ours);
+        state.SetIterationTime(t);
+        mine.push_back(t);
+        peer.push_back(typeKey(*bare.editor));
+        // Both back to the same text, unmeasured.
+        ours.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
+        bare.editor->SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
+        settle();
+    }
+    if (ours.lineAt(line - 1) != bare.editor->text(line - 1).chopped(line < lines ? 2 : 0))
+        state.SkipWithError("the two editors hold different lines");
+    state.counters["ms"] = median(mine) * 1e3;
+    state.counters["p90 ms"] = percentile(mine, 0.9) * 1e3;
+    state.counters["bare ms"] = median(peer) * 1e3;
+    state.counters["bare p90 ms"] = percentile(peer, 0.9) * 1e3;
+    state.counters["x bare"] = median(mine) / median(peer);
+}
+BENCHMARK(TypeKey)
+    ->ArgName("line1_0_middle1_end2")
+    ->Arg(LineOne)
+    ->Arg(MiddleLine)
+    ->Arg(LastLine)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+// Start to the first paint under X11, the program and the bare window alternating.
+void StartX11(benchmark::State &state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no X server (DISPLAY is not set)");
+        return;
+    }
+    const bool withScript = state.range(0) != 0;
+    QStringList arguments {QStringLiteral("start")};
+    QStringList bareArguments {QStringLiteral("scintilla")};
+    if (withScript) {
+        arguments << scripts().paths.first();
+        bareArguments << scripts().paths.first();
+    }
+    const QString xcb = QStringLiteral("xcb");
+    runProbe(arguments, nullptr, {}, xcb); // the libraries and the file into the page cache
+    runProbe(bareArguments, nullptr, {}, xcb);
+    const qint64 wantedLines = withScript ? ScriptLines : 1;
+    std::vector<double> mine, peer, ratios;
+    for (auto _ : state) {
+        double seconds[2] = {};
+        for (int which = 0; which < 2; ++which) {
+            qint64 startedAt = 0;
+            const std::vector<qint64> times
+                = runProbe(which == 0 ? arguments : bareArguments, &startedAt, {}, xcb);
+            if (times.size() != 5 || times[3] < 1 || times[4] < wantedLines) {
+                state.SkipWithError("the probe failed or did not paint the script");
+                return;
+            }
+            seconds[which] = double(times[2] - startedAt) * 1e-9;
+        }
+        state.SetIterationTime(seconds[0]);
+        mine.push_back(seconds[0] * 1e3);
+        peer.push_back(seconds[1] * 1e3);
+        ratios.push_back(seconds[0] / seconds[1]);
+    }
+    state.counters["median ms"] = median(mine);
+    state.counters["bare median ms"] = median(peer);
+    state.counters["x bare"] = median(mine) / median(peer);
+    state.counters["x bare p10"] = percentile(ratios, 0.1);
+    state.counters["x bare p90"] = percentile(ratios, 0.9);
+}
+BENCHMARK(StartX11)
+    ->ArgName("script")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21);
 
 } // namespace
 

@@ -4,6 +4,9 @@
 //   bench_window_probe start FOLDER [FILE]    the program's own run (runProgram, as main() does)
 //   bench_window_probe bare FOLDER            a plain QMainWindow: the floor of any Qt window
 //   bench_window_probe memory FOLDER FILE...  the main window with every FILE in a new tab
+//   bench_window_probe scintilla FOLDER [FILE]  the peer: a bare window with one QsciScintilla
+//                                               and Scintilla's "asm" lexer, given FILE's text
+//   bench_window_probe barememory FOLDER FILE...  that window with one document per FILE
 //
 // FOLDER takes the settings files; the caller points XDG_RUNTIME_DIR at it too, so the
 // single-instance lock is a fresh one. start and bare print three steady-clock readings in
@@ -11,9 +14,11 @@
 // first exposed, and the paint of that expose done (the next turn of the event loop); then, as
 // a check, how often the editor had painted by then and how many lines it held. memory prints
 // VmRSS before the files, VmRSS after them and VmHWM, in kB.
+#include "BarePeer.h"
 #include "BenchPrompts.h"
 
 #include "app/Program.h"
+#include "base/ScriptFile.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
 #include "main/MainWindow.h"
@@ -28,6 +33,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <list>
 
 using namespace quillon;
 
@@ -135,6 +141,26 @@ int memory(const QString &folder, const QStringList &files)
     return 0;
 }
 
+// The peer's memory: one document per file, each given its text and shown once, as the main
+// window does with its tabs.
+int bareMemory(const QStringList &files)
+{
+    PeerWindow bare;
+    bare.window.resize(1200, 900);
+    bare.window.show();
+    settle();
+    const long before = statusKb("VmRSS");
+    std::list<QsciDocument> documents;
+    for (const QString &file : files) {
+        documents.emplace_back();
+        bare.editor->setDocument(documents.back());
+        bare.editor->setText(readScriptFile(file));
+        settle();
+    }
+    std::printf("%ld %ld %ld\n", before, statusKb("VmRSS"), statusKb("VmHWM"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -149,6 +175,8 @@ int main(int argc, char *argv[])
     const QString folder = args[1];
     if (mode == QLatin1String("memory"))
         return memory(folder, args.mid(2));
+    if (mode == QLatin1String("barememory"))
+        return bareMemory(args.mid(2));
 
     qint64 exposedAt = 0, paintedAt = 0;
     int paints = 0, lines = 0;
@@ -168,6 +196,14 @@ int main(int argc, char *argv[])
         window.show();
         code = watchUntilPainted(window, *editor);
         lines = editor->blockCount();
+    } else if (mode == QLatin1String("scintilla")) {
+        PeerWindow bare;
+        bare.window.resize(1240, 777); // the main window's first size
+        if (args.size() > 2)
+            bare.editor->setText(readScriptFile(args[2]));
+        bare.window.show();
+        lines = bare.editor->lines();
+        code = watchUntilPainted(bare.window, *bare.editor);
     } else {
         BenchPrompts prompts;
         ProgramSetup setup;
