@@ -1,6 +1,7 @@
 #include "editor/ScriptEditor.h"
 
 #include "base/Utf8Positions.h"
+#include "editor/EditorAccessible.h"
 #include "editor/KeyDispatcher.h"
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
@@ -9,6 +10,7 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -137,6 +139,7 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     : QsciScintilla(parent)
     , m_keys(std::make_unique<KeyDispatcher>(*this))
 {
+    EditorAccessible::install();
     // Nothing but our key bindings binds keys in this editor.
     standardCommands()->clearKeys();
     standardCommands()->clearAlternateKeys();
@@ -150,12 +153,16 @@ ScriptEditor::ScriptEditor(QWidget *parent)
         m_sci.send(SCI_SETMARGINWIDTHN, margin, 0);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length, int linesAdded, int, int, int,
-                   int, int) { onModified(position, type, length, linesAdded); });
+            [this](int position, int type, const char *text, int length, int linesAdded, int, int,
+                   int, int, int) { onModified(position, type, text, length, linesAdded); });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { applyGutter(); });
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if ((m_sci.send(SCI_GETOVERTYPE) != 0) != m_overwriteShown)
             applyCaretStyle();
+        if ((updated & SC_UPDATE_SELECTION) && QAccessible::isActive()) {
+            QAccessibleTextCursorEvent event(this, rowColToCharIndex(caretXY()));
+            QAccessible::updateAccessibility(&event);
+        }
     });
 
     prepareDocument();
@@ -653,6 +660,19 @@ QPoint ScriptEditor::rowColAtPoint(QPoint point) const
     return rowCol;
 }
 
+QRect ScriptEditor::characterBox(QPoint rowCol) const
+{
+    const SciPos at = toSci(rowCol);
+    const long x = m_sci.send(SCI_POINTXFROMPOSITION, 0, at.pos) + at.space * spaceWidth();
+    const long y = m_sci.send(SCI_POINTYFROMPOSITION, 0, at.pos);
+    const long line = m_sci.lineOf(at.pos);
+    const long next = at.space > 0 || at.pos >= m_sci.lineEnd(line)
+        ? x + spaceWidth()
+        : m_sci.send(SCI_POINTXFROMPOSITION, 0, m_sci.after(at.pos));
+    const long height = m_sci.send(SCI_TEXTHEIGHT, line);
+    return QRect(int(x), int(y), int(std::max(1L, next - x)), int(height));
+}
+
 int ScriptEditor::displayColumn(QPoint rowCol) const
 {
     const QString line = lineAt(rowCol.y() - 1);
@@ -823,8 +843,26 @@ void ScriptEditor::bookmarksBeforeDelete(long position, long length)
     }
 }
 
-void ScriptEditor::onModified(int position, int type, int length, int linesAdded)
+// Inserted and removed text, for assistive technology while it listens.
+void ScriptEditor::tellAccessibility(int position, int type, const char *text, int length)
 {
+    if (!QAccessible::isActive() || !text)
+        return;
+    const int offset = rowColToCharIndex(fromSci({position, 0}));
+    const QString changed = withCrLf(decodeUtf8(QByteArrayView(text, length)));
+    if (type & SC_MOD_INSERTTEXT) {
+        QAccessibleTextInsertEvent event(this, offset, changed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextRemoveEvent event(this, offset, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ScriptEditor::onModified(int position, int type, const char *text, int length, int linesAdded)
+{
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        tellAccessibility(position, type, text, length);
     if (m_bulkDepth > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         m_bulkChanged = true;
     if ((type & SC_MOD_BEFOREDELETE) && m_trackBookmarks)

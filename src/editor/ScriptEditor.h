@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -142,6 +143,8 @@ public:
     QPoint rowColAtPoint(QPoint point) const;
     // The 1-based column at which a buffer position is shown, tabs expanded.
     int displayColumn(QPoint rowCol) const;
+    // The box of the character at a buffer position, in viewport coordinates.
+    QRect characterBox(QPoint rowCol) const;
 
     int topLine() const; // 1-based first visible line
     void setTopLine(int line);
@@ -252,7 +255,8 @@ private:
     void setCaretSci(SciPos caret, SciPos anchor);
     void replaceSciRange(long start, long end, const QByteArray &bytes);
 
-    void onModified(int position, int type, int length, int linesAdded);
+    void onModified(int position, int type, const char *text, int length, int linesAdded);
+    void tellAccessibility(int position, int type, const char *text, int length);
     void bookmarksBeforeDelete(long position, long length);
     void placeMarker(int number, int line);
     void reapplyBookmarks(const std::array<int, 10> &lines);

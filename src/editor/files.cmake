@@ -8,6 +8,7 @@ quillon_core_component(editoroptions DEPENDS settings SOURCES
 # any editor.
 list(APPEND QUILLON_UI_SOURCES
     editor/ScriptEditor.cpp
+    editor/EditorAccessible.cpp
     editor/EditorRoutines.cpp
     editor/KeyDispatcher.cpp
     editor/CommandText.cpp

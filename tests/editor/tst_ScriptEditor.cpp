@@ -1,5 +1,6 @@
 #include "editor/ScriptEditor.h"
 
+#include "editor/EditorAccessible.h"
 #include "editor/KeyDispatcher.h"
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
@@ -8,6 +9,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -954,4 +956,44 @@ TEST(ScriptEditor, InputMethodComposesAndIsAnsweredFromTheCaretLine)
     EXPECT_EQ(ask(Qt::ImAnchorPosition).toInt(), 0);
     editor.setSelection({3, 2501}, {5, 2500});
     EXPECT_EQ(ask(Qt::ImAnchorPosition).toInt(), int(after.size()));
+}
+
+// Assistive technology reads and edits the text in the program's character indexes, through
+// the editor's own interface rather than QScintilla's.
+TEST(ScriptEditor, AccessibleTextInTheProgramsIndexes)
+{
+    ScriptEditor editor;
+    editor.setAllText(QStringLiteral("ab\r\n\u00e9\U0001F600x\r\n\r\nlast"));
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "z\n"); // a lone LF
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&editor);
+    ASSERT_NE(dynamic_cast<EditorAccessible *>(accessible), nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().multiLine);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+
+    const QString all = editor.allText();
+    ASSERT_EQ(all, QStringLiteral("z\r\nab\r\n\u00e9\U0001F600x\r\n\r\nlast"));
+    EXPECT_EQ(text->characterCount(), all.size());
+    for (int from = 0; from <= all.size(); ++from) {
+        for (int to = from; to <= all.size(); ++to)
+            ASSERT_EQ(text->text(from, to), all.mid(from, to - from)) << from << ".." << to;
+    }
+
+    editor.setCaretXY({4, 3});
+    EXPECT_EQ(text->cursorPosition(), 10);
+    text->setSelection(0, 3, 8);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(3, 8));
+    EXPECT_EQ(editor.selText(), all.mid(3, 5));
+    text->setCursorPosition(1);
+    EXPECT_EQ(text->selectionCount(), 0);
+    EXPECT_EQ(editor.caretXY(), QPoint(2, 1));
+
+    accessible->editableTextInterface()->replaceText(3, 5, QStringLiteral("AB"));
+    EXPECT_EQ(editor.lineAt(1), "AB");
+    accessible->editableTextInterface()->insertText(0, QStringLiteral("<"));
+    EXPECT_EQ(editor.lineAt(0), "<z");
+    EXPECT_FALSE(text->characterRect(2).isEmpty());
 }
