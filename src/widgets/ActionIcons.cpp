@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStringList>
 
 namespace quillon {
 
@@ -102,10 +103,36 @@ void flag(QPainter &p, int number)
     p.drawText(QRectF(7, 4, 21, 17), Qt::AlignCenter, QString::number(number));
 }
 
+// The actions that have a drawing (the rest have no icon). Asked first, so that the many actions
+// without one cost no pixmap and no painter at start-up.
+bool hasDrawing(const QString &name)
+{
+    static const QStringList names {QStringLiteral("FileNew1"),
+                                    QStringLiteral("FileOpen1"),
+                                    QStringLiteral("FileSave1"),
+                                    QStringLiteral("FileSaveAll1"),
+                                    QStringLiteral("FileClose1"),
+                                    QStringLiteral("EditUndo1"),
+                                    QStringLiteral("EditRedo1"),
+                                    QStringLiteral("SearchFind1"),
+                                    QStringLiteral("SearchReplace1"),
+                                    QStringLiteral("ToolsCodeSnippets1"),
+                                    QStringLiteral("ToolsCommandEditor1"),
+                                    QStringLiteral("ToolsRecordMacro1"),
+                                    QStringLiteral("ToolsRecordMacroStop"),
+                                    QStringLiteral("ToolsPlayMacro1"),
+                                    QStringLiteral("InfoClose")};
+    if (name.startsWith(QLatin1String("Bookmark")) && name.size() == 9 && name.back().isDigit())
+        return true;
+    return names.contains(name);
+}
+
 } // namespace
 
 QIcon actionIcon(const QString &name)
 {
+    if (!hasDrawing(name))
+        return {};
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
