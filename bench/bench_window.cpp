@@ -606,6 +606,7 @@ void TypeKey(benchmark::State &state)
     shown.window->activateWindow();
     ours.setFocus();
     settle();
+    PaintCount ourPaints(ours.viewport()), barePaints(bare.editor->viewport());
 
     std::vector<double> mine, peer;
     for (auto _ : state) {
@@ -625,6 +626,9 @@ void TypeKey(benchmark::State &state)
     state.counters["bare ms"] = median(peer) * 1e3;
     state.counters["bare p90 ms"] = percentile(peer, 0.9) * 1e3;
     state.counters["x bare"] = median(mine) / median(peer);
+    // Each measured key is painted (the unmeasured undo paints once more).
+    state.counters["paints"] = ourPaints.count / double(state.iterations());
+    state.counters["bare paints"] = barePaints.count / double(state.iterations());
 }
 BENCHMARK(TypeKey)
     ->ArgName("line1_0_middle1_end2")
