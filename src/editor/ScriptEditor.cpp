@@ -546,8 +546,7 @@ void ScriptEditor::replaceText(QPoint from, QPoint to, const QString &text)
 void ScriptEditor::setAllText(const QString &text)
 {
     const std::array<int, 10> lines = bookmarkLines();
-    for (int n = 0; n < 10; ++n)
-        m_sci.send(SCI_MARKERDELETEALL, n);
+    removeBookmarkMarkers();
     const bool readOnly = m_sci.send(SCI_GETREADONLY) != 0;
     m_sci.send(SCI_SETREADONLY, 0);
     m_trackBookmarks = false;
@@ -774,6 +773,18 @@ void ScriptEditor::clearAllBookmarks()
         clearBookmark(n);
 }
 
+// Takes the bookmarks' markers out of the shown document, by their handles: deleting every
+// marker of a number would visit every line of the document.
+void ScriptEditor::removeBookmarkMarkers()
+{
+    for (const Bookmark &mark : m_bookmarks) {
+        if (mark.handle >= 0)
+            m_sci.send(SCI_MARKERDELETEHANDLE, mark.handle);
+    }
+    for (int handle : std::exchange(m_markersToDelete, {}))
+        m_sci.send(SCI_MARKERDELETEHANDLE, handle);
+}
+
 std::array<int, 10> ScriptEditor::bookmarkLines() const
 {
     std::array<int, 10> lines {};
@@ -976,15 +987,13 @@ void ScriptEditor::showDocument(EditorDocument &document)
     if (document.m_doc == m_sci.document())
         return;
     const std::array<int, 10> lines = bookmarkLines();
-    for (int n = 0; n < 10; ++n)
-        m_sci.send(SCI_MARKERDELETEALL, n);
+    // The document left holds no bookmark markers, so none is found when it is shown again.
+    removeBookmarkMarkers();
     m_trackBookmarks = false;
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document.m_doc);
     m_trackBookmarks = true;
     m_facts = &document.m_facts;
     prepareDocument();
-    for (int n = 0; n < 10; ++n)
-        m_sci.send(SCI_MARKERDELETEALL, n); // marks the document kept from an earlier showing
     reapplyBookmarks(lines);
     applyGutter();
 }

@@ -262,6 +262,7 @@ private:
     void reapplyBookmarks(const std::array<int, 10> &lines);
     void placeWaitingBookmarks();
     std::array<int, 10> bookmarkLines() const;
+    void removeBookmarkMarkers();
 
     bool leftToWindow(const QKeyEvent &e) const;
     bool decideDrag(QDropEvent *e);

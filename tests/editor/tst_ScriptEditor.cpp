@@ -997,3 +997,27 @@ TEST(ScriptEditor, AccessibleTextInTheProgramsIndexes)
     EXPECT_EQ(editor.lineAt(0), "<z");
     EXPECT_FALSE(text->characterRect(2).isEmpty());
 }
+
+// A document left holds no bookmark markers: back in it, each bookmark has one marker, on its
+// line, however often the documents were swapped.
+TEST(ScriptEditor, DocumentsLeftKeepNoBookmarkMarkers)
+{
+    using Sci = QsciScintillaBase;
+    ScriptEditor editor;
+    EditorDocument first, second;
+    editor.showDocument(first);
+    editor.setAllText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+    editor.showDocument(second);
+    editor.setAllText(QStringLiteral("1\r\n2\r\n3"));
+    editor.setBookmark(1, 1, 2);
+    editor.setBookmark(2, 1, 3);
+    for (int round = 0; round < 3; ++round) {
+        editor.showDocument(round % 2 == 0 ? first : second);
+        std::vector<std::pair<long, long>> marks; // line, marker bits
+        for (long line = editor.SendScintilla(Sci::SCI_MARKERNEXT, 0UL, 0x3FFL); line >= 0;
+             line = editor.SendScintilla(Sci::SCI_MARKERNEXT, line + 1, 0x3FFL))
+            marks.emplace_back(line, editor.SendScintilla(Sci::SCI_MARKERGET, line) & 0x3FF);
+        EXPECT_EQ(marks, (std::vector<std::pair<long, long>> {{1, 1 << 1}, {2, 1 << 2}}))
+            << "round " << round;
+    }
+}
