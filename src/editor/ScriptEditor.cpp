@@ -149,6 +149,9 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     m_sci.send(SCI_SETPASTECONVERTENDINGS, 1);
     m_sci.send(SCI_SETMULTIPLESELECTION, 0);
     m_sci.send(SCI_SETCARETLINEVISIBLEALWAYS, 1);
+    // No annotations are shown: with them on, Scintilla sets the height of every line of a
+    // document each time it is shown.
+    m_sci.send(SCI_ANNOTATIONSETVISIBLE, ANNOTATION_HIDDEN);
     for (int margin = 2; margin < 5; ++margin)
         m_sci.send(SCI_SETMARGINWIDTHN, margin, 0);
 
