@@ -3,8 +3,8 @@
 #include "base/CommandLine.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
-#include "main/SettingsDialogs.h"
 #include "main/SearchCommands.h"
+#include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
 #include "widgets/Prompts.h"
 
