@@ -3,13 +3,32 @@
 #include "base/CommandLine.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
+#include "main/SearchCommands.h"
 #include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
 #include "widgets/Prompts.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace quillon {
+
+namespace {
+
+// The window's hooked commands, each to the part of the program that does its work.
+class ProgramHooks : public CommandHooks
+{
+public:
+    QPointer<SearchCommands> search;
+
+    void run(const QString &name, QWidget &, ScriptEditor *) override
+    {
+        if (search && SearchCommands::handles(name))
+            search->run(name);
+    }
+};
+
+} // namespace
 
 int runProgram(const ProgramSetup &setup)
 {
@@ -34,10 +53,12 @@ int runProgram(const ProgramSetup &setup)
     windowSetup.recentFiles = setup.recentFiles ? setup.recentFiles : &recentFiles;
     windowSetup.scanThreads = setup.scanThreads;
     windowSetup.documents = documentsFromArguments(setup.arguments, setup.currentFolder);
-    SettingsDialogs settingsDialogs(prompts, windowSetup.paths);
+    ProgramHooks hooks;
+    SettingsDialogs settingsDialogs(prompts, windowSetup.paths, &hooks);
     windowSetup.commands = &settingsDialogs;
     MainWindow window(windowSetup);
     settingsDialogs.attach(window);
+    hooks.search = new SearchCommands(window, prompts);
 
     // Files handed over by later starts open only once the windows exist.
     QObject::connect(&guard, &SingleInstance::openFileRequested, &window,

@@ -14,3 +14,17 @@ list(APPEND QUILLON_UI_SOURCES
     dialogs/EditorOptionsDialog.cpp
     dialogs/HighlightingDialog.cpp
 )
+# The search-and-replace routine over a text buffer, the regular-expression engine, and the
+# rows of a search in all documents with the model the Search Results pane shows them through.
+quillon_core_component(searchreplace DEPENDS search SOURCES
+    dialogs/SearchReplace.cpp
+    dialogs/RegexSearchEngine.cpp
+    dialogs/FindResults.cpp
+)
+# UI: the find and replace dialogs, the script editor as a text buffer, the Search Results pane.
+list(APPEND QUILLON_UI_SOURCES
+    dialogs/EditorTextBuffer.cpp
+    dialogs/FindDialog.cpp
+    dialogs/ReplaceDialog.cpp
+    dialogs/SearchResultsView.cpp
+)

@@ -7,6 +7,7 @@
 #include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
 #include "commands/TreeModel.h"
+#include "dialogs/SearchResultsView.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
@@ -401,12 +402,12 @@ void MainWindow::createPanes()
     m_info->setWrapMode(QsciScintilla::WrapWord);
     m_info->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
     m_infoPane->addTab(m_info, QStringLiteral("Command Info"));
-    m_infoPane->addTab(makeTree(QStringLiteral("vstFind"), m_infoPane),
-                       QStringLiteral("Search Results"));
+    m_searchResults = new SearchResultsView(m_infoPane);
+    m_infoPane->addTab(m_searchResults, QStringLiteral("Search Results"));
     m_infoPane->addTab(makeTree(QStringLiteral("vstVariables"), m_infoPane),
                        QStringLiteral("Variables"));
     m_infoPane->setCurrentIndex(0);
-    m_trees.insert(QStringLiteral("vstFind"), qobject_cast<QTreeWidget *>(m_infoPane->widget(1)));
+    m_trees.insert(QStringLiteral("vstFind"), m_searchResults);
     m_trees.insert(QStringLiteral("vstVariables"),
                    qobject_cast<QTreeWidget *>(m_infoPane->widget(2)));
 
@@ -705,6 +706,13 @@ void MainWindow::infoPageChanged()
     const bool variables = m_infoPane->currentIndex() == 2;
     m_sortVariablesBox->setVisible(variables);
     m_onlyDeclaredBox->setVisible(variables);
+}
+
+void MainWindow::showSearchResults()
+{
+    m_infoPane->setCurrentWidget(m_searchResults);
+    m_infoPane->setVisible(true);
+    act(viewShowInfo).setChecked(true);
 }
 
 void MainWindow::closeInfoPane()

@@ -36,6 +36,7 @@ class EditingCommands;
 class HighlighterAttributes;
 class Prompts;
 class ScriptEditor;
+class SearchResultsView;
 
 // What the main window is built with. The hooks are not owned; a null hook does nothing.
 struct MainWindowSetup
@@ -83,6 +84,9 @@ public:
     CommandEditor *commandEditor() const { return m_commandEditor; }
 
     ItemsPaneModel &itemsPaneModel() { return m_model; }
+    // The Search Results pane, and showing it: its page in front, the info pane shown.
+    SearchResultsView *searchResults() const { return m_searchResults; }
+    void showSearchResults();
     // The layout, view switches and options the settings keep, as the window has them now; and
     // the same applied to the window, as the settings are loaded at start-up.
     WindowSettings settings() const;
@@ -198,6 +202,7 @@ private:
     int m_infoPaneHeight = 198;
     int m_itemsPaneWidth = 209;
     QTabWidget *m_infoPane = nullptr;
+    SearchResultsView *m_searchResults = nullptr;
     QWidget *m_infoClose = nullptr;
     QCheckBox *m_sortVariablesBox = nullptr;
     QCheckBox *m_onlyDeclaredBox = nullptr;

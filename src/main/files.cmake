@@ -17,4 +17,5 @@ list(APPEND QUILLON_UI_SOURCES
     main/DocumentTabs.cpp
     main/AboutBox.cpp
     main/SettingsDialogs.cpp
+    main/SearchCommands.cpp
 )

@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 
 namespace quillon {
@@ -38,6 +39,26 @@ bool WidgetPrompts::askYesNo(QWidget *parent, const QString &text, bool warning)
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+Prompts::ReplaceAnswer WidgetPrompts::askReplace(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QMessageBox::Yes);
+    QPushButton *no = box.addButton(QMessageBox::No);
+    box.addButton(QMessageBox::Cancel);
+    QPushButton *all = box.addButton(QStringLiteral("&All"), QMessageBox::YesRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (clicked == yes)
+        return ReplaceAnswer::Yes;
+    if (clicked == no)
+        return ReplaceAnswer::No;
+    if (clicked == all)
+        return ReplaceAnswer::All;
+    return ReplaceAnswer::Cancel;
 }
 
 void WidgetPrompts::showError(QWidget *parent, const QString &text)

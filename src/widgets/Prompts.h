@@ -15,6 +15,7 @@ class Prompts
 {
 public:
     enum class Answer { Yes, No, Cancel };
+    enum class ReplaceAnswer { Yes, No, Cancel, All };
 
     virtual ~Prompts() = default;
 
@@ -22,6 +23,9 @@ public:
     virtual Answer askYesNoCancel(QWidget *parent, const QString &text) = 0;
     // A question with Yes and No, with the warning icon when warning is set.
     virtual bool askYesNo(QWidget *parent, const QString &text, bool warning = false) = 0;
+    // The question before a replacement: Yes, No, Cancel and All, information icon; closing
+    // the box answers Cancel.
+    virtual ReplaceAnswer askReplace(QWidget *parent, const QString &text) = 0;
     // The program's refusals and errors: error icon, one OK button.
     virtual void showError(QWidget *parent, const QString &text) = 0;
     // "Not found" and similar notices: information icon, one OK button.
@@ -42,6 +46,7 @@ class WidgetPrompts : public Prompts
 public:
     Answer askYesNoCancel(QWidget *parent, const QString &text) override;
     bool askYesNo(QWidget *parent, const QString &text, bool warning) override;
+    ReplaceAnswer askReplace(QWidget *parent, const QString &text) override;
     void showError(QWidget *parent, const QString &text) override;
     void showInfo(QWidget *parent, const QString &text) override;
     QString openFileName(QWidget *parent, const QString &filter, const QString &path) override;

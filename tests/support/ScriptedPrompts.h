@@ -14,7 +14,7 @@ namespace quillon {
 class ScriptedPrompts : public Prompts
 {
 public:
-    using Reply = std::variant<Answer, bool, QString, std::optional<QString>>;
+    using Reply = std::variant<Answer, bool, QString, std::optional<QString>, ReplaceAnswer>;
 
     std::deque<Reply> replies;
     QStringList asked; // the texts (or kinds of dialog) in the order they came
@@ -29,6 +29,11 @@ public:
     {
         asked << text;
         return take<bool>(false);
+    }
+    ReplaceAnswer askReplace(QWidget *, const QString &text) override
+    {
+        asked << text;
+        return take<ReplaceAnswer>(ReplaceAnswer::Cancel);
     }
     void showError(QWidget *, const QString &text) override
     {

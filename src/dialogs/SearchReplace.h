@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dialogs/SearchEngine.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace quillon {
+
+// A place in a text buffer: a 0-based line and a 0-based UTF-16 column within it.
+struct TextPlace
+{
+    int line = 0;
+    int column = 0;
+
+    friend bool operator==(const TextPlace &, const TextPlace &) = default;
+    friend auto operator<=>(const TextPlace &, const TextPlace &) = default;
+};
+
+// What the search-and-replace routine needs of an editor: lines to read, a selection to read and
+// set, ranges within a line to replace, and undo grouping. The script editor has an adapter
+// (EditorTextBuffer); tests use a plain list of lines.
+class TextBuffer
+{
+public:
+    virtual ~TextBuffer() = default;
+    virtual int lineCount() const = 0;
+    virtual QString line(int index) const = 0; // without its line break
+    // The selection's two ends in text order; both are the caret when nothing is selected.
+    virtual TextPlace selectionStart() const = 0;
+    virtual TextPlace selectionEnd() const = 0;
+    // Selects from anchor to caret (the caret goes there) and scrolls the caret into view.
+    virtual void select(TextPlace anchor, TextPlace caret) = 0;
+    // Replaces columns from..to of a line with text that holds no line break.
+    virtual void replace(int line, int from, int to, const QString &text) = 0;
+    // Every edit between begin and end is taken back by one undo.
+    virtual void beginUndoGroup() = 0;
+    virtual void endUndoGroup() = 0;
+};
+
+// The user's answer before one replacement.
+enum class ReplaceAnswer { Replace, Skip, Cancel, ReplaceAll };
+using ReplacePrompt = std::function<ReplaceAnswer(const QString &search)>;
+
+// Finds, or finds and replaces, search in the buffer with engine, which gets the options and
+// the pattern first. Returns the number of finds or replacements, 0 when nothing was found.
+//
+//   - An empty search finds nothing and leaves the engine alone.
+//   - The region is the selection when SelectedOnly is set and something is selected, else the
+//     whole text. The search starts at the region's start (its end with Backwards) when
+//     EntireScope is set, else at the caret: the selection's end going forward, its start going
+//     backward. It does not wrap.
+//   - Lines are searched one at a time, so no hit spans a line break.
+//   - Without Replace the nearest hit is selected (caret at its end going forward, at its start
+//     going backward), scrolled into view, and 1 returned. A hit of no length exactly at the
+//     start is passed over, so that repeating the search moves on; from the region's start
+//     with EntireScope it counts.
+//   - With Replace each hit is selected, then, with Prompt, prompt is asked: Replace replaces,
+//     Skip leaves it (not counted), Cancel stops (the hit counted, so that a cancelled replace
+//     does not also read as "not found"), ReplaceAll replaces this one and all further ones
+//     without asking. Without ReplaceAll the routine stops after the first hit it handled.
+//   - A replacement is the engine's replace() of the found text; the search goes on after it, so
+//     a replacement that holds the pattern is not searched again. After a hit of no length
+//     (an empty match) the search steps one column on.
+//   - All replacements of one call are one undo step.
+int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &search,
+                  const QString &replacement, SearchOptionSet options,
+                  const ReplacePrompt &prompt = {});
+
+} // namespace quillon

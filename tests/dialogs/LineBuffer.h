@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dialogs/SearchReplace.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace quillon {
+
+// A text buffer over a list of lines, recording its undo groups and edits.
+class LineBuffer : public TextBuffer
+{
+public:
+    explicit LineBuffer(QStringList text)
+        : lines(std::move(text))
+    { }
+
+    QStringList lines;
+    TextPlace anchor;
+    TextPlace caret;
+    int undoGroups = 0; // finished groups
+    int openGroups = 0;
+    int edits = 0;
+    int editsOutsideGroups = 0;
+
+    int lineCount() const override { return int(lines.size()); }
+    QString line(int index) const override { return lines.value(index); }
+    TextPlace selectionStart() const override { return std::min(anchor, caret); }
+    TextPlace selectionEnd() const override { return std::max(anchor, caret); }
+    void select(TextPlace a, TextPlace c) override
+    {
+        anchor = a;
+        caret = c;
+    }
+    void replace(int index, int from, int to, const QString &text) override
+    {
+        lines[index].replace(from, to - from, text);
+        ++edits;
+        if (openGroups == 0)
+            ++editsOutsideGroups;
+    }
+    void beginUndoGroup() override { ++openGroups; }
+    void endUndoGroup() override
+    {
+        --openGroups;
+        ++undoGroups;
+    }
+    QString selectedText() const
+    {
+        const TextPlace s = selectionStart(), e = selectionEnd();
+        if (s.line != e.line)
+            return QStringLiteral("<multi-line>");
+        return lines[s.line].mid(s.column, e.column - s.column);
+    }
+};
+
+} // namespace quillon

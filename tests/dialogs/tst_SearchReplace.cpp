@@ -1,0 +1,425 @@
+#include "LineBuffer.h"
+#include "dialogs/RegexSearchEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace quillon;
+using namespace quillon::search_option;
+
+namespace {
+
+struct FindCase
+{
+    const char *name;
+    QStringList lines;
+    TextPlace anchor, caret;
+    const char *search;
+    SearchOptionSet options;
+    bool regex;
+    int count;
+    TextPlace expectAnchor, expectCaret; // the selection afterwards
+};
+
+class Finding : public ::testing::TestWithParam<FindCase>
+{
+};
+
+TEST_P(Finding, SelectsTheNearestHitInItsDirection)
+{
+    const FindCase &c = GetParam();
+    LineBuffer buffer(c.lines);
+    buffer.anchor = c.anchor;
+    buffer.caret = c.caret;
+    PlainSearchEngine plain;
+    RegexSearchEngine regex;
+    SearchEngine &engine = c.regex ? static_cast<SearchEngine &>(regex) : plain;
+    EXPECT_EQ(searchReplace(buffer, engine, QString::fromUtf8(c.search), {}, c.options), c.count);
+    EXPECT_EQ(buffer.anchor, c.expectAnchor) << buffer.anchor.line << ":" << buffer.anchor.column;
+    EXPECT_EQ(buffer.caret, c.expectCaret) << buffer.caret.line << ":" << buffer.caret.column;
+    EXPECT_EQ(buffer.edits, 0);
+}
+
+const QStringList text {"abc Abc", "x abc", "ABC"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Finding,
+    ::testing::Values(
+        FindCase {"ForwardFromCaret", text, {0, 1}, {0, 1}, "abc", 0, false, 1, {0, 4}, {0, 7}},
+        FindCase {"MatchCase", text, {0, 1}, {0, 1}, "abc", MatchCase, false, 1, {1, 2}, {1, 5}},
+        FindCase {
+            "ForwardFromSelectionEnd", text, {0, 0}, {0, 3}, "abc", 0, false, 1, {0, 4}, {0, 7}},
+        FindCase {"BackwardFromSelectionStart",
+                  text,
+                  {1, 2},
+                  {1, 5},
+                  "abc",
+                  Backwards,
+                  false,
+                  1,
+                  {0, 7},
+                  {0, 4}},
+        FindCase {"NoWrapForward", text, {2, 3}, {2, 3}, "abc", 0, false, 0, {2, 3}, {2, 3}},
+        FindCase {
+            "NoWrapBackward", text, {0, 0}, {0, 0}, "abc", Backwards, false, 0, {0, 0}, {0, 0}},
+        FindCase {"EntireScopeStartsAtTheTop",
+                  text,
+                  {2, 3},
+                  {2, 3},
+                  "abc",
+                  EntireScope,
+                  false,
+                  1,
+                  {0, 0},
+                  {0, 3}},
+        FindCase {"EntireScopeBackwardStartsAtTheEnd",
+                  text,
+                  {0, 0},
+                  {0, 0},
+                  "abc",
+                  EntireScope | Backwards,
+                  false,
+                  1,
+                  {2, 3},
+                  {2, 0}},
+        FindCase {
+            "WholeWord", {"abcd abc"}, {0, 0}, {0, 0}, "abc", WholeWord, false, 1, {0, 5}, {0, 8}},
+        FindCase {"SelectedOnlyKeepsInsideTheSelection",
+                  text,
+                  {0, 2},
+                  {1, 4},
+                  "abc",
+                  SelectedOnly | EntireScope,
+                  false,
+                  1,
+                  {0, 4},
+                  {0, 7}},
+        FindCase {"SelectedOnlyRefusesHitsCrossingItsEnd",
+                  {"abc abc"},
+                  {0, 1},
+                  {0, 6},
+                  "abc",
+                  SelectedOnly | EntireScope | Backwards,
+                  false,
+                  0,
+                  {0, 1},
+                  {0, 6}},
+        FindCase {"SelectedOnlyWithoutSelectionIsGlobal",
+                  text,
+                  {1, 0},
+                  {1, 0},
+                  "abc",
+                  SelectedOnly,
+                  false,
+                  1,
+                  {1, 2},
+                  {1, 5}},
+        FindCase {"EmptySearchFindsNothing", text, {0, 0}, {0, 0}, "", 0, false, 0, {0, 0}, {0, 0}},
+        FindCase {"RegexHitLength",
+                  {"a1 b22 c333"},
+                  {0, 3},
+                  {0, 3},
+                  "[a-z]\\d+",
+                  0,
+                  true,
+                  1,
+                  {0, 3},
+                  {0, 6}},
+        FindCase {"RegexLineStart", {"ab", "ab"}, {0, 1}, {0, 1}, "^a", 0, true, 1, {1, 0}, {1, 1}},
+        FindCase {"RegexWholeWord",
+                  {"cat scat cat"},
+                  {0, 1},
+                  {0, 1},
+                  "c.t",
+                  WholeWord,
+                  true,
+                  1,
+                  {0, 9},
+                  {0, 12}},
+        FindCase {"RegexEmptyHitAtTheCaretIsPassedOver",
+                  {"ab", "cd"},
+                  {0, 2},
+                  {0, 2},
+                  "$",
+                  0,
+                  true,
+                  1,
+                  {1, 2},
+                  {1, 2}},
+        FindCase {"RegexEmptyHitAtTheRegionStartCounts",
+                  {"ab"},
+                  {0, 1},
+                  {0, 1},
+                  "^",
+                  EntireScope,
+                  true,
+                  1,
+                  {0, 0},
+                  {0, 0}},
+        FindCase {"CaretInVirtualSpace",
+                  {"ab", "ab"},
+                  {0, 9},
+                  {0, 9},
+                  "ab",
+                  0,
+                  false,
+                  1,
+                  {1, 0},
+                  {1, 2}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SearchReplace, EmptySearchLeavesTheEngineAlone)
+{
+    LineBuffer buffer({"abc"});
+    PlainSearchEngine engine;
+    engine.setPattern(QStringLiteral("old"));
+    EXPECT_EQ(searchReplace(buffer, engine, {}, QStringLiteral("x"), Replace | ReplaceAll), 0);
+    EXPECT_EQ(engine.pattern(), QStringLiteral("old"));
+}
+
+struct ReplaceCase
+{
+    const char *name;
+    QStringList lines;
+    TextPlace caret;
+    const char *search;
+    const char *replacement;
+    SearchOptionSet options;
+    bool regex;
+    int count;
+    QStringList after;
+};
+
+class Replacing : public ::testing::TestWithParam<ReplaceCase>
+{
+};
+
+TEST_P(Replacing, ReplacesAsOneUndoStep)
+{
+    const ReplaceCase &c = GetParam();
+    LineBuffer buffer(c.lines);
+    buffer.anchor = buffer.caret = c.caret;
+    PlainSearchEngine plain;
+    RegexSearchEngine regex;
+    SearchEngine &engine = c.regex ? static_cast<SearchEngine &>(regex) : plain;
+    EXPECT_EQ(searchReplace(buffer, engine, QString::fromUtf8(c.search),
+                            QString::fromUtf8(c.replacement), c.options),
+              c.count);
+    EXPECT_EQ(buffer.lines, c.after);
+    EXPECT_EQ(buffer.editsOutsideGroups, 0);
+    EXPECT_EQ(buffer.openGroups, 0);
+    EXPECT_EQ(buffer.undoGroups, buffer.edits > 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Replacing,
+    ::testing::Values(
+        ReplaceCase {
+            "OneFromTheCaret", {"a a", "a"}, {0, 1}, "a", "b", Replace, false, 1, {"a b", "a"}},
+        ReplaceCase {"AllFromTheCaret",
+                     {"a a", "a"},
+                     {0, 1},
+                     "a",
+                     "bb",
+                     Replace | ReplaceAll,
+                     false,
+                     2,
+                     {"a bb", "bb"}},
+        ReplaceCase {"AllEntireScope",
+                     {"a a", "a"},
+                     {0, 1},
+                     "a",
+                     "b",
+                     Replace | ReplaceAll | EntireScope,
+                     false,
+                     3,
+                     {"b b", "b"}},
+        ReplaceCase {"AllBackward",
+                     {"a a", "a"},
+                     {1, 1},
+                     "a",
+                     "xy",
+                     Replace | ReplaceAll | Backwards,
+                     false,
+                     3,
+                     {"xy xy", "xy"}},
+        ReplaceCase {"ReplacementHoldsThePattern",
+                     {"aa a"},
+                     {0, 0},
+                     "a",
+                     "aa",
+                     Replace | ReplaceAll,
+                     false,
+                     3,
+                     {"aaaa aa"}},
+        ReplaceCase {"EmptyReplacementDeletes",
+                     {"a-b-c"},
+                     {0, 0},
+                     "-",
+                     "",
+                     Replace | ReplaceAll,
+                     false,
+                     2,
+                     {"abc"}},
+        ReplaceCase {"HitAtTheEndOfTheText",
+                     {"x", "ab"},
+                     {0, 0},
+                     "b",
+                     "B",
+                     Replace | ReplaceAll,
+                     false,
+                     1,
+                     {"x", "aB"}},
+        ReplaceCase {
+            "NothingFound", {"abc"}, {0, 0}, "z", "y", Replace | ReplaceAll, false, 0, {"abc"}},
+        ReplaceCase {"RegexGroups",
+                     {"key=value", "a=b"},
+                     {0, 0},
+                     "(\\w+)=(\\w+)",
+                     "\\2=\\1 (\\0) \\\\",
+                     Replace | ReplaceAll,
+                     true,
+                     2,
+                     {"value=key (key=value) \\", "b=a (a=b) \\"}},
+        ReplaceCase {"RegexEmptyMatches",
+                     {"ab", ""},
+                     {0, 0},
+                     "x*",
+                     "-",
+                     Replace | ReplaceAll | EntireScope,
+                     true,
+                     4,
+                     {"-a-b-", "-"}},
+        ReplaceCase {"RegexEmptyMatchAtTheCaretIsPassedOver",
+                     {"ab"},
+                     {0, 1},
+                     "x*",
+                     "-",
+                     Replace | ReplaceAll,
+                     true,
+                     1,
+                     {"ab-"}},
+        ReplaceCase {"RegexCaseAndWholeWord",
+                     {"Cat cat catalog"},
+                     {0, 0},
+                     "cat",
+                     "dog",
+                     Replace | ReplaceAll | WholeWord | MatchCase,
+                     true,
+                     1,
+                     {"Cat dog catalog"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SearchReplace, ReplaceOneLeavesTheCaretAfterTheReplacementForTheNextRun)
+{
+    LineBuffer buffer({"a a a"});
+    PlainSearchEngine engine;
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(
+            searchReplace(buffer, engine, QStringLiteral("a"), QStringLiteral("bbb"), Replace), 1);
+    EXPECT_EQ(buffer.lines, QStringList {"bbb bbb a"});
+    EXPECT_EQ(buffer.caret, (TextPlace {0, 7}));
+    EXPECT_EQ(buffer.undoGroups, 2);
+}
+
+TEST(SearchReplace, SelectedOnlyReplacesInsideTheSelection)
+{
+    LineBuffer buffer({"a a", "a a", "a a"});
+    buffer.anchor = {0, 2};
+    buffer.caret = {2, 1};
+    PlainSearchEngine engine;
+    EXPECT_EQ(searchReplace(buffer, engine, QStringLiteral("a"), QStringLiteral("b"),
+                            Replace | ReplaceAll | SelectedOnly | EntireScope),
+              4);
+    EXPECT_EQ(buffer.lines, (QStringList {"a b", "b b", "b a"}));
+}
+
+struct PromptCase
+{
+    const char *name;
+    std::vector<ReplaceAnswer> answers;
+    SearchOptionSet options;
+    int count;
+    QStringList after;
+    int asked;
+};
+
+class Prompting : public ::testing::TestWithParam<PromptCase>
+{
+};
+
+TEST_P(Prompting, FollowsTheAnswers)
+{
+    const PromptCase &c = GetParam();
+    LineBuffer buffer({"a a", "a a"});
+    PlainSearchEngine engine;
+    std::deque<ReplaceAnswer> answers(c.answers.begin(), c.answers.end());
+    QStringList asked;
+    QStringList selectedWhenAsked;
+    const auto prompt = [&](const QString &search) {
+        asked << search;
+        selectedWhenAsked << buffer.selectedText();
+        if (answers.empty())
+            return ReplaceAnswer::Cancel;
+        const ReplaceAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    };
+    EXPECT_EQ(searchReplace(buffer, engine, QStringLiteral("a"), QStringLiteral("b"),
+                            c.options | Replace | Prompt, prompt),
+              c.count);
+    EXPECT_EQ(buffer.lines, c.after);
+    EXPECT_EQ(asked.size(), c.asked);
+    for (const QString &s : selectedWhenAsked)
+        EXPECT_EQ(s, QStringLiteral("a")) << "the hit is selected while the question is asked";
+    EXPECT_EQ(buffer.openGroups, 0);
+    EXPECT_LE(buffer.undoGroups, 1);
+}
+
+using RA = ReplaceAnswer;
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Prompting,
+    ::testing::Values(
+        PromptCase {"YesNoYesCancel",
+                    {RA::Replace, RA::Skip, RA::Replace, RA::Cancel},
+                    ReplaceAll,
+                    3,
+                    {"b a", "b a"},
+                    4},
+        PromptCase {"CancelAtTheFirstStillCounts", {RA::Cancel}, ReplaceAll, 1, {"a a", "a a"}, 1},
+        PromptCase {"AllAtTheFirstAsksNoMore", {RA::ReplaceAll}, ReplaceAll, 4, {"b b", "b b"}, 1},
+        PromptCase {"AllAfterASkip", {RA::Skip, RA::ReplaceAll}, ReplaceAll, 3, {"a b", "b b"}, 2},
+        PromptCase {
+            "AllInReplaceOneModeReplacesTheRest", {RA::ReplaceAll}, 0, 4, {"b b", "b b"}, 1},
+        PromptCase {"YesInReplaceOneModeStops", {RA::Replace}, 0, 1, {"b a", "a a"}, 1},
+        PromptCase {"SkipInReplaceOneModeStops", {RA::Skip}, 0, 0, {"a a", "a a"}, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RegexSearchEngine, ReportsAnInvalidExpression)
+{
+    RegexSearchEngine engine;
+    engine.setPattern(QStringLiteral("a("));
+    EXPECT_TRUE(engine.patternError().startsWith(QStringLiteral("Invalid regular expression: ")));
+    EXPECT_FALSE(RegexSearchEngine::patternError(QStringLiteral("a(")).isEmpty());
+    EXPECT_TRUE(RegexSearchEngine::patternError(QStringLiteral("a(b)")).isEmpty());
+    EXPECT_THROW(engine.findAll(QStringLiteral("a")), SearchError);
+}
+
+TEST(RegexSearchEngine, SearchesEachLineOnItsOwn)
+{
+    RegexSearchEngine engine;
+    engine.setPattern(QStringLiteral("b\\s+c|^c$"));
+    ASSERT_EQ(engine.findAll(QStringLiteral("ab\r\nc\r\n")), 1);
+    EXPECT_EQ(engine.result(0), 5);
+    EXPECT_EQ(engine.length(0), 1);
+    engine.setPattern(QStringLiteral("$"));
+    // One hit per line, the empty line after the final break included.
+    ASSERT_EQ(engine.findAll(QStringLiteral("ab\r\nc\r\n")), 3);
+    EXPECT_EQ(engine.result(0), 3);
+    EXPECT_EQ(engine.result(1), 6);
+    EXPECT_EQ(engine.result(2), 8);
+    EXPECT_EQ(engine.findAll(QString()), 1);
+}
+
+} // namespace

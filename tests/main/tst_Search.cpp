@@ -1,0 +1,303 @@
+#include "support/Wait.h"
+#include "support/WindowFixture.h"
+
+#include "dialogs/FindDialog.h"
+#include "dialogs/ReplaceDialog.h"
+#include "dialogs/SearchResultsView.h"
+#include "editor/ScriptEditor.h"
+#include "main/DocumentTabs.h"
+#include "main/SearchCommands.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+using namespace quillon::search_option;
+using RA = Prompts::ReplaceAnswer;
+
+namespace {
+
+class Search : public ::testing::Test, protected WindowFixture
+{
+protected:
+    SearchCommands *commands = nullptr;
+
+    void SetUp() override
+    {
+        make();
+        window->show();
+        commands = new SearchCommands(*window, prompts);
+        // Dialogs show without a nested loop; each test presses their buttons.
+        commands->showModal = [](QDialog &dialog) { dialog.show(); };
+    }
+
+    ScriptEditor &editor() { return *window->editor(); }
+    DocumentTabs &docs() { return *window->documents(); }
+    SearchResultsView &results() { return *window->searchResults(); }
+    template<class T>
+    T &in(QWidget &dialog, const char *name)
+    {
+        return part<T>(dialog, name);
+    }
+    FindDialog &find() { return commands->findDialog(); }
+    ReplaceDialog &replace() { return commands->replaceDialog(); }
+
+    // Untitled1 and Untitled2 behind the shown Untitled3, whose edit is not stored yet.
+    void openThree()
+    {
+        editor().setAllText(QStringLiteral("mov eax\r\n  mov ebx"));
+        docs().newFile();
+        editor().setAllText(QStringLiteral("nothing\r\nx mov"));
+        docs().newFile();
+        editor().setAllText(QStringLiteral("last"));
+        editor().replaceText({5, 1}, {5, 1}, QStringLiteral(" mov"));
+    }
+    void findInFiles(const QString &text, bool grouped = true)
+    {
+        commands->findInFiles();
+        in<QComboBox>(find(), "comboFindInFiles").setEditText(text);
+        in<QCheckBox>(find(), "cbGroupResults").setChecked(grouped);
+        in<QPushButton>(find(), "btnOK").click();
+    }
+    QStringList rowTexts()
+    {
+        QStringList rows;
+        const FindResultsModel &model = results().results();
+        for (int g = 0; g < model.rowCount(); ++g) {
+            const QModelIndex group = model.index(g, 0);
+            rows << QStringLiteral("[") + model.record(group)->fileName
+                    + model.record(group)->prefix + QStringLiteral("]");
+            for (int r = 0; r < model.rowCount(group); ++r) {
+                const FindResult *row = model.record(model.index(r, 0, group));
+                rows << row->prefix + row->lineText;
+            }
+        }
+        return rows;
+    }
+};
+
+TEST_F(Search, SeedsTheDialogsFromTheSelectionOrTheWordAtTheCaret)
+{
+    editor().setAllText(QStringLiteral("  LOOP x\r\nnext line"));
+    const struct
+    {
+        QPoint anchor, caret;
+        QString text;
+        int scope;
+    } cases[] = {
+        {{4, 1}, {4, 1}, QStringLiteral("LOOP"), 0},
+        {{7, 1}, {7, 1}, QStringLiteral("LOOP"), 0}, // just after the word
+        {{1, 1}, {1, 1}, QString(), 0}, // on blanks
+        {{3, 1}, {5, 2}, QStringLiteral("LOOP x\r\nnext"), 1},
+    };
+    for (const auto &c : cases) {
+        editor().setSelection(c.anchor, c.caret);
+        commands->find();
+        EXPECT_EQ(in<QComboBox>(find(), "comboFind").currentText(), c.text);
+        EXPECT_EQ(in<QRadioButton>(find(), "rgScope11").isChecked(), c.scope == 1);
+        EXPECT_EQ(in<QTabWidget>(find(), "PageControl1").currentIndex(), 0);
+        find().reject();
+        commands->replace();
+        EXPECT_EQ(in<QComboBox>(replace(), "comboFind").currentText(), c.text);
+        EXPECT_EQ(in<QRadioButton>(replace(), "rgScope1").isChecked(), c.scope == 1);
+        replace().reject();
+    }
+    commands->findInFiles();
+    EXPECT_EQ(in<QTabWidget>(find(), "PageControl1").currentIndex(), 1);
+    EXPECT_EQ(in<QComboBox>(find(), "comboFindInFiles").currentText(),
+              QStringLiteral("LOOP x\r\nnext"));
+    find().reject();
+}
+
+TEST_F(Search, FindInAllDocumentsReadsThemWithoutSwitchingTabs)
+{
+    openThree();
+    int switches = 0;
+    QObject::connect(&docs(), &DocumentTabs::currentDocumentChanged, [&] { ++switches; });
+    findInFiles(QStringLiteral("mov"));
+    EXPECT_FALSE(find().isVisible());
+    EXPECT_EQ(switches, 0);
+    EXPECT_EQ(docs().currentIndex(), 2);
+    EXPECT_EQ(editor().allText(), QStringLiteral("last mov"));
+    EXPECT_EQ(rowTexts(),
+              (QStringList {"[]", "(1): mov eax", "(2): mov ebx", "[]", "(2): x mov", "[]",
+                            "(1): last mov"}));
+    auto &pane = part<QTabWidget>(*window, "pcInfo");
+    EXPECT_TRUE(pane.isVisible());
+    EXPECT_EQ(pane.currentWidget(), &results());
+    EXPECT_TRUE(window->action(QStringLiteral("ViewShowInfo1"))->isChecked());
+    EXPECT_EQ(results().currentIndex(), results().results().index(0, 0));
+
+    findInFiles(QStringLiteral("mov"), false);
+    EXPECT_EQ(rowTexts(),
+              (QStringList {"[Untitled1(1): ]", "[Untitled1(2): ]", "[Untitled2(2): ]",
+                            "[Untitled3(1): ]"}));
+    findInFiles(QStringLiteral("zzz"));
+    EXPECT_EQ(results().results().rowCount(), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(Search, DoubleClickGoesToTheHitInItsDocument)
+{
+    openThree();
+    findInFiles(QStringLiteral("MOV"));
+    const QModelIndex group = results().results().index(0, 0);
+    const QModelIndex hit = results().results().index(1, 0, group); // Untitled1, line 2
+    results().scrollTo(hit);
+    const QRect rect = results().visualRect(hit);
+    ASSERT_TRUE(rect.isValid());
+    QTest::mouseClick(results().viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(results().viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(docs().currentIndex(), 0);
+    EXPECT_EQ(editor().caretY(), 2);
+    EXPECT_EQ(editor().selText(), QStringLiteral("mov"));
+    EXPECT_EQ(editor().caretX(), 6);
+    // The edit of the document left is kept in its tab.
+    docs().selectDocument(2);
+    EXPECT_EQ(editor().allText(), QStringLiteral("last mov"));
+
+    // A double click on a group row does nothing.
+    docs().selectDocument(1);
+    emit results().doubleClicked(group);
+    EXPECT_EQ(docs().currentIndex(), 1);
+}
+
+TEST_F(Search, RowsOfAClosedDocumentLeadNowhere)
+{
+    openThree();
+    findInFiles(QStringLiteral("mov"));
+    const FindResult row = results().results().results()[1].children[0]; // Untitled2
+    docs().selectDocument(1);
+    docs().closeCurrent();
+    docs().newFile(); // a new document in the freed place
+    editor().setAllText(QStringLiteral("a\r\nb\r\nmov mov"));
+    const int current = docs().currentIndex();
+    commands->goToResult(row);
+    EXPECT_EQ(docs().currentIndex(), current);
+    EXPECT_EQ(editor().caretXY(), QPoint(1, 1));
+    EXPECT_FALSE(editor().hasSelectedText());
+    EXPECT_EQ(results().results().rowCount(), 3) << "the rows stay";
+}
+
+TEST_F(Search, ReplaceAllCountsAndIsOneUndoStep)
+{
+    editor().setAllText(QStringLiteral("a a a\r\na"));
+    EXPECT_EQ(commands->searchReplace(QStringLiteral("a"), QStringLiteral("bb"),
+                                      Replace | ReplaceAll | EntireScope),
+              4);
+    EXPECT_EQ(editor().allText(), QStringLiteral("bb bb bb\r\nbb"));
+    editor().undo();
+    EXPECT_EQ(editor().allText(), QStringLiteral("a a a\r\na"));
+
+    // Through the dialog, without prompting, in a second document.
+    docs().newFile();
+    editor().setAllText(QStringLiteral("x-y-z"));
+    commands->replace();
+    in<QComboBox>(replace(), "comboFind").setEditText(QStringLiteral("-"));
+    in<QComboBox>(replace(), "comboReplace").setEditText(QString());
+    in<QCheckBox>(replace(), "cbPrompt").setChecked(false);
+    in<QPushButton>(replace(), "btnReplaceAll").click();
+    EXPECT_EQ(editor().allText(), QStringLiteral("xyz"));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    editor().undo();
+    EXPECT_EQ(editor().allText(), QStringLiteral("x-y-z"));
+}
+
+TEST_F(Search, ThePromptAsksBeforeEachReplacement)
+{
+    editor().setAllText(QStringLiteral("a a a a"));
+    prompts.replies = {RA::Yes, RA::No, RA::All};
+    EXPECT_EQ(commands->searchReplace(QStringLiteral("a"), QStringLiteral("b"),
+                                      Replace | ReplaceAll | Prompt),
+              3);
+    EXPECT_EQ(editor().allText(), QStringLiteral("b a b b"));
+    EXPECT_EQ(prompts.asked, QStringList(3, QStringLiteral("Replace this occurrence of 'a'?")));
+
+    editor().setAllText(QStringLiteral("a a"));
+    prompts.asked.clear();
+    prompts.replies = {RA::Cancel};
+    EXPECT_EQ(commands->searchReplace(QStringLiteral("a"), QStringLiteral("b"),
+                                      Replace | ReplaceAll | Prompt),
+              1);
+    EXPECT_EQ(editor().allText(), QStringLiteral("a a"));
+    EXPECT_EQ(editor().selText(), QStringLiteral("a"));
+}
+
+TEST_F(Search, FindNextRepeatsTheLastFind)
+{
+    editor().setAllText(QStringLiteral("mov\r\nx mov\r\nmov"));
+    commands->find();
+    in<QComboBox>(find(), "comboFind").setEditText(QStringLiteral("mov"));
+    in<QPushButton>(find(), "btnOK").click();
+    EXPECT_EQ(editor().caretXY(), QPoint(4, 1));
+    commands->findNext();
+    EXPECT_EQ(editor().caretXY(), QPoint(6, 2));
+    commands->findNext();
+    commands->findNext();
+    EXPECT_EQ(prompts.asked, QStringList {"info: Search string 'mov' not found."});
+}
+
+TEST_F(Search, FindNextAfterARegexReplaceRepeatsIt)
+{
+    editor().setAllText(QStringLiteral("a1 a2 a3"));
+    commands->replace();
+    in<QComboBox>(replace(), "comboFind").setEditText(QStringLiteral("a(\\d)"));
+    in<QComboBox>(replace(), "comboReplace").setEditText(QStringLiteral("<\\1>"));
+    in<QCheckBox>(replace(), "cbRegEx").setChecked(true);
+    in<QCheckBox>(replace(), "cbPrompt").setChecked(false);
+    in<QPushButton>(replace(), "btnOK").click();
+    EXPECT_EQ(editor().allText(), QStringLiteral("<1> a2 a3"));
+    commands->findNext();
+    EXPECT_EQ(editor().allText(), QStringLiteral("<1> <2> a3"));
+    // The replacement box's current text is used, even from a cancelled showing.
+    commands->replace();
+    in<QComboBox>(replace(), "comboReplace").setEditText(QStringLiteral("[\\1]"));
+    in<QPushButton>(replace(), "btnCancel").click();
+    EXPECT_EQ(replace().replaceText(), QStringLiteral("[\\1]"));
+    // Showing the replace dialog dropped the replace flag: F3 now finds.
+    commands->findNext();
+    EXPECT_EQ(editor().allText(), QStringLiteral("<1> <2> a3"));
+    EXPECT_EQ(prompts.asked, QStringList {"info: Search string '' not found."});
+}
+
+TEST_F(Search, FindNextInReplaceModeTellsWhatWasNotFound)
+{
+    editor().setAllText(QStringLiteral("abc"));
+    commands->replace();
+    in<QComboBox>(replace(), "comboFind").setEditText(QStringLiteral("xyz"));
+    in<QPushButton>(replace(), "btnOK").click();
+    EXPECT_EQ(prompts.asked, QStringList {"info: Search string 'xyz' not found."});
+    commands->findNext();
+    EXPECT_EQ(prompts.asked,
+              QStringList(2, QStringLiteral("info: Search string 'xyz' not found.")));
+    EXPECT_EQ(editor().allText(), QStringLiteral("abc"));
+}
+
+TEST_F(Search, AnInvalidExpressionLeavesTheResultsAlone)
+{
+    openThree();
+    findInFiles(QStringLiteral("mov"));
+    const int rows = results().results().rowCount();
+    commands->findInFiles();
+    in<QCheckBox>(find(), "cbRegEx2").setChecked(true);
+    in<QComboBox>(find(), "comboFindInFiles").setEditText(QStringLiteral("(mov"));
+    in<QPushButton>(find(), "btnOK").click();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("error: Invalid regular expression")));
+    EXPECT_TRUE(find().isVisible());
+    EXPECT_EQ(results().results().rowCount(), rows);
+    in<QComboBox>(find(), "comboFindInFiles").setEditText(QStringLiteral("m.v\\s+e"));
+    in<QPushButton>(find(), "btnOK").click();
+    EXPECT_EQ(rowTexts(), (QStringList {"[]", "(1): mov eax", "(2): mov ebx"}));
+    EXPECT_EQ(results().results().results()[0].children[0].hitLength, 5);
+}
+
+} // namespace
