@@ -2,24 +2,17 @@
 
 #include "base/AsciiText.h"
 #include "commands/BuiltInCommands.h"
+#include "commands/TreeFiles.h"
 #include "commands/TreeStream.h"
 #include "language/UserCommands.h"
 
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
-#include <utility>
 #include <vector>
 
 namespace quillon {
 
 namespace {
-
-std::filesystem::path fsPath(const QString &path)
-{
-    return std::filesystem::path(path.toStdU16String());
-}
 
 // Both the working tree and the pane read the record of a command node and give it a check box.
 void setCheckBoxRecordHandlers(CommandTree &tree, bool captionFollowsName)
@@ -44,6 +37,7 @@ QString CommandDatabase::normalizeName(QStringView text)
 CommandDatabase::CommandDatabase(UserCommands &userCommands)
     : m_userCommands(userCommands)
     , m_tree(std::make_unique<CommandTree>())
+    , m_damaged(fileName(), backupFileName())
 {
     setUpTree(*m_tree);
 }
@@ -78,7 +72,7 @@ QString CommandDatabase::open()
             loadFromStream(*m_tree, builtInCommandsStream());
     } catch (const TreeStreamError &e) {
         error = e.message();
-        m_fileDamaged = fromFile;
+        m_damaged.setDamaged(fromFile);
     }
     afterLoad();
     return error;
@@ -86,32 +80,16 @@ QString CommandDatabase::open()
 
 QString CommandDatabase::store()
 {
-    if (m_fileDamaged) {
-        const QString damaged = fileName();
-        if (QFileInfo::exists(damaged)) {
-            // rename() replaces an older backup in one step.
-            std::error_code ec;
-            std::filesystem::rename(fsPath(damaged), fsPath(backupFileName()), ec);
-            if (ec)
-                throw Error(
-                    QStringLiteral("Cannot rename file \"%1\" to \"%2\". %3")
-                        .arg(damaged, backupFileName(), QString::fromStdString(ec.message())));
-            m_pendingNotice = QStringLiteral("The file \"%1\" could not be read when the "
-                                             "program started; it was kept as \"%2\".")
-                                  .arg(damaged, backupFileName());
-        }
-        m_fileDamaged = false;
-    }
+    m_damaged.setAsideBeforeWrite();
     saveToFile(*m_tree, fileName());
-    return std::exchange(m_pendingNotice, QString());
+    return m_damaged.takeNotice();
 }
 
 void CommandDatabase::loadFile(const QString &path)
 {
     auto scratch = std::make_unique<CommandTree>();
     setUpTree(*scratch);
-    loadFromFile(*scratch, path);
-    m_tree->adoptNodes(*scratch);
+    loadFileReplacing(*m_tree, *scratch, path);
     afterLoad();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandRecord.h"
+#include "commands/TreeFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,7 @@ public:
     // are kept, and the damaged file is set aside by the next store().
     QString open();
     // Whether the file read at start-up was damaged and will be set aside by store().
-    bool setsAsideDamagedFile() const { return m_fileDamaged; }
+    bool setsAsideDamagedFile() const { return m_damaged.isDamaged(); }
 
     // Writes the whole tree to "Commands.dat", replacing it only once every byte is written.
     // When the file read at start-up was damaged, it is first renamed to "Commands.dat.bak"
@@ -88,8 +89,7 @@ private:
 
     UserCommands &m_userCommands;
     std::unique_ptr<CommandTree> m_tree;
-    bool m_fileDamaged = false;
-    QString m_pendingNotice;
+    DamagedFileKeeper m_damaged;
 };
 
 } // namespace quillon

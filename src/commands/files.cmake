@@ -2,6 +2,7 @@
 quillon_core_component(trees DEPENDS base SOURCES
     commands/NodeTree.cpp
     commands/TreeStream.cpp
+    commands/TreeFiles.cpp
 )
 # The command reference's records and the built-in database, generated at build time from the
 # readable descriptions in resources/commands.txt and embedded as a resource.

@@ -18,6 +18,8 @@
 #include "main/EditingCommands.h"
 #include "main/MainActions.h"
 #include "main/WindowHooks.h"
+#include "tools/SnippetEditor.h"
+#include "tools/SnippetsPane.h"
 #include "widgets/ActionIcons.h"
 #include "widgets/ActionTable.h"
 #include "widgets/Guard.h"
@@ -56,8 +58,8 @@ using namespace mainActions;
 
 // Actions whose work lives elsewhere: the window only names them and runs its command hook.
 constexpr ActionName hookedActions[] = {
-    searchFind,        searchFindInFiles,      searchReplace,     searchFindNext, viewHighlighting,
-    toolsCodeSnippets, toolsFindCmdByShortcut, toolsHandleFinder, toolsOptions,
+    searchFind,       searchFindInFiles,      searchReplace,     searchFindNext,
+    viewHighlighting, toolsFindCmdByShortcut, toolsHandleFinder, toolsOptions,
 };
 
 // Actions that carry no editing code: they feed their shortcut to the focused editor.
@@ -164,6 +166,22 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
                                         this);
     connect(m_commandEditor, &CommandEditor::closed, this, &QWidget::show);
     m_commandsView->focusRow(0);
+    // The snippet editor opens "CodeSnippets.dat" and fills the Snippets pane.
+    m_snippetEditor = new SnippetEditor(
+        {.prompts = *m_prompts,
+         .attributes = *m_attributes,
+         .userCommands = &m_commandReference->userCommands(),
+         .editorIni = m_paths.editorIni(),
+         .mainEditor = [this] { return editor(); },
+         .insertText =
+             [this](const QString &text) {
+                 if (ScriptEditor *e = editor())
+                     insertTextAtCaret(*e, text);
+             },
+         .mirror
+         = [this](SnippetTree &tree, bool startUp) { m_snippetsPane->mirror(tree, startUp); }},
+        this);
+    connect(m_snippetEditor, &SnippetEditor::closed, this, &QWidget::show);
 
     guarded([this] { m_scan->start(*this); });
 }
@@ -172,6 +190,7 @@ MainWindow::~MainWindow()
 {
     // The command editor works on the database and the attributes, which go before the widgets.
     delete m_commandEditor;
+    delete m_snippetEditor;
     // Both lexers hold the attribute set; let them go before it does.
     if (auto *e = editor())
         e->setLexer(nullptr);
@@ -220,6 +239,7 @@ void MainWindow::createActions()
     });
     actions.bind(fileExit, [this] { close(); });
     actions.bind(toolsCommandEditor, [this] { m_commandEditor->showEditor(); });
+    actions.bind(toolsCodeSnippets, [this] { m_snippetEditor->showEditor(); });
     actions.bind(helpAbout, [this] { showAbout(); });
 }
 
@@ -474,8 +494,16 @@ void MainWindow::createPanes()
     m_itemsSplitter->setChildrenCollapsible(false);
     m_itemsSplitter->setHandleWidth(ItemsPaneModel::handleHeight);
     m_itemsSplitter->setOpaqueResize(true);
-    for (const char *name : {"vstSnippets", "vstLabels"})
-        m_trees.insert(QLatin1String(name), makeTree(QLatin1String(name), nullptr));
+    m_snippetsPane = new SnippetsPane;
+    m_snippetsPane->setObjectName(QStringLiteral("vstSnippets"));
+    m_trees.insert(QStringLiteral("vstSnippets"), m_snippetsPane);
+    connect(m_snippetsPane, &SnippetsPane::insertRequested, this, [this](const QString &code) {
+        guarded([&] {
+            if (ScriptEditor *e = editor())
+                insertTextAtCaret(*e, code);
+        });
+    });
+    m_trees.insert(QStringLiteral("vstLabels"), makeTree(QStringLiteral("vstLabels"), nullptr));
     m_commandsView = new CommandsView(*m_commandReference, *m_attributes);
     m_commandsView->setObjectName(QStringLiteral("vstCommands"));
     m_trees.insert(QStringLiteral("vstCommands"), m_commandsView);
@@ -868,6 +896,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // An open command editor closes first, so its edits are written; Cancel there keeps the
     // program running.
     if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->close()) {
+        event->ignore();
+        return;
+    }
+    if (m_snippetEditor && m_snippetEditor->isVisible() && !m_snippetEditor->close()) {
         event->ignore();
         return;
     }

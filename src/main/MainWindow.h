@@ -29,6 +29,8 @@ class QTreeView;
 namespace quillon {
 
 class CommandEditor;
+class SnippetEditor;
+class SnippetsPane;
 class CommandReference;
 class CommandsView;
 class DocumentTabs;
@@ -82,6 +84,8 @@ public:
     CommandReference &commandReference() const { return *m_commandReference; }
     // The command editor, created at start-up (it opens the database); hidden until asked for.
     CommandEditor *commandEditor() const { return m_commandEditor; }
+    SnippetEditor *snippetEditor() const { return m_snippetEditor; }
+    SnippetsPane *snippetsPane() const { return m_snippetsPane; }
 
     ItemsPaneModel &itemsPaneModel() { return m_model; }
     // The Search Results pane, and showing it: its page in front, the info pane shown.
@@ -217,6 +221,8 @@ private:
     QHash<QString, QTreeView *> m_trees;
     CommandsView *m_commandsView = nullptr;
     CommandEditor *m_commandEditor = nullptr;
+    SnippetEditor *m_snippetEditor = nullptr;
+    SnippetsPane *m_snippetsPane = nullptr;
 
     ItemsPaneModel m_model;
     bool m_closed = false;

@@ -480,10 +480,9 @@ TEST_F(MainWindowViews, ShortcutsRestWhileAnotherWindowIsActive)
 // The commands whose work lives elsewhere reach their hook under their own name.
 TEST_F(MainWindowViews, LaterCommandsReachTheirHook)
 {
-    const QStringList names = {
-        "SearchFind1",       "SearchFindInFiles1", "SearchReplace1",          "SearchFindNext1",
-        "ViewHighlighting1", "ToolsCodeSnippets1", "ToolsFindCmdByShortcut1", "ToolsHandleFinder1",
-        "ToolsOptions1"};
+    const QStringList names
+        = {"SearchFind1",       "SearchFindInFiles1",      "SearchReplace1",     "SearchFindNext1",
+           "ViewHighlighting1", "ToolsFindCmdByShortcut1", "ToolsHandleFinder1", "ToolsOptions1"};
     QStringList expected;
     for (const QString &name : names) {
         window().action(name)->trigger();

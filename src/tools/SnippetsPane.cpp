@@ -1,0 +1,133 @@
+#include "tools/SnippetsPane.h"
+
+#include "commands/TreeModel.h"
+#include "commands/TreeStream.h"
+#include "widgets/ActionIcons.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace quillon {
+
+namespace {
+
+// The pane's rows: names, and the open or closed folder for groups.
+class SnippetsPaneModel : public TreeModel
+{
+public:
+    SnippetsPaneModel(SnippetTree &tree, QObject *parent)
+        : TreeModel(
+            tree, [](const TreeNode &node) { return SnippetTree::node(node).data.name; }, parent)
+    { }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const TreeNode *node = nodeAt(index);
+        if (node && role == Qt::DecorationRole) {
+            if (!isGroup(node))
+                return {};
+            return actionIcon(node->hasState(NodeState::Expanded) ? QStringLiteral("FileOpen1")
+                                                                  : QStringLiteral("FileClose1"));
+        }
+        return TreeModel::data(index, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return TreeModel::flags(index) | (nodeAt(index) ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+    }
+};
+
+} // namespace
+
+QString SnippetsPane::snippetCodeOf(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(snippetMimeType()))
+        return {};
+    return QString::fromUtf8(data->data(snippetMimeType()));
+}
+
+SnippetsPane::SnippetsPane(QWidget *parent)
+    : QTreeView(parent)
+{
+    setUpSnippetTree(m_tree);
+    m_model = new SnippetsPaneModel(m_tree, this);
+    setModel(m_model);
+    setHeaderHidden(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (TreeNode *node = m_model->nodeAt(index)) {
+            node->setState(NodeState::Expanded, true);
+            m_model->nodeChanged(node);
+        }
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (TreeNode *node = m_model->nodeAt(index)) {
+            node->setState(NodeState::Expanded, false);
+            m_model->nodeChanged(node);
+            // The collapsed group takes the focus and the selection.
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        }
+    });
+}
+
+SnippetsPane::~SnippetsPane() = default;
+
+void SnippetsPane::applyExpanded()
+{
+    for (TreeNode *node = m_tree.nextNode(nullptr); node; node = m_tree.nextNode(node)) {
+        if (isGroup(node))
+            setExpanded(m_model->indexOf(node), node->hasState(NodeState::Expanded));
+    }
+}
+
+void SnippetsPane::mirror(SnippetTree &source, bool startUp)
+{
+    m_model->reload([&] { copyTree(source, m_tree); });
+    if (startUp) {
+        for (int row = 0; row < m_tree.topLevelCount(); ++row)
+            m_tree.topLevelNode(row)->setState(NodeState::Expanded, false);
+    }
+    applyExpanded();
+    if (startUp && m_tree.topLevelCount() > 0)
+        selectionModel()->setCurrentIndex(m_model->indexOf(m_tree.topLevelNode(0)),
+                                          QItemSelectionModel::ClearAndSelect);
+}
+
+void SnippetsPane::insertFocused()
+{
+    const TreeNode *node = m_model->nodeAt(currentIndex());
+    // A group, or a snippet without code, inserts nothing: an empty text would still replace
+    // the script's selection.
+    if (!node || isGroup(node))
+        return;
+    const QString &code = SnippetTree::node(node)->data.code;
+    if (!code.isEmpty())
+        emit insertRequested(code);
+}
+
+void SnippetsPane::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        insertFocused();
+}
+
+void SnippetsPane::startDrag(Qt::DropActions)
+{
+    const TreeNode *node = m_model->nodeAt(currentIndex());
+    if (!node || isGroup(node) || SnippetTree::node(node)->data.code.isEmpty())
+        return;
+    auto *data = new QMimeData;
+    data->setData(snippetMimeType(), SnippetTree::node(node)->data.code.toUtf8());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+} // namespace quillon

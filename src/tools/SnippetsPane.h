@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tools/SnippetTree.h"
+
+#include <QTreeView>
+
+class QMimeData;
+
+namespace quillon {
+
+class TreeModel;
+
+// The main window's Snippets pane: a read-only copy of the snippet editor's tree. A double click
+// on a snippet hands its code to the main window; a row dragged onto the script editor carries
+// its code in the pane's own payload (snippetMimeType), which nothing else offers.
+class SnippetsPane : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    static QString snippetMimeType() { return QStringLiteral("application/x-quillon-snippet"); }
+    // The code a payload of the pane carries; "" for any other payload.
+    static QString snippetCodeOf(const QMimeData *data);
+
+    explicit SnippetsPane(QWidget *parent = nullptr);
+    ~SnippetsPane() override;
+
+    SnippetTree &tree() { return m_tree; }
+    // Replaces the rows by a copy of source, groups expanded as there. At start-up every
+    // top-level group is then collapsed and the first row focused; later no row is focused.
+    void mirror(SnippetTree &source, bool startUp);
+    // Inserts the focused row's code (nothing for a group or an empty snippet).
+    void insertFocused();
+
+Q_SIGNALS:
+    // A snippet's code to go into the script at the caret; never empty.
+    void insertRequested(const QString &code);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    void applyExpanded();
+
+    SnippetTree m_tree;
+    TreeModel *m_model = nullptr;
+};
+
+} // namespace quillon
