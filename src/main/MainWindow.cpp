@@ -898,7 +898,8 @@ void MainWindow::setStatusPanel(int index, const QString &text, int extra)
 {
     QLabel *panel = m_statusPanels[index];
     panel->setText(text);
-    panel->setFixedWidth(text.isEmpty() ? 0 : panel->fontMetrics().horizontalAdvance(text) + extra);
+    // Cleared with no extra the panel is 0 wide; an empty syntax still takes its extra.
+    panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(text) + extra);
 }
 
 void MainWindow::updateCommandInfo()
@@ -925,7 +926,10 @@ void MainWindow::updateCommandInfo()
     const CommandRecord &command = pane.topLevelNode(found.row)->data;
     if (act(viewAutoSelect).isChecked())
         m_commandsView->focusRow(found.row);
-    setStatusPanel(1, commandSyntax(command.name, command.description), 2);
+    // Without a description the panel is cleared; a description whose first line holds no more
+    // than the name shows an empty syntax in a panel 2 pixels wide.
+    setStatusPanel(1, commandSyntax(command.name, command.description),
+                   command.description.isEmpty() ? 0 : 2);
 }
 
 void MainWindow::insertFocusedCommand()
