@@ -857,9 +857,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // An open command editor closes first, so its edits are written; Cancel there keeps the
-    // program running.
-    if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->close()) {
+    // An open command editor closes first, so its edits are written; Cancel there, or staying
+    // when they cannot be written, keeps the program running.
+    if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->closeForProgramEnd()) {
         event->ignore();
         return;
     }
