@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,11 +28,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace quillon {
 
@@ -43,6 +51,30 @@ constexpr quint16 VkOem2 = 0xBF; // the "/" key of the main keyboard
 constexpr quint8 ShiftCtrl = 4;
 
 const QString dataFilter = QStringLiteral("Command List Data File (*.dat);;All Files (*)");
+
+// The largest command list the editor loads: far beyond the shipped list of commands with their
+// descriptions, and the whole tree is held in memory.
+constexpr qint64 MaxCommandFileSize = 64 * 1024 * 1024;
+
+// Why a chosen file is not loaded at all, or "" when it may be: it is looked at before a byte is
+// read, since a FIFO would wait for a writer for ever and a device such as /dev/zero never ends.
+// A file that cannot even be looked at is left to the load, which tells why it cannot be opened.
+QString loadRefusal(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    QString reason;
+    if (S_ISDIR(status.st_mode))
+        reason = qt_error_string(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+        reason = QStringLiteral("It is not a regular file.");
+    else if (status.st_size > MaxCommandFileSize)
+        reason = qt_error_string(EFBIG);
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+}
 
 } // namespace
 
@@ -181,9 +213,76 @@ void CommandEditorTree::keyboardSearch(const QString &search)
 bool CommandEditorTree::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     const bool editing = QTreeView::edit(index, trigger, event);
-    if (editing && state() == EditingState)
+    if (editing && state() == EditingState) {
+        // Seen before the delegate, which commits the edit when the editor loses the focus.
+        if (QWidget *editor = indexWidget(index))
+            editor->installEventFilter(this);
         emit editStarted(index);
+    }
     return editing;
+}
+
+bool CommandEditorTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && state() == EditingState
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason
+        && QApplication::focusWidget() == this) {
+        // A press into the tree takes the focus from the editor before the press is told.
+        m_rowsBeforeCommit.clear();
+        const QRect shown = viewport()->rect();
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const QModelIndex index = model()->index(row, 0);
+            const QRect rect = visualRect(index);
+            if (rect.intersects(shown))
+                m_rowsBeforeCommit.push_back({rect, index});
+        }
+        // Only for the press on its way: one that went elsewhere (the scroll bar) leaves them.
+        QMetaObject::invokeMethod(
+            this, [this] { m_rowsBeforeCommit.clear(); }, Qt::QueuedConnection);
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+void CommandEditorTree::mousePressEvent(QMouseEvent *event)
+{
+    m_pressTaken = false;
+    const std::vector<ShownRow> before = std::exchange(m_rowsBeforeCommit, {});
+    const QPoint pos = event->position().toPoint();
+    const auto was = std::find_if(before.begin(), before.end(),
+                                  [&pos](const ShownRow &row) { return row.rect.contains(pos); });
+    if (was == before.end() || !was->index.isValid()) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    // The clicked command, wherever the sort put it.
+    const QModelIndex clicked = was->index;
+    const QRect now = visualRect(clicked);
+    if (viewport()->rect().contains(now)) {
+        // Still on screen: the press as if it had come at the same place in that row.
+        const QPointF moved(event->position().x(), now.top() + (pos.y() - was->rect.top()));
+        QMouseEvent press(event->type(), moved, viewport()->mapToGlobal(moved), event->button(),
+                          event->buttons(), event->modifiers(), event->pointingDevice());
+        QTreeView::mousePressEvent(&press);
+        event->setAccepted(press.isAccepted());
+        return;
+    }
+    // Scrolled away, as the renamed command is shown: it takes the focus all the same, and the
+    // view stays where the renamed command is.
+    m_pressTaken = true;
+    const bool scrolling = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::ClearAndSelect);
+    setAutoScroll(scrolling);
+    event->accept();
+}
+
+void CommandEditorTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (std::exchange(m_pressTaken, false)) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
 }
 
 void CommandEditorTree::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -601,6 +700,10 @@ void CommandEditor::loadCommandsFromFile()
     const QString path = m_prompts.openFileName(this, dataFilter, QString());
     if (path.isEmpty())
         return;
+    if (const QString refusal = loadRefusal(path); !refusal.isEmpty()) {
+        m_prompts.showError(this, refusal);
+        return;
+    }
     QString failure;
     m_model->reload([&] {
         try {
@@ -627,6 +730,14 @@ void CommandEditor::showEditor()
     show();
     raise();
     activateWindow();
+}
+
+bool CommandEditor::closeForProgramEnd()
+{
+    m_endingProgram = true;
+    const bool closed = close();
+    m_endingProgram = false;
+    return closed;
 }
 
 void CommandEditor::setHeight(const QModelIndex &index, quint16 height)
@@ -689,9 +800,17 @@ void CommandEditor::closeEvent(QCloseEvent *event)
     try {
         notice = m_reference.store();
     } catch (const Error &e) {
-        m_prompts.showError(this, e.message());
-        event->ignore();
-        return;
+        // A file that cannot be written must not keep the window (or the program) open for
+        // good: the user may go on without it.
+        const QString question = m_endingProgram
+            ? QStringLiteral("The commands could not be written.\n\n%1\n\nEnd the program "
+                             "anyway? The changes to the commands will be lost.")
+            : QStringLiteral("The commands could not be written.\n\n%1\n\nClose the window "
+                             "anyway? The changes to the commands will not be saved.");
+        if (!m_prompts.askYesNo(this, question.arg(e.message()), true)) {
+            event->ignore();
+            return;
+        }
     }
     guarded([this] { m_reference.publish(); });
     if (!notice.isEmpty())

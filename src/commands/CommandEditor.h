@@ -5,6 +5,7 @@
 #include "commands/CommandsView.h"
 #include "widgets/ActionTable.h"
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeView>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -50,11 +52,27 @@ Q_SIGNALS:
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A row as it was on screen.
+    struct ShownRow
+    {
+        QRect rect;
+        QPersistentModelIndex index;
+    };
+
     CommandSearch m_search;
+    // The rows on screen when a mouse press into the tree ended a rename. The press itself comes
+    // only after the new name was committed, sorted and scrolled to: it is meant for the row that
+    // was under the pointer before. Kept for that one press.
+    std::vector<ShownRow> m_rowsBeforeCommit;
+    // The press was taken here: its release is not the view's click.
+    bool m_pressTaken = false;
 };
 
 // What the command editor works with, from the window that makes it.
@@ -115,6 +133,9 @@ public:
     void saveCommandsToFile();
     // Shows the window in front, over the middle of the window that made it.
     void showEditor();
+    // Closes the window because the program ends; when the commands cannot be written, the
+    // user may end without them. False when the window stays open (the program goes on).
+    bool closeForProgramEnd();
 
     // The name typed into the in-place editor was confirmed (from the tree's model).
     void confirmRename(CommandTree::Node *node, const QString &text);
@@ -161,6 +182,8 @@ private:
     QMenu *m_descriptionMenu = nullptr;
     std::unique_ptr<ActionTable> m_actions;
     bool m_renaming = false;
+    // Set while the window closes because the program ends.
+    bool m_endingProgram = false;
     bool m_previewing = false;
     // The part of the modified flag that outlives a text set by the program (the editor's own
     // flag starts again at each set).

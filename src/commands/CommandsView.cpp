@@ -167,7 +167,8 @@ void CommandsView::currentChanged(const QModelIndex &current, const QModelIndex 
 void CommandsView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    // Anywhere in the pane, empty space below the rows included: the focused command is meant.
+    if (event->button() == Qt::LeftButton)
         emit commandActivated();
 }
 

@@ -59,8 +59,8 @@ private:
 
 // The Commands pane: the commands the reference last published, in database order, each name in
 // the colours of the class of script word it is (repainted when the user commands change).
-// Typing searches the names; a double click asks for the command to be inserted
-// (commandActivated).
+// Typing searches the names; a double click anywhere in the pane asks for the focused command to
+// be inserted (commandActivated).
 class CommandsView : public QTreeView
 {
     Q_OBJECT

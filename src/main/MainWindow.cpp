@@ -893,9 +893,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // An open command editor closes first, so its edits are written; Cancel there keeps the
-    // program running.
-    if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->close()) {
+    // An open command editor closes first, so its edits are written; Cancel there, or staying
+    // when they cannot be written, keeps the program running.
+    if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->closeForProgramEnd()) {
         event->ignore();
         return;
     }
@@ -938,7 +938,8 @@ void MainWindow::setStatusPanel(int index, const QString &text, int extra)
 {
     QLabel *panel = m_statusPanels[index];
     panel->setText(text);
-    panel->setFixedWidth(text.isEmpty() ? 0 : panel->fontMetrics().horizontalAdvance(text) + extra);
+    // Cleared with no extra the panel is 0 wide; an empty syntax still takes its extra.
+    panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(text) + extra);
 }
 
 void MainWindow::updateCommandInfo()
@@ -965,7 +966,10 @@ void MainWindow::updateCommandInfo()
     const CommandRecord &command = pane.topLevelNode(found.row)->data;
     if (act(viewAutoSelect).isChecked())
         m_commandsView->focusRow(found.row);
-    setStatusPanel(1, commandSyntax(command.name, command.description), 2);
+    // Without a description the panel is cleared; a description whose first line holds no more
+    // than the name shows an empty syntax in a panel 2 pixels wide.
+    setStatusPanel(1, commandSyntax(command.name, command.description),
+                   command.description.isEmpty() ? 0 : 2);
 }
 
 void MainWindow::insertFocusedCommand()

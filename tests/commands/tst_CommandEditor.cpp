@@ -8,16 +8,23 @@
 #include "language/TokenKinds.h"
 
 #include "support/QtPrinters.h"
+#include "support/Wait.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 using namespace quillon;
 
@@ -400,6 +407,65 @@ TEST_F(CommandEditorTest, RenamingChecksTheNameAndKeepsTheOrder)
     EXPECT_TRUE(fixture.prompts.asked.isEmpty());
 }
 
+TEST_F(CommandEditorTest, ARenameEndedByClickingAnotherRowFocusesTheClickedCommand)
+{
+    open();
+    add(QStringLiteral("AAA"));
+    QApplication::setActiveWindow(&editor());
+    ASSERT_TRUE(waitUntil([this] { return editor().isActiveWindow(); }));
+    const auto rowOf = [this](const char *name) {
+        return tree().model()->index(int(names().indexOf(QLatin1String(name))), 0);
+    };
+    const auto onScreen = [this](const QModelIndex &index) {
+        return tree().viewport()->rect().intersects(tree().visualRect(index));
+    };
+    struct Case
+    {
+        const char *newName;
+        const char *clicked; // a row the sort moves, or scrolls out of view
+        bool clickedStaysOnScreen;
+    } cases[] = {
+        {"ANZ", "AND", true}, // the rows between move up by one
+        {"ZZZ", "ADD", false}, // the view goes to the end, where the renamed command is
+    };
+    const char *oldName = "AAA";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.newName);
+        focus(QLatin1String(oldName));
+        tree().scrollToTop();
+        QCoreApplication::processEvents();
+        tree().setFocus();
+        QTest::keyClick(&tree(), Qt::Key_F2);
+        QLineEdit *line = nameEditor();
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(waitUntil([line] { return line->hasFocus(); }));
+        line->setText(QLatin1String(c.newName));
+        const QModelIndex target = rowOf(c.clicked);
+        ASSERT_TRUE(onScreen(target));
+        const QPoint at = tree().visualRect(target).center();
+        const Qt::CheckState checked = target.data(Qt::CheckStateRole).value<Qt::CheckState>();
+
+        // The press takes the focus from the in-place editor, which commits the name; the tree
+        // sorts and scrolls before the press itself arrives.
+        QTest::mousePress(tree().viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree().viewport(), Qt::LeftButton, {}, at);
+        settle(QApplication::doubleClickInterval() + 100);
+
+        EXPECT_NE(node(QLatin1String(c.newName)), nullptr);
+        EXPECT_EQ(focusedName(), QLatin1String(c.clicked));
+        EXPECT_EQ(description().text(), node(QLatin1String(c.clicked))->data.description);
+        EXPECT_TRUE(onScreen(rowOf(c.newName)));
+        EXPECT_EQ(onScreen(rowOf(c.clicked)), c.clickedStaysOnScreen);
+        // The click did nothing else: no edit started, no check box changed.
+        EXPECT_EQ(nameEditor(), nullptr);
+        EXPECT_FALSE(editor().isRenaming());
+        EXPECT_EQ(rowOf(c.clicked).data(Qt::CheckStateRole).value<Qt::CheckState>(), checked);
+        EXPECT_EQ(node(QLatin1String(c.newName))->nodeHeight(), 13);
+        EXPECT_EQ(userNames(), QStringList {QLatin1String(c.newName)});
+        oldName = c.newName;
+    }
+}
+
 TEST_F(CommandEditorTest, FileLoadAndSave)
 {
     open();
@@ -439,6 +505,45 @@ TEST_F(CommandEditorTest, FileLoadAndSave)
     EXPECT_EQ(tree().model()->rowCount(), 148);
 }
 
+TEST_F(CommandEditorTest, LoadingRefusesWhatIsNoRegularFileOrTooLargeBeforeReadingIt)
+{
+    open();
+    add(QStringLiteral("MINE"));
+    const QString fifo = currentDir() + QStringLiteral("/pipe.dat");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = currentDir() + QStringLiteral("/folder.dat");
+    ASSERT_TRUE(QDir(currentDir()).mkdir(QStringLiteral("folder.dat")));
+    // Sparse: as large as refused without taking the space.
+    const QString large = currentDir() + QStringLiteral("/large.dat");
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) * 1024 * 1024 + 1));
+    file.close();
+    struct Case
+    {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {fifo, QStringLiteral("It is not a regular file.")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("It is not a regular file.")},
+        {folder, qt_error_string(EISDIR)},
+        {large, qt_error_string(EFBIG)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        fixture.prompts.asked.clear();
+        fixture.prompts.replies = {c.path};
+        editor().loadCommandsFromFile();
+        EXPECT_EQ(fixture.prompts.asked,
+                  (QStringList {
+                      "open dialog",
+                      QStringLiteral("error: Cannot open file \"%1\". %2").arg(c.path, c.reason)}));
+        // Nothing changed: the commands and the focus are those from before.
+        EXPECT_EQ(userNames(), QStringList {"MINE"});
+        EXPECT_EQ(focusedName(), QStringLiteral("MINE"));
+    }
+}
+
 TEST_F(CommandEditorTest, ClosingAsksAboutTheDescriptionWritesTheDatabaseAndPublishes)
 {
     open();
@@ -452,16 +557,34 @@ TEST_F(CommandEditorTest, ClosingAsksAboutTheDescriptionWritesTheDatabaseAndPubl
     EXPECT_TRUE(editor().isVisible());
     EXPECT_FALSE(QFile::exists(CommandDatabase::fileName()));
 
-    // A database that cannot be written keeps the window open.
+    // A database that cannot be written (a folder in its place) is told with the reason, and
+    // the user chooses: staying keeps the window open.
     ASSERT_TRUE(QDir(currentDir()).mkdir(CommandDatabase::fileName()));
     fixture.prompts.asked.clear();
-    fixture.prompts.replies = {Answer::Yes};
+    fixture.prompts.replies = {Answer::Yes, false};
     EXPECT_FALSE(editor().close());
     ASSERT_EQ(fixture.prompts.asked.size(), 2);
-    EXPECT_TRUE(fixture.prompts.asked[1].startsWith(
-        QStringLiteral("error: Cannot create file \"Commands.dat\".")));
+    const QString question = fixture.prompts.asked[1];
+    EXPECT_TRUE(question.startsWith(QStringLiteral("The commands could not be written.\n\n"
+                                                   "Cannot create file \"Commands.dat\". ")))
+        << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\n\nClose the window anyway? The changes to "
+                                                 "the commands will not be saved.")))
+        << question.toStdString();
     EXPECT_TRUE(editor().isVisible());
     EXPECT_FALSE(paneNames().contains(QStringLiteral("MINE")));
+    // Asked again at every try, never held: closing anyway publishes what was edited, writes
+    // nothing, and the next close tries again.
+    fixture.prompts.asked.clear();
+    fixture.prompts.replies = {true};
+    EXPECT_TRUE(editor().close());
+    EXPECT_EQ(fixture.prompts.asked, QStringList {question});
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(fixture.window->isVisible());
+    EXPECT_TRUE(paneNames().contains(QStringLiteral("MINE")));
+    EXPECT_TRUE(QFileInfo(CommandDatabase::fileName()).isDir());
+    editor().showEditor();
+    QCoreApplication::processEvents();
 
     ASSERT_TRUE(QDir(currentDir()).rmdir(CommandDatabase::fileName()));
     fixture.prompts.asked.clear();
@@ -508,6 +631,49 @@ TEST_F(CommandEditorTest, EndingTheProgramClosesTheEditorFirst)
     make();
     EXPECT_TRUE(paneNames().contains(QStringLiteral("MINE")));
     EXPECT_EQ(node(QStringLiteral("MINE"))->data.description, QStringLiteral("Kept."));
+}
+
+TEST_F(CommandEditorTest, TheProgramEndsWithoutTheCommandsWhenTheyCannotBeWritten)
+{
+    open();
+    add(QStringLiteral("LOST"));
+    // Where the file goes is a folder holding something, so that no user (root neither) can
+    // write it or take it away.
+    const QString place = CommandDatabase::fileName();
+    ASSERT_TRUE(QDir(currentDir()).mkpath(place + QStringLiteral("/inside")));
+    const QString question
+        = QStringLiteral("End the program anyway? The changes to the commands will be lost.");
+
+    // Staying keeps both windows open; every try asks again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        fixture.prompts.asked.clear();
+        fixture.prompts.replies = {false};
+        EXPECT_FALSE(fixture.window->close());
+        ASSERT_EQ(fixture.prompts.asked.size(), 1);
+        EXPECT_TRUE(fixture.prompts.asked[0].startsWith(
+            QStringLiteral("The commands could not be written.\n\nCannot create file "
+                           "\"Commands.dat\". ")))
+            << fixture.prompts.asked[0].toStdString();
+        EXPECT_TRUE(fixture.prompts.asked[0].endsWith(question))
+            << fixture.prompts.asked[0].toStdString();
+        EXPECT_TRUE(editor().isVisible());
+        EXPECT_TRUE(fixture.window->isVisible());
+    }
+
+    // Ending anyway ends the program; the file's place is left as it was.
+    fixture.prompts.asked.clear();
+    fixture.prompts.replies = {true};
+    EXPECT_TRUE(fixture.window->close());
+    EXPECT_EQ(fixture.prompts.asked.size(), 1);
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_FALSE(fixture.window->isVisible());
+    EXPECT_TRUE(QFileInfo(place).isDir());
+    fixture.window.reset();
+
+    ASSERT_TRUE(QDir(place).removeRecursively());
+    make();
+    EXPECT_FALSE(paneNames().contains(QStringLiteral("LOST")));
 }
 
 TEST_F(CommandEditorTest, ADamagedDatabaseIsKeptAsideBeforeItIsWrittenOver)

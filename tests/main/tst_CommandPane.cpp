@@ -216,6 +216,34 @@ TEST_F(CommandPane, StatusBarNamesTheCommandsOfTheCaretLinesFirstWord)
     EXPECT_EQ(statusPanel(0).text(), QStringLiteral("BPD"));
 }
 
+TEST_F(CommandPane, TheSyntaxPanelIsClearedWithoutADescriptionAndKeepsTwoPixelsForAnEmptySyntax)
+{
+    writeDatabase([](CommandDatabase &db) {
+        db.addCommand(QStringLiteral("BARE"));
+        db.addCommand(QStringLiteral("NAMEONLY"))->data.description
+            = QStringLiteral("NAMEONLY\r\nTakes no arguments.");
+    });
+    make();
+    struct Case
+    {
+        const char *line;
+        int width1;
+    } cases[] = {
+        {"bare", 0}, // no description: the panel is cleared
+        {"nameonly", 2}, // a first line with the name alone: an empty syntax, 2 wide
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        // Something shown before, so that a panel left alone would be seen.
+        goToLine(QStringLiteral("bp"));
+        ASSERT_GT(statusPanel(1).width(), 2);
+        goToLine(QLatin1String(c.line));
+        EXPECT_EQ(statusPanel(0).text(), QString::fromLatin1(c.line).toUpper());
+        EXPECT_EQ(statusPanel(1).text(), QString());
+        EXPECT_EQ(statusPanel(1).width(), c.width1);
+    }
+}
+
 TEST_F(CommandPane, TypingInThePaneSearchesTheNamesOverTheShorterLength)
 {
     make();
@@ -401,6 +429,33 @@ TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
     EXPECT_EQ(editor().allText(), QStringLiteral("!ZFmov esp, 1"));
     EXPECT_EQ(flags.count(), 7);
     EXPECT_EQ(registers.count(), 9);
+}
+
+TEST_F(CommandPane, ADoubleClickOnEmptySpaceInsertsTheFocusedCommand)
+{
+    // Few rows, so that the pane has room below them.
+    writeDatabase([](CommandDatabase &db) {
+        for (int row = 0; row < db.tree().topLevelCount(); ++row) {
+            CommandTree::Node *node = db.tree().topLevelNode(row);
+            const QString &name = node->data.name;
+            CommandDatabase::setShown(node, name == u"MOV" || name == u"XOR");
+        }
+    });
+    make();
+    ASSERT_EQ(paneNames(), (QStringList {"MOV", "XOR"}));
+    view().focusRow(rowOf(QStringLiteral("XOR")));
+    const QRect last = view().visualRect(view().treeModel().index(1, 0));
+    const QPoint below(last.center().x(), last.bottom() + 20);
+    ASSERT_LT(below.y(), view().viewport()->height());
+    ASSERT_FALSE(view().indexAt(below).isValid());
+
+    editor().setAllText(QString());
+    QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(editor().allText(), QStringLiteral("XOR"));
+    EXPECT_EQ(focusedName(), QStringLiteral("XOR"));
+    // Other buttons insert nothing.
+    QTest::mouseDClick(view().viewport(), Qt::RightButton, {}, below);
+    EXPECT_EQ(editor().allText(), QStringLiteral("XOR"));
 }
 
 } // namespace
