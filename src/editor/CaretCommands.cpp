@@ -82,6 +82,15 @@ bool runCaretCommand(ScriptEditor &editor, quint16 command, KeyDispatcher::Selec
         return std::max(1L, lines);
     };
 
+    // Scintilla remembers the column a vertical move started from and goes back to it on longer
+    // lines. Without EditorOption::KeepCaretX a move keeps the column it lands on instead.
+    const bool vertical = move == EditorCommand::Up || move == EditorCommand::Down
+        || move == EditorCommand::PageUp || move == EditorCommand::PageDown
+        || move == EditorCommand::PageTop || move == EditorCommand::PageBottom;
+    const bool forgetColumn = vertical && !doc.option(EditorOption::KeepCaretX);
+    if (forgetColumn)
+        doc.send(Sci::SCI_CHOOSECARETX);
+
     switch (move) {
     case EditorCommand::Left:
     case EditorCommand::Right:
@@ -168,6 +177,8 @@ bool runCaretCommand(ScriptEditor &editor, quint16 command, KeyDispatcher::Selec
     default:
         return false;
     }
+    if (forgetColumn)
+        doc.send(Sci::SCI_CHOOSECARETX);
     if (extend && mode == KeyDispatcher::SelectionMode::Line)
         doc.selectWholeLines();
     return true;

@@ -37,19 +37,21 @@ namespace {
 //   and maxScrollWidth, EditorOption::NoCaret, the insert and overwrite caret shapes (a vertical
 //   line or a block; in overwrite mode a line caret is drawn as a bar under the character, so
 //   CaretType::HorizontalLine shows only there and CaretType::HalfBlock is drawn as a block),
-//   gutter visibility, line numbers, autosize, gutter font, font switch and colour, bookmark
-//   glyphs, hideSelection, wantTabs, EditorOption::DropFiles, EditorOption::DragDropEditing (drops
-//   of the editor's own text), EditorOption::RightMouseMovesCursor.
+//   gutter visibility, line numbers, autosize, zero start and leading zeros (as margin text),
+//   gutter font, font switch and colour, bookmark glyphs, hideSelection, wantTabs,
+//   EditorOption::DropFiles, EditorOption::DragDropEditing (drops of the editor's own text),
+//   EditorOption::RightMouseMovesCursor, EditorOption::HideShowScrollbars (scroll bars shown as
+//   needed).
+// The commands follow EditorOption::KeepCaretX, EditorOption::SmartTabDelete,
+// EditorOption::TrimTrailingSpaces (at a line break), EditorOption::GroupUndo (typing) and the
+// other caret and editing options.
 // These are kept only, for the key bindings to read or for the settings to round-trip:
 //   bookmarkOptions.enableKeys (read by the key bindings), maxUndo (Scintilla's undo has no
-//   limit), gutter zeroStart and leadingZeros (Scintilla numbers lines from 1 without padding),
-//   EditorOption::AltSetsColumnMode, EditorOption::DisableScrollArrows,
-//   EditorOption::EnhanceHomeKey, EditorOption::EnhanceEndKey, EditorOption::GroupUndo (Scintilla
-//   always merges consecutive typing), EditorOption::HalfPageScroll,
-//   EditorOption::HideShowScrollbars, EditorOption::KeepCaretX, EditorOption::NoSelection,
-//   EditorOption::ScrollByOneLess, EditorOption::ScrollHintFollows, EditorOption::ShowScrollHint,
-//   EditorOption::SmartTabDelete, EditorOption::SmartTabs, EditorOption::SpecialLineDefaultFg,
-//   EditorOption::TabIndent, EditorOption::TrimTrailingSpaces, the font's character set.
+//   limit and drops no old steps), EditorOption::AltSetsColumnMode (QScintilla does not take
+//   Scintilla's message that sets the modifier of a column drag),
+//   EditorOption::DisableScrollArrows,
+//   EditorOption::ScrollHintFollows, EditorOption::ShowScrollHint,
+//   EditorOption::SpecialLineDefaultFg, the font's character set.
 
 constexpr int kNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
@@ -166,7 +168,9 @@ ScriptEditor::ScriptEditor(QWidget *parent)
             QAccessibleTextCursorEvent event(this, rowColToCharIndex(caretXY()));
             QAccessible::updateAccessibility(&event);
         }
+        numberShownLines();
     });
+    connect(this, &QsciScintillaBase::SCN_PAINTED, this, [this] { numberShownLines(); });
 
     prepareDocument();
     applyOptions(builtInEditorOptions());
@@ -1019,6 +1023,11 @@ void ScriptEditor::applyOptions(const EditorOptions &options)
                options.has(EditorOption::ShowSpecialChars) ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
     m_sci.send(SCI_SETVIEWEOL, options.has(EditorOption::ShowSpecialChars) ? 1 : 0);
     m_sci.send(SCI_HIDESELECTION, options.hideSelection && !hasFocus() ? 1 : 0);
+    const Qt::ScrollBarPolicy bars = options.has(EditorOption::HideShowScrollbars)
+        ? Qt::ScrollBarAsNeeded
+        : Qt::ScrollBarAlwaysOn;
+    setVerticalScrollBarPolicy(bars);
+    setHorizontalScrollBarPolicy(bars);
 
     applyStyles();
     applyGutter();
@@ -1097,8 +1106,13 @@ void ScriptEditor::applyGutter()
     m_numberDigits = digits;
     const long numberWidth
         = m_sci.sendText(SCI_TEXTWIDTH, STYLE_LINENUMBER, QByteArray(digits, '9')) + 8;
-    m_sci.send(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
+    // Scintilla numbers lines from 1 without padding; other numbering is written as margin text,
+    // for the lines on screen only (see numberShownLines).
+    m_sci.send(SCI_SETMARGINTYPEN, kNumberMargin,
+               ownLineNumbers() ? SC_MARGIN_RTEXT : SC_MARGIN_NUMBER);
     m_sci.send(SCI_SETMARGINMASKN, kNumberMargin, 0);
+    m_numbered = {};
+    numberShownLines();
     m_sci.send(SCI_SETMARGINWIDTHN, kNumberMargin,
                g.visible && g.showLineNumbers ? numberWidth : 0);
     applyBookmarkGlyphs();
@@ -1106,6 +1120,36 @@ void ScriptEditor::applyGutter()
     m_sci.send(SCI_SETMARGINMASKN, kBookmarkMargin, kBookmarkMask);
     m_sci.send(SCI_SETMARGINWIDTHN, kBookmarkMargin,
                g.visible ? m_bookmarkGlyphs[0].width() + kBookmarkMarginPadding : 0);
+}
+
+bool ScriptEditor::ownLineNumbers() const
+{
+    const GutterOptions &g = m_options.gutter;
+    return g.visible && g.showLineNumbers && (g.zeroStart || g.leadingZeros);
+}
+
+// Writes the numbers of the lines on screen into the number margin, when the gutter numbers from
+// 0 or pads with zeros. Lines off screen need none, so the cost follows the view's height, not
+// the document's length.
+void ScriptEditor::numberShownLines()
+{
+    if (!ownLineNumbers())
+        return;
+    const long first = m_sci.send(SCI_DOCLINEFROMVISIBLE, m_sci.send(SCI_GETFIRSTVISIBLELINE));
+    const long last = std::min(first + m_sci.send(SCI_LINESONSCREEN) + 1, m_sci.lineCount() - 1);
+    const NumberedRange range {m_sci.document(), first, last, m_sci.lineCount(), m_numberDigits};
+    if (range == m_numbered)
+        return;
+    m_numbered = range;
+    const GutterOptions &g = m_options.gutter;
+    for (long line = first; line <= last; ++line) {
+        const long number = g.zeroStart ? line : line + 1;
+        const QByteArray text = g.leadingZeros
+            ? QByteArray::number(qlonglong(number)).rightJustified(m_numberDigits, '0')
+            : QByteArray::number(qlonglong(number));
+        m_sci.sendText(SCI_MARGINSETTEXT, line, text);
+        m_sci.send(SCI_MARGINSETSTYLE, line, STYLE_LINENUMBER);
+    }
 }
 
 // Draws the glyphs again when the line height has changed (font, line spacing, zoom) and

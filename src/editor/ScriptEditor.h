@@ -270,6 +270,8 @@ private:
     void applyStyles();
     void applyGutter();
     void applyBookmarkGlyphs();
+    bool ownLineNumbers() const;
+    void numberShownLines();
     int numberDigits() const;
     long spaceWidth() const;
     void applyCaretStyle();
@@ -299,6 +301,15 @@ private:
     mutable std::unique_ptr<QsciScintillaBase> m_reader;
     EditorLineFacts m_ownFacts; // of the document shown until the first showDocument
     EditorLineFacts *m_facts = &m_ownFacts; // of the document shown
+    // The lines whose numbers numberShownLines wrote last, to skip writing them again.
+    struct NumberedRange
+    {
+        const void *document = nullptr;
+        long first = 0, last = -1, lineCount = 0;
+        int digits = 0;
+        friend bool operator==(const NumberedRange &, const NumberedRange &) = default;
+    };
+    NumberedRange m_numbered;
 };
 
 } // namespace quillon

@@ -111,6 +111,45 @@ bool runTextEditCommand(ScriptEditor &editor, quint16 command)
         }
     };
 
+    // Backspace in an indentation of spaces with EditorOption::SmartTabDelete: back to the
+    // indentation of the nearest line above that is indented less, or to the line start.
+    const auto smartTabDelete = [&] {
+        if (doc.hasSelection() || doc.caret().space != 0 || editor.isReadOnly())
+            return false;
+        const long pos = doc.caret().pos;
+        const long line = doc.lineOf(pos);
+        const long start = doc.lineStart(line);
+        if (pos == start)
+            return false;
+        for (long p = start; p < pos; ++p) {
+            if (doc.byteAt(p) != ' ')
+                return false;
+        }
+        const long col = pos - start;
+        long target = 0;
+        for (long above = line - 1; above >= 0; --above) {
+            const long from = doc.lineStart(above);
+            const long end = doc.lineEnd(above);
+            long indent = 0;
+            while (from + indent < end && doc.byteAt(from + indent) == ' ')
+                ++indent;
+            if (from + indent == end)
+                continue; // blank lines say nothing about indentation
+            if (indent < col) {
+                target = indent;
+                break;
+            }
+        }
+        if (col - target < 2)
+            return false; // one space goes the ordinary way
+        doc.send(Sci::SCI_DELETERANGE, start + target, col - target);
+        doc.showCaret();
+        return true;
+    };
+    if (command == EditorCommand::DeleteLastChar && doc.option(EditorOption::SmartTabDelete)
+        && smartTabDelete())
+        return true;
+
     for (const MessageCommand &m : messageCommands) {
         if (m.command == command) {
             doc.send(m.message);
@@ -130,13 +169,25 @@ bool runTextEditCommand(ScriptEditor &editor, quint16 command)
         const SciPos at = doc.caret();
         doc.send(Sci::SCI_SETEMPTYSELECTION, at.pos); // no trailing blanks from virtual space
         QByteArray text = doc.lineBreak();
+        const long lineStart = doc.lineStart(doc.lineOf(at.pos));
         if (doc.option(EditorOption::AutoIndent)) {
             // The new line starts with the blanks that begin this one (up to the caret).
-            for (long p = doc.lineStart(doc.lineOf(at.pos)); p < at.pos; ++p) {
+            for (long p = lineStart; p < at.pos; ++p) {
                 const uchar c = doc.byteAt(p);
                 if (c != ' ' && c != '\t')
                     break;
                 text += char(c);
+            }
+        }
+        if (doc.option(EditorOption::TrimTrailingSpaces)) {
+            // The line that the break ends keeps no blanks at its end.
+            long from = at.pos;
+            while (from > lineStart
+                   && (doc.byteAt(from - 1) == ' ' || doc.byteAt(from - 1) == '\t'))
+                --from;
+            if (from < at.pos) {
+                doc.send(Sci::SCI_DELETERANGE, from, at.pos - from);
+                doc.send(Sci::SCI_SETEMPTYSELECTION, from);
             }
         }
         doc.insertAtCaret(text);
@@ -224,7 +275,13 @@ void insertTypedText(ScriptEditor &editor, const QString &text)
         && at.pos < doc.lineEnd(doc.lineOf(at.pos));
     const QByteArray bytes = text.toUtf8();
     if (!selection && !overwrite && at.space == 0) {
-        // Plain typing: Scintilla merges runs of typed characters into one undo step.
+        // Plain typing: Scintilla merges runs of typed characters into one undo step. Without
+        // EditorOption::GroupUndo each typed text is a step of its own.
+        if (!doc.option(EditorOption::GroupUndo)) {
+            const UndoGroup group(doc);
+            doc.insertAtCaret(bytes);
+            return;
+        }
         doc.insertAtCaret(bytes);
         return;
     }

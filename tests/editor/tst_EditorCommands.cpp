@@ -567,7 +567,7 @@ TEST_F(EditorCommandsTest, SelectionModes)
 
 TEST_F(EditorCommandsTest, TypingModesClipboardAndUndo)
 {
-    setOptions(0);
+    setOptions(EditorOption::GroupUndo); // typing undone as one step
     editor.setAllText("abc");
     editor.setCaretXY({2, 1});
     auto &keys = editor.keys();
