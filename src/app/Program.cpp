@@ -1,11 +1,13 @@
 #include "app/Program.h"
 
+#include "app/ToolWindows.h"
 #include "base/CommandLine.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
 #include "main/SearchCommands.h"
 #include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
+#include "platform/WindowQueries.h"
 #include "widgets/Prompts.h"
 
 #include <QApplication>
@@ -20,11 +22,14 @@ class ProgramHooks : public CommandHooks
 {
 public:
     QPointer<SearchCommands> search;
+    ToolWindows tools;
 
-    void run(const QString &name, QWidget &, ScriptEditor *) override
+    void run(const QString &name, QWidget &window, ScriptEditor *editor) override
     {
         if (search && SearchCommands::handles(name))
             search->run(name);
+        else
+            tools.run(name, window, editor);
     }
 };
 
@@ -59,6 +64,7 @@ int runProgram(const ProgramSetup &setup)
     MainWindow window(windowSetup);
     settingsDialogs.attach(window);
     hooks.search = new SearchCommands(window, prompts);
+    hooks.tools.create(window, prompts, createWindowSystem(QGuiApplication::platformName()));
 
     // Files handed over by later starts open only once the windows exist.
     QObject::connect(&guard, &SingleInstance::openFileRequested, &window,

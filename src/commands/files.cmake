@@ -39,9 +39,11 @@ quillon_core_component(commandlookup DEPENDS commandrecords SOURCES commands/Com
 quillon_core_component(shortcutlookup DEPENDS settings SOURCES commands/ShortcutLookup.cpp)
 qt_add_resources(quillon_core_shortcutlookup keys PREFIX /keys
     BASE ${PROJECT_SOURCE_DIR}/resources FILES ${PROJECT_SOURCE_DIR}/resources/VKCODES)
-# UI: the Commands pane (also the command editor's tree) and the command editor window.
+# UI: the Commands pane (also the command editor's tree), the command editor window and the
+# find-command-by-shortcut dialog.
 list(APPEND QUILLON_UI_SOURCES
     commands/CommandsView.cpp
     commands/CommandEditor.cpp
     commands/CommandEditorActions.cpp
+    commands/ShortcutDialog.cpp
 )

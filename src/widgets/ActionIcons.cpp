@@ -199,6 +199,16 @@ QIcon actionIcon(const QString &name)
     } else if (name.startsWith(QLatin1String("Bookmark")) && name.size() == 9
                && name.back().isDigit()) {
         flag(p, name.back().digitValue());
+    } else if (name == QLatin1String("CopyToClipboard1")) {
+        // Two sheets, the copy in front of the original.
+        p.setPen(QPen(QColor(0x50, 0x58, 0x66), 1.6));
+        p.setBrush(QColor(0xe4, 0xe8, 0xee));
+        p.drawRect(QRectF(4, 3, 16, 20));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(12, 9, 16, 20));
+        p.setPen(QPen(QColor(0x2f, 0x6f, 0xb8), 1.6));
+        for (qreal y : {15.0, 19.0, 23.0})
+            p.drawLine(QPointF(15, y), QPointF(25, y));
     } else if (name == QLatin1String("InfoClose")) {
         cross(p, QRectF(9, 9, 14, 14), QColor(0x55, 0x55, 0x55), 3.0);
     } else {

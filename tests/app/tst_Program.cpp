@@ -1,9 +1,11 @@
 #include "support/WindowFixture.h"
 
 #include "app/Program.h"
+#include "commands/ShortcutDialog.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
 #include "platform/SingleInstance.h"
+#include "tools/HandleFinder.h"
 
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
@@ -18,6 +20,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +251,36 @@ TEST_F(Program, FirstStartShowsTheWindowWithTheFileAndEndsWhenItCloses)
     EXPECT_TRUE(ran);
     EXPECT_TRUE(prompts.asked.isEmpty());
     EXPECT_FALSE(hasMainWindow());
+}
+
+TEST_F(Program, TheToolsMenuOpensTheToolWindowsMadeAtStartUp)
+{
+    ProgramSetup s = setup();
+    s.runLoop = [&](MainWindow &w) {
+        auto *finder = w.findChild<HandleFinder *>();
+        auto *shortcuts = w.findChild<ShortcutDialog *>();
+        EXPECT_TRUE(finder && shortcuts) << "made at start-up";
+        if (!finder || !shortcuts)
+            return 1;
+        EXPECT_FALSE(finder->isVisible());
+        w.action(QStringLiteral("ToolsHandleFinder1"))->trigger();
+        EXPECT_TRUE(finder->isVisible());
+        EXPECT_TRUE(finder->isWindow());
+
+        // The shortcut dialog is modal: the command returns once it is closed.
+        bool wasModal = false;
+        QTimer::singleShot(0, shortcuts, [&] {
+            wasModal = shortcuts->isVisible() && QApplication::activeModalWidget() == shortcuts;
+            shortcuts->close();
+        });
+        w.action(QStringLiteral("ToolsFindCmdByShortcut1"))->trigger();
+        EXPECT_TRUE(wasModal);
+        EXPECT_FALSE(shortcuts->isVisible());
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 TEST_F(Program, AGuardThatCannotBeSetUpIsReportedBeforeAnyWindow)
