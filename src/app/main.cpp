@@ -6,8 +6,6 @@
 
 int main(int argc, char *argv[])
 {
-    // A widget with a window of its own (the handle finder's boxes) makes no others native.
-    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     // The name alone: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Quillon"));

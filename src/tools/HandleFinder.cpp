@@ -72,9 +72,14 @@ QLineEdit *box(QWidget *parent, const char *name, const QRect &geometry)
     edit->setObjectName(QLatin1String(name));
     edit->setReadOnly(true);
     edit->setGeometry(geometry);
-    // A window of its own, as a control of a native program is, so that the finder finds its
-    // boxes as first-level children of its own window.
-    edit->setAttribute(Qt::WA_NativeWindow);
+    // On X11 a window of its own, as a control of a native program is, so that the finder
+    // finds its boxes as first-level children of its own window. Without the application flag
+    // Qt would make every sibling a window too, and through the finder every widget of the main
+    // window; nothing else in the program has a window of its own.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        edit->setAttribute(Qt::WA_NativeWindow);
+    }
     return edit;
 }
 
