@@ -36,6 +36,8 @@ class CommandsView;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
+class LabelsView;
+class VariablesView;
 class Prompts;
 class ScriptEditor;
 class SearchResultsView;
@@ -100,8 +102,10 @@ public:
     void applyEditorColors(const EditorColors &colors);
 
     // For the scanners: the shown document's lines, and their results in the Labels and
-    // Variables panes, in the order given.
-    ScanInput scanInput() const override;
+    // Variables panes, sorted as their Sort boxes say.
+    LineSnapshot scanLines() const override;
+    bool onlyDeclaredVariables() const override;
+    const UserCommands *scanUserCommands() const override;
     void showLabels(const QList<ScannedLabel> &labels) override;
     void showVariables(const QList<VariableGroup> &variables) override;
 
@@ -153,6 +157,7 @@ private:
     void createPanes();
     void connectDocuments();
     void connectViews();
+    void connectScanPanes();
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
     void showGroup(ItemsPaneModel::Group group);
@@ -219,6 +224,8 @@ private:
     QCheckBox *m_sortLabelsBox = nullptr;
     QLabel *m_sortCaption = nullptr;
     QHash<QString, QTreeView *> m_trees;
+    LabelsView *m_labelsView = nullptr;
+    VariablesView *m_variablesView = nullptr;
     CommandsView *m_commandsView = nullptr;
     CommandEditor *m_commandEditor = nullptr;
     SnippetEditor *m_snippetEditor = nullptr;
