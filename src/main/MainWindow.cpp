@@ -13,6 +13,7 @@
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
 #include "main/AboutBox.h"
+#include "main/CompletionProposals.h"
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
@@ -109,6 +110,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     connectDocuments();
     createContextMenus();
     m_editing = std::make_unique<EditingCommands>(*this);
+    createCompletion();
 
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
     // the user's commands like the shipped ones, and takes their new colours at each change.
@@ -997,6 +999,40 @@ void MainWindow::updateCommandInfo()
     // than the name shows an empty syntax in a panel 2 pixels wide.
     setStatusPanel(1, commandSyntax(command.name, command.description),
                    command.description.isEmpty() ? 0 : 2);
+}
+
+void MainWindow::createCompletion()
+{
+    CompletionProposals::Sources sources;
+    sources.commandNames = [this] { return m_commandReference->completionNames(); };
+    sources.variableNames = [this] {
+        QStringList names;
+        for (const VariableGroup &group : m_variablesView->variablesModel().groups())
+            names << group.name;
+        return names;
+    };
+    sources.labelNames = [this] {
+        QStringList names;
+        for (const ScannedLabel &label : m_labelsView->labelsModel().labels())
+            names << label.name;
+        return names;
+    };
+    sources.insertCommand = [this](const QString &name) { return insertCommandNamed(name); };
+    m_proposals = std::make_unique<CompletionProposals>(*editor(), m_completion, *m_attributes,
+                                                        std::move(sources));
+}
+
+bool MainWindow::insertCommandNamed(const QString &name)
+{
+    const CommandTree &pane = m_commandReference->pane();
+    for (int row = 0; row < pane.topLevelCount(); ++row) {
+        if (asciiEqualsNoCase(pane.topLevelNode(row)->data.name, name)) {
+            m_commandsView->focusRow(row);
+            insertFocusedCommand();
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainWindow::insertFocusedCommand()

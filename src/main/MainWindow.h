@@ -33,6 +33,7 @@ class SnippetEditor;
 class SnippetsPane;
 class CommandReference;
 class CommandsView;
+class CompletionProposals;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
@@ -119,6 +120,11 @@ public:
     // The completion settings as last loaded or set.
     const CompletionSettings &completion() const { return m_completion; }
     void setCompletion(const CompletionSettings &completion) { m_completion = completion; }
+    // The script editor's completion lists.
+    CompletionProposals &completionProposals() const { return *m_proposals; }
+    // Inserts the Commands pane's command of that name (ASCII case ignored) as a double click on
+    // it does; false when the pane has none.
+    bool insertCommandNamed(const QString &name);
 
     // The File menu's Reopen entries, one per recent file, newest first; the tool bar's Open
     // button offers the same menu while it has entries.
@@ -158,6 +164,7 @@ private:
     void connectDocuments();
     void connectViews();
     void connectScanPanes();
+    void createCompletion();
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
     void showGroup(ItemsPaneModel::Group group);
@@ -230,6 +237,8 @@ private:
     CommandEditor *m_commandEditor = nullptr;
     SnippetEditor *m_snippetEditor = nullptr;
     SnippetsPane *m_snippetsPane = nullptr;
+    // Goes before the editor it watches.
+    std::unique_ptr<CompletionProposals> m_proposals;
 
     ItemsPaneModel m_model;
     bool m_closed = false;

@@ -20,4 +20,5 @@ list(APPEND QUILLON_UI_SOURCES
     main/SearchCommands.cpp
     main/BackgroundScanThreads.cpp
     main/ScanResultPanes.cpp
+    main/CompletionProposals.cpp
 )
