@@ -2,6 +2,7 @@
 
 #include "app/ToolWindows.h"
 #include "base/CommandLine.h"
+#include "main/BackgroundScanThreads.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
 #include "main/SearchCommands.h"
@@ -56,7 +57,8 @@ int runProgram(const ProgramSetup &setup)
     IniSettingsStore settings(windowSetup.paths, recentFiles);
     windowSetup.settings = setup.settings ? setup.settings : &settings;
     windowSetup.recentFiles = setup.recentFiles ? setup.recentFiles : &recentFiles;
-    windowSetup.scanThreads = setup.scanThreads;
+    BackgroundScanThreads scanThreads;
+    windowSetup.scanThreads = setup.scanThreads ? setup.scanThreads : &scanThreads;
     windowSetup.documents = documentsFromArguments(setup.arguments, setup.currentFolder);
     ProgramHooks hooks;
     SettingsDialogs settingsDialogs(prompts, windowSetup.paths, &hooks);

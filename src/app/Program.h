@@ -28,7 +28,7 @@ struct ProgramSetup
     // Default: Editor.ini and CustomHL.ini in the settings folder, with the recent files below.
     WindowSettingsStore *settings = nullptr;
     RecentFiles *recentFiles = nullptr; // default: the list the default settings keep
-    ScanThreads *scanThreads = nullptr;
+    ScanThreads *scanThreads = nullptr; // default: the background scanners
     // Runs the event loop with the shown main window and returns the exit code
     // (default: QApplication::exec()).
     std::function<int(MainWindow &)> runLoop;

@@ -3,6 +3,10 @@
 quillon_core_component(editoroptions DEPENDS settings SOURCES
     editor/EditorOptions.cpp
 )
+# Core: the completion lists' items, their order and filter, and the word being completed.
+quillon_core_component(completion DEPENDS settings language SOURCES
+    editor/CompletionItems.cpp
+)
 # UI: the control itself, its key bindings, the editor commands (the text as the commands see
 # it, then one file per group of commands), the macro recorder and the routines that work on
 # any editor.
@@ -18,4 +22,5 @@ list(APPEND QUILLON_UI_SOURCES
     editor/TextEditCommands.cpp
     editor/ViewCommands.cpp
     editor/MacroRecorder.cpp
+    editor/CompletionPopup.cpp
 )

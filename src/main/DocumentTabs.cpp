@@ -268,6 +268,7 @@ void DocumentTabs::enterNoDocumentState()
     m_editor->hide();
     setSaveEnabled(false);
     emit documentStateChanged(false);
+    emit scanRequested(); // the panes empty
 }
 
 // --- New and open -------------------------------------------------------------------------------
@@ -289,8 +290,9 @@ void DocumentTabs::newFile()
     setSaveEnabled(false);
     emit titleChanged(record->caption);
     emit currentDocumentChanged();
-    // The scanners are not woken at once, but the edit timer makes them see the empty text.
-    m_editTimer.start(editTimerInterval(1));
+    // The panes show the new, empty document's nothing at once, not the previous document's
+    // results until the next scan.
+    emit scanRequested();
 }
 
 void DocumentTabs::openFile()

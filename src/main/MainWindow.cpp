@@ -13,10 +13,12 @@
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
 #include "main/AboutBox.h"
+#include "main/CompletionProposals.h"
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
 #include "main/MainActions.h"
+#include "main/ScanResultPanes.h"
 #include "main/WindowHooks.h"
 #include "tools/SnippetEditor.h"
 #include "tools/SnippetsPane.h"
@@ -47,7 +49,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace quillon {
@@ -67,15 +68,6 @@ constexpr ActionName replayedActions[] = {
     editUndo,      editRedo,   editCut,      editCopy,       editPaste,
     editSelectAll, editDelete, formatIndent, formatUnindent,
 };
-
-QTreeWidget *makeTree(const QString &name, QWidget *parent)
-{
-    auto *tree = new QTreeWidget(parent);
-    tree->setObjectName(name);
-    tree->setHeaderHidden(true);
-    tree->setRootIsDecorated(false);
-    return tree;
-}
 
 QGroupBox *makeGroup(const QString &name, const QString &caption, QTreeView *tree)
 {
@@ -118,6 +110,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     connectDocuments();
     createContextMenus();
     m_editing = std::make_unique<EditingCommands>(*this);
+    createCompletion();
 
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
     // the user's commands like the shipped ones, and takes their new colours at each change.
@@ -188,6 +181,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The scanners read the user commands and post to the panes: they end before either goes.
+    guarded([this] { m_scan->stop(); });
     // The command editor works on the database and the attributes, which go before the widgets.
     delete m_commandEditor;
     delete m_snippetEditor;
@@ -199,6 +194,9 @@ MainWindow::~MainWindow()
     // the widgets do.
     m_trees.remove(QStringLiteral("vstCommands"));
     delete m_commandsView;
+    // So does the Variables pane's colouring of the uses.
+    m_trees.remove(QStringLiteral("vstVariables"));
+    delete m_variablesView;
 }
 
 ScriptEditor *MainWindow::editor() const
@@ -424,12 +422,13 @@ void MainWindow::createPanes()
     m_infoPane->addTab(m_info, QStringLiteral("Command Info"));
     m_searchResults = new SearchResultsView(m_infoPane);
     m_infoPane->addTab(m_searchResults, QStringLiteral("Search Results"));
-    m_infoPane->addTab(makeTree(QStringLiteral("vstVariables"), m_infoPane),
-                       QStringLiteral("Variables"));
+    m_variablesView
+        = new VariablesView(*m_attributes, &m_commandReference->userCommands(), m_infoPane);
+    m_variablesView->setObjectName(QStringLiteral("vstVariables"));
+    m_infoPane->addTab(m_variablesView, QStringLiteral("Variables"));
     m_infoPane->setCurrentIndex(0);
     m_trees.insert(QStringLiteral("vstFind"), m_searchResults);
-    m_trees.insert(QStringLiteral("vstVariables"),
-                   qobject_cast<QTreeWidget *>(m_infoPane->widget(2)));
+    m_trees.insert(QStringLiteral("vstVariables"), m_variablesView);
 
     // The tab row carries the Variables page's two check boxes, at the left just after the
     // tabs, and the close glyph at its right end.
@@ -503,7 +502,9 @@ void MainWindow::createPanes()
                 insertTextAtCaret(*e, code);
         });
     });
-    m_trees.insert(QStringLiteral("vstLabels"), makeTree(QStringLiteral("vstLabels"), nullptr));
+    m_labelsView = new LabelsView;
+    m_labelsView->setObjectName(QStringLiteral("vstLabels"));
+    m_trees.insert(QStringLiteral("vstLabels"), m_labelsView);
     m_commandsView = new CommandsView(*m_commandReference, *m_attributes);
     m_commandsView->setObjectName(QStringLiteral("vstCommands"));
     m_trees.insert(QStringLiteral("vstCommands"), m_commandsView);
@@ -711,6 +712,34 @@ void MainWindow::connectViews()
     });
     connect(qobject_cast<QToolButton *>(m_infoClose), &QToolButton::clicked, this,
             [this] { guarded([this] { closeInfoPane(); }); });
+    connectScanPanes();
+}
+
+void MainWindow::connectScanPanes()
+{
+    // toggled, not clicked: the settings loader's setChecked sorts and chooses as a click does.
+    connect(m_sortLabelsBox, &QCheckBox::toggled, this, [this](bool sorted) {
+        guarded([this, sorted] { m_labelsView->labelsModel().setSorted(sorted); });
+    });
+    connect(m_sortVariablesBox, &QCheckBox::toggled, this, [this](bool sorted) {
+        guarded([this, sorted] { m_variablesView->variablesModel().setSorted(sorted); });
+    });
+    connect(m_onlyDeclaredBox, &QCheckBox::toggled, this, [this](bool onlyDeclared) {
+        guarded([this, onlyDeclared] { m_scan->setOnlyDeclared(onlyDeclared); });
+    });
+    connect(m_labelsView, &LabelsView::jumpRequested, this, [this](int line) {
+        guarded([this, line] {
+            if (ScriptEditor *e = editor(); e && m_docs->hasDocuments())
+                jumpToScanResult(*e, line);
+        });
+    });
+    connect(m_variablesView, &VariablesView::jumpRequested, this,
+            [this](int line, int column, int length) {
+                guarded([=, this] {
+                    if (ScriptEditor *e = editor(); e && m_docs->hasDocuments())
+                        jumpToScanResult(*e, line, column, length);
+                });
+            });
 }
 
 void MainWindow::placeVariablesBoxes()
@@ -972,6 +1001,40 @@ void MainWindow::updateCommandInfo()
                    command.description.isEmpty() ? 0 : 2);
 }
 
+void MainWindow::createCompletion()
+{
+    CompletionProposals::Sources sources;
+    sources.commandNames = [this] { return m_commandReference->completionNames(); };
+    sources.variableNames = [this] {
+        QStringList names;
+        for (const VariableGroup &group : m_variablesView->variablesModel().groups())
+            names << group.name;
+        return names;
+    };
+    sources.labelNames = [this] {
+        QStringList names;
+        for (const ScannedLabel &label : m_labelsView->labelsModel().labels())
+            names << label.name;
+        return names;
+    };
+    sources.insertCommand = [this](const QString &name) { return insertCommandNamed(name); };
+    m_proposals = std::make_unique<CompletionProposals>(*editor(), m_completion, *m_attributes,
+                                                        std::move(sources));
+}
+
+bool MainWindow::insertCommandNamed(const QString &name)
+{
+    const CommandTree &pane = m_commandReference->pane();
+    for (int row = 0; row < pane.topLevelCount(); ++row) {
+        if (asciiEqualsNoCase(pane.topLevelNode(row)->data.name, name)) {
+            m_commandsView->focusRow(row);
+            insertFocusedCommand();
+            return true;
+        }
+    }
+    return false;
+}
+
 void MainWindow::insertFocusedCommand()
 {
     const CommandTree::Node *command = m_commandsView->focusedCommand();
@@ -1120,36 +1183,36 @@ void MainWindow::applyEditorColors(const EditorColors &colors)
     e->setActiveLineColor(colors.activeLine);
 }
 
-ScanInput MainWindow::scanInput() const
+LineSnapshot MainWindow::scanLines() const
 {
-    ScanInput input;
-    if (const ScriptEditor *e = editor(); e && m_docs->count() > 0) {
-        const int count = e->lineCount();
-        input.lines.reserve(count);
-        for (int i = 0; i < count; ++i)
-            input.lines << e->lineAt(i);
-    }
-    input.onlyDeclaredVariables = m_onlyDeclaredBox->isChecked();
-    return input;
+    const ScriptEditor *e = editor();
+    if (!e || !m_docs->hasDocuments())
+        return {};
+    // One pass over the editor's own buffer, not one call per line.
+    const auto *text = reinterpret_cast<const char *>(
+        e->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const auto length = qsizetype(e->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    return LineSnapshot::fromUtf8(QByteArrayView(text, text ? length : 0));
+}
+
+bool MainWindow::onlyDeclaredVariables() const
+{
+    return m_onlyDeclaredBox->isChecked();
+}
+
+const UserCommands *MainWindow::scanUserCommands() const
+{
+    return &m_commandReference->userCommands();
 }
 
 void MainWindow::showLabels(const QList<ScannedLabel> &labels)
 {
-    auto *pane = static_cast<QTreeWidget *>(m_trees.value(QStringLiteral("vstLabels")));
-    pane->clear();
-    for (const ScannedLabel &label : labels)
-        new QTreeWidgetItem(pane, {label.name});
+    m_labelsView->labelsModel().setLabels(labels);
 }
 
 void MainWindow::showVariables(const QList<VariableGroup> &variables)
 {
-    auto *pane = static_cast<QTreeWidget *>(m_trees.value(QStringLiteral("vstVariables")));
-    pane->clear();
-    for (const VariableGroup &group : variables) {
-        auto *row = new QTreeWidgetItem(pane, {group.name});
-        for (const ScannedVariable &use : group.uses)
-            new QTreeWidgetItem(row, {use.lineText});
-    }
+    m_variablesView->variablesModel().setGroups(variables);
 }
 
 } // namespace quillon

@@ -33,9 +33,12 @@ class SnippetEditor;
 class SnippetsPane;
 class CommandReference;
 class CommandsView;
+class CompletionProposals;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
+class LabelsView;
+class VariablesView;
 class Prompts;
 class ScriptEditor;
 class SearchResultsView;
@@ -100,8 +103,10 @@ public:
     void applyEditorColors(const EditorColors &colors);
 
     // For the scanners: the shown document's lines, and their results in the Labels and
-    // Variables panes, in the order given.
-    ScanInput scanInput() const override;
+    // Variables panes, sorted as their Sort boxes say.
+    LineSnapshot scanLines() const override;
+    bool onlyDeclaredVariables() const override;
+    const UserCommands *scanUserCommands() const override;
     void showLabels(const QList<ScannedLabel> &labels) override;
     void showVariables(const QList<VariableGroup> &variables) override;
 
@@ -115,6 +120,11 @@ public:
     // The completion settings as last loaded or set.
     const CompletionSettings &completion() const { return m_completion; }
     void setCompletion(const CompletionSettings &completion) { m_completion = completion; }
+    // The script editor's completion lists.
+    CompletionProposals &completionProposals() const { return *m_proposals; }
+    // Inserts the Commands pane's command of that name (ASCII case ignored) as a double click on
+    // it does; false when the pane has none.
+    bool insertCommandNamed(const QString &name);
 
     // The File menu's Reopen entries, one per recent file, newest first; the tool bar's Open
     // button offers the same menu while it has entries.
@@ -153,6 +163,8 @@ private:
     void createPanes();
     void connectDocuments();
     void connectViews();
+    void connectScanPanes();
+    void createCompletion();
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
     void showGroup(ItemsPaneModel::Group group);
@@ -219,10 +231,14 @@ private:
     QCheckBox *m_sortLabelsBox = nullptr;
     QLabel *m_sortCaption = nullptr;
     QHash<QString, QTreeView *> m_trees;
+    LabelsView *m_labelsView = nullptr;
+    VariablesView *m_variablesView = nullptr;
     CommandsView *m_commandsView = nullptr;
     CommandEditor *m_commandEditor = nullptr;
     SnippetEditor *m_snippetEditor = nullptr;
     SnippetsPane *m_snippetsPane = nullptr;
+    // Goes before the editor it watches.
+    std::unique_ptr<CompletionProposals> m_proposals;
 
     ItemsPaneModel m_model;
     bool m_closed = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/LineSnapshot.h"
+#include "language/ScanResults.h"
 #include "main/WindowState.h"
 
 #include <QRect>
@@ -12,6 +14,7 @@ namespace quillon {
 
 class HighlighterAttributes;
 class ScriptEditor;
+class UserCommands;
 
 // Reads and writes the window's part of the settings: the recent files and the layout, view
 // switches and options. The window calls these in its start-up and close order, handing over
@@ -39,7 +42,13 @@ public:
 class ScanPanes
 {
 public:
-    virtual ScanInput scanInput() const = 0;
+    // The shown document's lines, taken in one pass over the editor's text; none without a
+    // document.
+    virtual LineSnapshot scanLines() const = 0;
+    // Whether the variables scan lists only declared variables.
+    virtual bool onlyDeclaredVariables() const = 0;
+    // The user command names the scans classify words by; they live as long as the window.
+    virtual const UserCommands *scanUserCommands() const = 0;
     virtual void showLabels(const QList<ScannedLabel> &labels) = 0;
     virtual void showVariables(const QList<VariableGroup> &variables) = 0;
 
@@ -49,14 +58,18 @@ protected:
 
 // The background scanners of labels and variables. The window starts them once at the end of
 // its start-up, wakes them after edits, tab changes and loads, and stops them once its close is
-// accepted (labels first). A wake before the start (the command-line file is loaded before the
-// scanners exist) does nothing. This default has no scanners.
+// accepted (labels first), and before it destroys the panes or the user commands. A wake before
+// the start (the command-line file is loaded before the scanners exist) does nothing. This
+// default has no scanners.
 class ScanThreads
 {
 public:
     virtual ~ScanThreads() = default;
     virtual void start(ScanPanes &) { }
     virtual void signal() { }
+    // "Only Show Declared Variables" changed: the next pass lists accordingly; nothing before the
+    // start.
+    virtual void setOnlyDeclared(bool) { }
     virtual void stop() { }
 };
 

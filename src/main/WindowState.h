@@ -3,7 +3,6 @@
 #include "base/SettingsValues.h"
 #include "editor/CompletionSettings.h"
 #include "editor/EditorOptions.h"
-#include "language/ScanResults.h"
 
 #include <QList>
 #include <QRect>
@@ -74,14 +73,6 @@ struct EditorColors
     Color32 activeLine = Color::None;
 
     friend bool operator==(const EditorColors &, const EditorColors &) = default;
-};
-
-// What one pass of the scanners reads: the lines of the shown document (none without one) and
-// which variables the variables scan lists.
-struct ScanInput
-{
-    QStringList lines;
-    bool onlyDeclaredVariables = false;
 };
 
 } // namespace quillon

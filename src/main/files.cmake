@@ -18,4 +18,7 @@ list(APPEND QUILLON_UI_SOURCES
     main/AboutBox.cpp
     main/SettingsDialogs.cpp
     main/SearchCommands.cpp
+    main/BackgroundScanThreads.cpp
+    main/ScanResultPanes.cpp
+    main/CompletionProposals.cpp
 )

@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "commands/CommandReference.h"
 #include "editor/ScriptEditor.h"
 
 #include "support/QtPrinters.h"
@@ -124,28 +125,34 @@ TEST(WindowSettings, ScannersReadTheLinesAndShowTheirResults)
     MainWindow &w = f.make();
     ASSERT_EQ(f.hooks.panes, &w);
     w.editor()->setAllText(QStringLiteral("start:\r\nmov x, 1\r\n\r\njmp start"));
-    ScanInput input = f.hooks.panes->scanInput();
-    EXPECT_EQ(input.lines, QStringList({"start:", "mov x, 1", "", "jmp start"}));
-    EXPECT_FALSE(input.onlyDeclaredVariables);
+    const LineSnapshot lines = f.hooks.panes->scanLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.line(0), u"start:");
+    EXPECT_EQ(lines.line(1), u"mov x, 1");
+    EXPECT_EQ(lines.line(2), u"");
+    EXPECT_EQ(lines.line(3), u"jmp start");
+    EXPECT_FALSE(f.hooks.panes->onlyDeclaredVariables());
     part<QCheckBox>(w, "cbOnlyDeclared").setChecked(true);
-    EXPECT_TRUE(f.hooks.panes->scanInput().onlyDeclaredVariables);
+    EXPECT_TRUE(f.hooks.panes->onlyDeclaredVariables());
+    EXPECT_EQ(f.hooks.panes->scanUserCommands(), &w.commandReference().userCommands());
 
-    auto &labels = part<QTreeWidget>(w, "vstLabels");
+    auto &labels = part<QTreeView>(w, "vstLabels");
     f.hooks.panes->showLabels({{"start", 1}, {"loop", 7}});
-    ASSERT_EQ(labels.topLevelItemCount(), 2);
-    EXPECT_EQ(labels.topLevelItem(1)->text(0), QStringLiteral("loop"));
+    ASSERT_EQ(labels.model()->rowCount(), 2);
+    EXPECT_EQ(labels.model()->index(1, 0).data().toString(), QStringLiteral("loop"));
     f.hooks.panes->showLabels({});
-    EXPECT_EQ(labels.topLevelItemCount(), 0);
+    EXPECT_EQ(labels.model()->rowCount(), 0);
 
-    auto &variables = part<QTreeWidget>(w, "vstVariables");
+    auto &variables = part<QTreeView>(w, "vstVariables");
     f.hooks.panes->showVariables(
         {{"x", 2, {{"x", "mov x, 1", 4, 2}, {"x", "add x, x", 4, 5}, {"x", "add x, x", 7, 5}}}});
-    ASSERT_EQ(variables.topLevelItemCount(), 1);
-    const QTreeWidgetItem *group = variables.topLevelItem(0);
-    EXPECT_EQ(group->text(0), QStringLiteral("x"));
-    ASSERT_EQ(group->childCount(), 3);
-    EXPECT_EQ(group->child(2)->text(0), QStringLiteral("add x, x"));
+    const QAbstractItemModel &model = *variables.model();
+    ASSERT_EQ(model.rowCount(), 1);
+    const QModelIndex group = model.index(0, 0);
+    EXPECT_EQ(group.data().toString(), QStringLiteral("x"));
+    ASSERT_EQ(model.rowCount(group), 3);
+    EXPECT_EQ(model.index(2, 0, group).data().toString(), QStringLiteral("add x, x"));
 
     w.action(QStringLiteral("FileCloseAll1"))->trigger();
-    EXPECT_TRUE(f.hooks.panes->scanInput().lines.isEmpty());
+    EXPECT_TRUE(f.hooks.panes->scanLines().isEmpty());
 }

@@ -1,0 +1,269 @@
+// The Labels and Variables panes and the completion lists, offscreen, each beside a baseline from
+// the same run:
+// - HandOver: 20,000 variable uses (2,000 names) handed into the shown Variables pane and laid
+//   out, beside the same 20,000 line texts set into a plain list view;
+// - TypingStall: the longest gap of a 1 ms event-loop timer while a character is typed every
+//   20 ms into the 100,000-line script for three seconds, with both scanners running, beside the
+//   same typing without scanners;
+// - CompletionOpen / CompletionKey: the labels and variables list opened over 20,000 labels and
+//   variables, and one further key that filters it, and the command list opened over 147
+//   commands, beside showing the same names in a plain list view.
+#include "BenchPrompts.h"
+#include "GuiBenchMain.h"
+#include "ScriptGenerator.h"
+
+#include "editor/CompletionPopup.h"
+#include "editor/ScriptEditor.h"
+#include "language/HighlighterAttributes.h"
+#include "main/BackgroundScanThreads.h"
+#include "main/CompletionProposals.h"
+#include "main/MainWindow.h"
+#include "main/ScanResultPanes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace quillon;
+
+namespace {
+
+double secondsOf(const auto &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+QList<VariableGroup> variableGroups(int names, int usesPerName, int seed)
+{
+    QList<VariableGroup> groups;
+    for (int n = 0; n < names; ++n) {
+        const QString name = QStringLiteral("var%1_%2").arg(n).arg(seed);
+        VariableGroup group {name, n + 1, {}};
+        for (int u = 0; u < usesPerName; ++u)
+            group.uses.append({name, QStringLiteral("mov ") + name + QStringLiteral(", eax"), 4,
+                               n + 1 + u * names});
+        groups.append(group);
+    }
+    return groups;
+}
+
+void HandOver(benchmark::State &state)
+{
+    HighlighterAttributes attributes;
+    VariablesView view(attributes, nullptr);
+    view.resize(400, 300);
+    view.show();
+    QListView plain;
+    QStringListModel plainModel;
+    plain.setModel(&plainModel);
+    plain.resize(400, 300);
+    plain.show();
+    settle();
+    int seed = 0;
+    double baseline = 1e9;
+    for (auto _ : state) {
+        // Other names each time: the pane starts afresh, as after real edits.
+        const QList<VariableGroup> groups = variableGroups(2000, 10, ++seed);
+        QStringList texts;
+        for (const VariableGroup &group : groups)
+            for (const ScannedVariable &use : group.uses)
+                texts << use.lineText;
+        state.SetIterationTime(secondsOf([&] {
+            view.variablesModel().setGroups(groups);
+            settle();
+        }));
+        baseline = std::min(baseline, secondsOf([&] {
+                                plainModel.setStringList(texts);
+                                settle();
+                            }));
+    }
+    state.counters["plain list ms"] = baseline * 1000;
+}
+BENCHMARK(HandOver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+struct Window
+{
+    QTemporaryDir dir;
+    BenchPrompts prompts;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Window(ScanThreads *scanners)
+    {
+        MainWindowSetup setup;
+        setup.prompts = &prompts;
+        setup.paths = SettingsPaths::inFolder(dir.path());
+        setup.scanThreads = scanners;
+        window = std::make_unique<MainWindow>(setup);
+        window->resize(1200, 800);
+        window->show();
+        settle();
+    }
+};
+
+// Types into the script for three seconds and gives the longest gap between two ticks of a 1 ms
+// timer: what the user would feel as a stall.
+double longestStall(bool scanners)
+{
+    BackgroundScanThreads threads;
+    ScanThreads none;
+    Window w(scanners ? static_cast<ScanThreads *>(&threads) : &none);
+    ScriptEditor &editor = *w.window->editor();
+    editor.setAllText(generateScript(100000));
+    editor.setCaretXY({1, 50000});
+    settle();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 t = clock.nsecsElapsed();
+        longest = std::max(longest, t - last);
+        last = t;
+    });
+    QTimer typing;
+    int typed = 0;
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        // A pause now and then lets the edit timer wake the scanners mid-typing.
+        if (++typed % 40 < 30)
+            editor.replaceSelText(QStringLiteral("x"));
+    });
+    tick.start(1);
+    typing.start(20);
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    tick.stop();
+    typing.stop();
+    w.window.reset();
+    return double(longest) * 1e-9;
+}
+
+void TypingStall(benchmark::State &state)
+{
+    double baseline = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(longestStall(true));
+        baseline = std::max(baseline, longestStall(false));
+    }
+    state.counters["no scanners ms"] = baseline * 1000;
+}
+BENCHMARK(TypingStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+struct CompletionBench
+{
+    Window w {nullptr};
+    QListView plain;
+    QStringListModel plainModel;
+    QStringList names;
+
+    CompletionBench()
+    {
+        QList<ScannedLabel> labels;
+        for (int i = 0; i < 10000; ++i)
+            labels.append({QStringLiteral("label%1").arg(i), i + 1});
+        w.window->showLabels(labels);
+        w.window->showVariables(variableGroups(10000, 1, 0));
+        for (const ScannedLabel &label : labels)
+            names << label.name;
+        for (const VariableGroup &group : variableGroups(10000, 1, 0))
+            names << group.name;
+        plain.setModel(&plainModel);
+        plain.resize(200, 100);
+        w.window->editor()->setFocus();
+        settle();
+    }
+    ScriptEditor &editor() { return *w.window->editor(); }
+    CompletionProposals &proposals() { return w.window->completionProposals(); }
+};
+
+void CompletionOpen(benchmark::State &state)
+{
+    CompletionBench b;
+    double baseline = 1e9;
+    for (auto _ : state) {
+        b.editor().setAllText(QStringLiteral("mov eax, "));
+        b.editor().setCaretXY({10, 1});
+        state.SetIterationTime(secondsOf([&] {
+            b.proposals().openLabelsAndVariables();
+            settle();
+        }));
+        b.proposals().labelsAndVariables().cancel();
+        baseline = std::min(baseline, secondsOf([&] {
+                                b.plainModel.setStringList(b.names);
+                                b.plain.show();
+                                settle();
+                            }));
+        b.plain.hide();
+    }
+    state.counters["plain list ms"] = baseline * 1000;
+}
+BENCHMARK(CompletionOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void CompletionKey(benchmark::State &state)
+{
+    CompletionBench b;
+    double baseline = 1e9;
+    for (auto _ : state) {
+        b.editor().setAllText(QStringLiteral("mov eax, "));
+        b.editor().setCaretXY({10, 1});
+        b.proposals().openLabelsAndVariables();
+        settle();
+        state.SetIterationTime(secondsOf([&] {
+            QTest::keyClick(&b.editor(), Qt::Key_V);
+            settle();
+        }));
+        b.proposals().labelsAndVariables().cancel();
+        // The same key typed with no list open.
+        baseline = std::min(baseline, secondsOf([&] {
+                                QTest::keyClick(&b.editor(), Qt::Key_V);
+                                settle();
+                            }));
+    }
+    state.counters["key without list ms"] = baseline * 1000;
+}
+BENCHMARK(CompletionKey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void CommandListOpen(benchmark::State &state)
+{
+    CompletionBench b;
+    QStringList commands;
+    for (int i = 0; i < 147; ++i)
+        commands << QStringLiteral("CMD%1").arg(i);
+    double baseline = 1e9;
+    for (auto _ : state) {
+        b.editor().setAllText(QString());
+        state.SetIterationTime(secondsOf([&] {
+            QTest::keyClick(&b.editor(), Qt::Key_Space, Qt::ControlModifier);
+            settle();
+        }));
+        b.proposals().commands().cancel();
+        baseline = std::min(baseline, secondsOf([&] {
+                                b.plainModel.setStringList(commands);
+                                b.plain.show();
+                                settle();
+                            }));
+        b.plain.hide();
+    }
+    state.counters["plain list ms"] = baseline * 1000;
+}
+BENCHMARK(CommandListOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
