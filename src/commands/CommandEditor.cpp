@@ -47,8 +47,6 @@ namespace {
 
 constexpr quint16 RowHeight = 13;
 constexpr quint16 EditingRowHeight = 18;
-constexpr quint16 VkOem2 = 0xBF; // the "/" key of the main keyboard
-constexpr quint8 ShiftCtrl = 4;
 
 const QString dataFilter = QStringLiteral("Command List Data File (*.dat);;All Files (*)");
 
@@ -821,24 +819,11 @@ void CommandEditor::closeEvent(QCloseEvent *event)
 
 bool CommandEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Ctrl+S stores the description with any other modifiers, and still goes on to the
-        // focused control.
-        if (key->key() == Qt::Key_S && (key->modifiers() & Qt::ControlModifier))
-            guarded([this] { saveDescription(); });
-        if (QApplication::focusWidget() == m_description) {
-            const VirtualKey vk = virtualKeyFromEvent(*key);
-            if (vk.vk == VkOem2 && vk.shift == ShiftCtrl) {
-                (*m_actions)[commandEditorActions::toggleComment].trigger();
-                return true;
-            }
-        }
-    } else if (event->type() == QEvent::ContextMenu
-               && (watched == m_description || watched == m_description->viewport())) {
-        m_descriptionMenu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+    if (previewToolWindowEvent(
+            *this, watched, event, m_description, m_descriptionMenu,
+            [this] { (*m_actions)[commandEditorActions::toggleComment].trigger(); },
+            [this] { guarded([this] { saveDescription(); }); }))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -5,8 +5,13 @@
 #include "editor/ScriptEditor.h"
 #include "platform/KeyCodes.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QWidget>
+#include <QWindow>
 
 namespace quillon {
 
@@ -109,6 +114,32 @@ void replayActionShortCut(QWidget *window, const QKeySequence &shortcut)
     const VirtualKey key = virtualKeyFromSequence(shortcut);
     if (key.vk != 0)
         editor->keys().keyDown(key.vk, key.shift);
+}
+
+bool previewToolWindowEvent(QWidget &window, QObject *watched, QEvent *event, ScriptEditor *editor,
+                            QMenu *menu, const std::function<void()> &toggleComment,
+                            const std::function<void()> &save)
+{
+    if (!editor)
+        return false;
+    if (event->type() == QEvent::KeyPress && watched == window.windowHandle()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_S && (key->modifiers() & Qt::ControlModifier))
+            save();
+        if (QApplication::focusWidget() == editor) {
+            const VirtualKey vk = virtualKeyFromEvent(*key);
+            // Ctrl with the "/" key of the main keyboard.
+            if (vk.vk == 0xBF && vk.shift == KeyMod::Ctrl) {
+                toggleComment();
+                return true;
+            }
+        }
+    } else if (menu && event->type() == QEvent::ContextMenu
+               && (watched == editor || watched == editor->viewport())) {
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    return false;
 }
 
 } // namespace quillon

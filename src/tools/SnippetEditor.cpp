@@ -33,8 +33,6 @@ namespace quillon {
 
 namespace {
 
-constexpr quint16 VkOem2 = 0xBF; // the "/" key of the main keyboard
-constexpr quint8 ShiftCtrl = 4;
 // The type of a row moved within the snippet editor's tree; nothing else takes it.
 const QString moveMimeType = QStringLiteral("application/x-quillon-snippet-move");
 
@@ -824,24 +822,11 @@ void SnippetEditor::closeEvent(QCloseEvent *event)
 
 bool SnippetEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Ctrl+S stores the code with any other modifiers, and still goes on to the focused
-        // control.
-        if (key->key() == Qt::Key_S && (key->modifiers() & Qt::ControlModifier))
-            guarded([this] { saveSnippet(); });
-        if (QApplication::focusWidget() == m_code) {
-            const VirtualKey vk = virtualKeyFromEvent(*key);
-            if (vk.vk == VkOem2 && vk.shift == ShiftCtrl) {
-                (*m_actions)[snippetEditorActions::toggleComment].trigger();
-                return true;
-            }
-        }
-    } else if (event->type() == QEvent::ContextMenu
-               && (watched == m_code || watched == m_code->viewport())) {
-        m_codeMenu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+    if (previewToolWindowEvent(
+            *this, watched, event, m_code, m_codeMenu,
+            [this] { (*m_actions)[snippetEditorActions::toggleComment].trigger(); },
+            [this] { guarded([this] { saveSnippet(); }); }))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
