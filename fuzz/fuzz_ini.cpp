@@ -58,9 +58,9 @@ void exerciseValueForms(const QString &text)
     const quint32 set = stringToSet(editorOptionNames(), text);
     check(stringToSet(editorOptionNames(), setToString(editorOptionNames(), set, true)) == set);
 
-    FontSpec font {QStringLiteral("Start"), 1, Color::WindowText, 10, 0};
+    FontSetting font {QStringLiteral("Start"), 1, Color::WindowText, 10, 0};
     if (stringToFont(text, font)) {
-        FontSpec again {QStringLiteral("Other"), 0, 0, 0, 0};
+        FontSetting again {QStringLiteral("Other"), 0, 0, 0, 0};
         check(stringToFont(fontToString(font), again) && again == font);
     }
 

@@ -392,13 +392,13 @@ CaretType textToCaretType(QStringView text, CaretType defaultValue) noexcept
 
 // --- Font text -------------------------------------------------------------------------------
 
-QString fontToString(const FontSpec &font)
+QString fontToString(const FontSetting &font)
 {
     return font.name + u',' + integerToText(font.charset) + u',' + colorToIntegerText(font.color)
         + u',' + integerToText(font.size) + u',' + integerToText(font.style);
 }
 
-bool stringToFont(QStringView text, FontSpec &font)
+bool stringToFont(QStringView text, FontSetting &font)
 {
     if (text.isEmpty())
         return true;

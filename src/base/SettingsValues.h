@@ -134,7 +134,7 @@ using font_style::FontStyle;
 
 // A font as the settings describe it; the UI maps it onto a QFont (which has no character set
 // and no colour).
-struct FontSpec
+struct FontSetting
 {
     QString name;
     quint8 charset = 1; // Windows character set code: 0 ANSI, 1 default, 2 symbol, ...
@@ -142,16 +142,16 @@ struct FontSpec
     qint32 size = 8; // points
     quint8 style = 0; // sum of FontStyle flags
 
-    friend bool operator==(const FontSpec &, const FontSpec &) = default;
+    friend bool operator==(const FontSetting &, const FontSetting &) = default;
 };
 
 // "Name,Charset,Color,Size,Style".
-QString fontToString(const FontSpec &font);
+QString fontToString(const FontSetting &font);
 // Applies a font text to font. An empty text changes nothing. Otherwise the text must have all
 // five fields with integers in the last four; then every field is applied at once (an empty name
 // keeps the font's name, the character set keeps its low 8 bits, the style its four flags). A text
 // that is not well formed changes nothing and gives false.
-bool stringToFont(QStringView text, FontSpec &font);
+bool stringToFont(QStringView text, FontSetting &font);
 
 // --- Shortcut text ---------------------------------------------------------------------------
 

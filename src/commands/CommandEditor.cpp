@@ -778,7 +778,7 @@ void CommandEditor::showEvent(QShowEvent *event)
         window->installEventFilter(this);
         m_previewing = true;
     }
-    if (const std::optional<FontSpec> font = m_scriptFont ? m_scriptFont() : std::nullopt) {
+    if (const std::optional<FontSetting> font = m_scriptFont ? m_scriptFont() : std::nullopt) {
         EditorOptions options = m_description->options();
         options.font = *font;
         m_description->applyOptions(options);

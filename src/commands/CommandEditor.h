@@ -84,7 +84,7 @@ struct CommandEditorSetup
     Prompts &prompts;
     // The font of the program's script editor, which the description takes each time the window
     // is shown; none (or no function) keeps the font it has.
-    std::function<std::optional<FontSpec>()> scriptFont;
+    std::function<std::optional<FontSetting>()> scriptFont;
 };
 
 // The window in which the user keeps the command reference: adds and deletes his own commands,
@@ -173,7 +173,7 @@ private:
     CommandReference &m_reference;
     HighlighterAttributes &m_attributes;
     Prompts &m_prompts;
-    std::function<std::optional<FontSpec>()> m_scriptFont;
+    std::function<std::optional<FontSetting>()> m_scriptFont;
     CommandEditorModel *m_model = nullptr;
     CommandNameDelegate *m_delegate = nullptr;
     CommandEditorTree *m_tree = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/EditorCommands.h"
 #include "dialogs/OptionPages.h"
+#include "widgets/FontSettings.h"
 #include "widgets/HotKeyEdit.h"
 #include "widgets/Prompts.h"
 #include "widgets/SystemColors.h"
@@ -64,28 +65,12 @@ QLineEdit *numberEdit(const QString &name)
 
 } // namespace
 
-QFont fontFromSpec(const FontSpec &spec)
+// The dialog shows fonts with a fixed-pitch fallback, since it offers only such fonts.
+static QFont dialogFont(const FontSetting &setting)
 {
-    QFont font(spec.name);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(std::max(1, spec.size));
-    font.setBold(spec.style & FontStyle::Bold);
-    font.setItalic(spec.style & FontStyle::Italic);
-    font.setUnderline(spec.style & FontStyle::Underline);
-    font.setStrikeOut(spec.style & FontStyle::StrikeOut);
-    return font;
-}
-
-FontSpec specFromFont(const QFont &font, const FontSpec &old)
-{
-    FontSpec spec = old;
-    spec.name = font.family();
-    if (font.pointSize() > 0)
-        spec.size = font.pointSize();
-    spec.style = (font.bold() ? FontStyle::Bold : 0) | (font.italic() ? FontStyle::Italic : 0)
-        | (font.underline() ? FontStyle::Underline : 0)
-        | (font.strikeOut() ? FontStyle::StrikeOut : 0);
-    return spec;
+    QFont base;
+    base.setStyleHint(QFont::TypeWriter);
+    return fontFromSetting(setting, base);
 }
 
 // A colour panel: a button showing the colour (a click opens the colour dialog on it) and an
@@ -278,16 +263,16 @@ QWidget *EditorOptionsDialog::makeDisplayPage()
     return page;
 }
 
-void EditorOptionsDialog::showFont(QLabel *label, const FontSpec &font)
+void EditorOptionsDialog::showFont(QLabel *label, const FontSetting &font)
 {
     label->setText(fontCaption(font));
-    label->setFont(fontFromSpec(font));
+    label->setFont(dialogFont(font));
 }
 
-void EditorOptionsDialog::chooseFont(QLabel *label, FontSpec &font, bool monospaced)
+void EditorOptionsDialog::chooseFont(QLabel *label, FontSetting &font, bool monospaced)
 {
-    if (const std::optional<QFont> chosen = m_fontChooser(fontFromSpec(font), monospaced, this)) {
-        font = specFromFont(*chosen, font);
+    if (const std::optional<QFont> chosen = m_fontChooser(dialogFont(font), monospaced, this)) {
+        font = settingFromFont(*chosen, font);
         showFont(label, font);
     }
 }
@@ -699,7 +684,7 @@ void EditorOptionsDialog::getData(const EditorOptions &o, const CompletionSettin
     m_width->setText(QString::number(c.width));
     m_completionFont = c.font;
     showFont(m_completionFontLabel, m_completionFont);
-    m_completionFontLabel->setFont(fontFromSpec(c.font));
+    m_completionFontLabel->setFont(dialogFont(c.font));
     m_cmdShortCut->setEditText(c.commandShortCut ? shortCutToText(c.commandShortCut) : QString());
     m_lblShortCut->setEditText(c.labelShortCut ? shortCutToText(c.labelShortCut) : QString());
     m_cmdShortCutValid = m_cmdShortCut->currentText();

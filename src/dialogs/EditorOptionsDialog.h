@@ -70,8 +70,8 @@ private:
     QWidget *makeCompletionPage();
     QToolButton *makeColorPanel(Panel &panel, const QString &name);
     void showPanel(const Panel &panel);
-    void chooseFont(QLabel *label, FontSpec &font, bool monospaced);
-    void showFont(QLabel *label, const FontSpec &font);
+    void chooseFont(QLabel *label, FontSetting &font, bool monospaced);
+    void showFont(QLabel *label, const FontSetting &font);
 
     // Keystrokes page
     void fillKeyList();
@@ -98,7 +98,7 @@ private:
               *m_gutterLineNumbers = nullptr, *m_gutterZeroStart = nullptr,
               *m_gutterLeadingZeros = nullptr, *m_gutterUseFont = nullptr;
     QLabel *m_gutterFontLabel = nullptr, *m_editorFontLabel = nullptr;
-    FontSpec m_gutterFont, m_editorFont;
+    FontSetting m_gutterFont, m_editorFont;
     std::unique_ptr<Panel> m_gutterColor, m_edgeColor;
     QLineEdit *m_rightEdge = nullptr, *m_lineSpacing = nullptr, *m_tabWidth = nullptr;
     QCheckBox *m_bookmarkKeys = nullptr, *m_bookmarkVisible = nullptr;
@@ -117,15 +117,10 @@ private:
     ColorBox *m_completionColor = nullptr;
     QLineEdit *m_lines = nullptr, *m_width = nullptr;
     QLabel *m_completionFontLabel = nullptr;
-    FontSpec m_completionFont;
+    FontSetting m_completionFont;
     QComboBox *m_cmdShortCut = nullptr, *m_lblShortCut = nullptr;
     QString m_cmdShortCutValid, m_lblShortCutValid;
     bool m_checkingShortCut = false;
 };
-
-// A QFont for a stored font, and the stored font a chosen QFont gives (the character set and
-// colour of the old one are kept: the font dialog has neither).
-QFont fontFromSpec(const FontSpec &spec);
-FontSpec specFromFont(const QFont &font, const FontSpec &old);
 
 } // namespace quillon

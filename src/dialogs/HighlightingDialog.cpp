@@ -158,7 +158,7 @@ HighlightingDialog::HighlightingDialog(Prompts &prompts, const QString &folder, 
     m_preview = new ScriptEditor;
     m_preview->setObjectName(QStringLiteral("sePreview"));
     EditorOptions previewOptions = m_preview->options();
-    previewOptions.font = FontSpec {QStringLiteral("Courier New"), 1, Color::WindowText, 10, 0};
+    previewOptions.font = FontSetting {QStringLiteral("Courier New"), 1, Color::WindowText, 10, 0};
     previewOptions.tabWidth = 2;
     previewOptions.rightEdge = 0;
     previewOptions.bookmarkOptions.glyphsVisible = false;

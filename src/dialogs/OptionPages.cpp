@@ -79,7 +79,7 @@ qint32 fieldInteger(QStringView text, qint32 fallback) noexcept
     return parseInteger(text).value_or(fallback);
 }
 
-QString fontCaption(const FontSpec &font)
+QString fontCaption(const FontSetting &font)
 {
     return font.name + QLatin1Char(' ') + QString::number(font.size) + QStringLiteral("pt");
 }

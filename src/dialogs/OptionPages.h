@@ -28,7 +28,7 @@ Color32 colorMenuValue(int tag) noexcept;
 qint32 fieldInteger(QStringView text, qint32 fallback) noexcept;
 
 // A font label's caption: the stored name (not the system's substitute) and the size in points.
-QString fontCaption(const FontSpec &font);
+QString fontCaption(const FontSetting &font);
 
 // The 108 suggestions of the completion shortcut boxes, in their order.
 QStringList completionShortCutSuggestions();

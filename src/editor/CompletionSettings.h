@@ -13,7 +13,7 @@ struct CompletionSettings
     bool completeInLowercase = false; // command names are inserted in lower case
     qint32 numberOfLines = 6; // visible lines of the command list
     qint32 width = 200; // pixels
-    FontSpec font {QStringLiteral("MS Sans Serif"), 1, Color::WindowText, 8, 0};
+    FontSetting font {QStringLiteral("MS Sans Serif"), 1, Color::WindowText, 8, 0};
     Color32 color = Color::Window; // the command list's background
     ShortCut commandShortCut = ShortCutMod::Ctrl | 32; // Ctrl+Space
     ShortCut labelShortCut = ShortCutMod::Shift | ShortCutMod::Ctrl | 32; // Shift+Ctrl+Space

@@ -14,7 +14,7 @@ struct GutterOptions
     bool zeroStart = false; // numbering starts at 0
     bool leadingZeros = false; // numbers are padded with zeros
     bool useFontStyle = true; // the gutter draws with its own font (else the editor's)
-    FontSpec font {QStringLiteral("Courier New"), 1, Color::WindowText, 8, 0};
+    FontSetting font {QStringLiteral("Courier New"), 1, Color::WindowText, 8, 0};
     Color32 color = Color::BtnFace;
 
     friend bool operator==(const GutterOptions &, const GutterOptions &) = default;
@@ -55,7 +55,7 @@ struct EditorOptions
     qint32 rightEdge = 80; // column of the right margin line
     SelectedColors selectedColor;
     Color32 rightEdgeColor = 0xC0C0C0;
-    FontSpec font {QStringLiteral("Courier New"), 1, Color::WindowText, 8, 0};
+    FontSetting font {QStringLiteral("Courier New"), 1, Color::WindowText, 8, 0};
     BookmarkOptions bookmarkOptions;
     CaretType overwriteCaret = CaretType::Block;
     CaretType insertCaret = CaretType::VerticalLine;

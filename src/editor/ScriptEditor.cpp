@@ -6,6 +6,7 @@
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 #include "widgets/ActionTable.h"
+#include "widgets/FontSettings.h"
 #include "widgets/SystemColors.h"
 
 #include <Qsci/qscicommandset.h>
@@ -76,15 +77,9 @@ QString withCrLf(const QString &text)
     return out;
 }
 
-QFont toQFont(const FontSpec &fontSpec)
+QFont toQFont(const FontSetting &fontSetting)
 {
-    QFont font(fontSpec.name.isEmpty() ? QStringLiteral("Courier New") : fontSpec.name);
-    font.setPointSize(std::max(1, fontSpec.size));
-    font.setBold(fontSpec.style & FontStyle::Bold);
-    font.setItalic(fontSpec.style & FontStyle::Italic);
-    font.setUnderline(fontSpec.style & FontStyle::Underline);
-    font.setStrikeOut(fontSpec.style & FontStyle::StrikeOut);
-    return font;
+    return fontFromSetting(fontSetting, QFont(QStringLiteral("Courier New")));
 }
 
 QColor colorOr(Color32 value, const QColor &fallback)
@@ -1097,9 +1092,10 @@ int ScriptEditor::numberDigits() const
 void ScriptEditor::applyGutter()
 {
     const GutterOptions &g = m_options.gutter;
-    const FontSpec &fontSpec = g.useFontStyle ? g.font : m_options.font;
-    const QFont font = toQFont(fontSpec);
-    setStyle(STYLE_LINENUMBER, font, colorOr(fontSpec.color, palette().color(QPalette::ButtonText)),
+    const FontSetting &fontSetting = g.useFontStyle ? g.font : m_options.font;
+    const QFont font = toQFont(fontSetting);
+    setStyle(STYLE_LINENUMBER, font,
+             colorOr(fontSetting.color, palette().color(QPalette::ButtonText)),
              colorOr(g.color, palette().color(QPalette::Button)));
 
     const int digits = numberDigits();

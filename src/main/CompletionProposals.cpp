@@ -4,6 +4,7 @@
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "platform/KeyCodes.h"
+#include "widgets/FontSettings.h"
 #include "widgets/SystemColors.h"
 
 #include <QApplication>
@@ -13,15 +14,10 @@ namespace quillon {
 
 namespace {
 
-QFont fontOf(const FontSpec &spec)
+// A font without a name is the application's, in the stored size and style.
+QFont fontOf(const FontSetting &setting)
 {
-    QFont font = spec.name.isEmpty() ? QApplication::font() : QFont(spec.name);
-    font.setPointSize(std::max(1, spec.size));
-    font.setBold(spec.style & FontStyle::Bold);
-    font.setItalic(spec.style & FontStyle::Italic);
-    font.setUnderline(spec.style & FontStyle::Underline);
-    font.setStrikeOut(spec.style & FontStyle::StrikeOut);
-    return font;
+    return fontFromSetting(setting, QApplication::font());
 }
 
 constexpr quint8 shiftBit = 1;

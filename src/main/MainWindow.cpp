@@ -151,7 +151,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     m_commandEditor = new CommandEditor({.reference = *m_commandReference,
                                          .attributes = *m_attributes,
                                          .prompts = *m_prompts,
-                                         .scriptFont = [this]() -> std::optional<FontSpec> {
+                                         .scriptFont = [this]() -> std::optional<FontSetting> {
                                              if (const ScriptEditor *e = editor())
                                                  return e->options().font;
                                              return std::nullopt;

@@ -60,7 +60,7 @@ public:
         if (const auto t = text(key))
             value = integerTextToColor(*t, value);
     }
-    void font(const char *key, FontSpec &value) const
+    void font(const char *key, FontSetting &value) const
     {
         // A font text that is not well formed leaves the font as it is.
         if (const auto t = text(key))
@@ -93,7 +93,7 @@ public:
     void integer(const char *key, qint32 value) { string(key, integerToText(value)); }
     void boolean(const char *key, bool value) { string(key, boolToText(value)); }
     void color(const char *key, Color32 value) { string(key, colorToIntegerText(value)); }
-    void font(const char *key, const FontSpec &value) { string(key, fontToString(value)); }
+    void font(const char *key, const FontSetting &value) { string(key, fontToString(value)); }
     void shortCut(const char *key, ShortCut value) { string(key, shortCutToText(value)); }
 
 private:

@@ -8,6 +8,7 @@ list(APPEND QUILLON_UI_SOURCES
     widgets/ActionTable.cpp
     widgets/ActionIcons.cpp
     widgets/SystemColors.cpp
+    widgets/FontSettings.cpp
     widgets/SciAccess.cpp
     widgets/ColorBox.cpp
     widgets/HotKeyEdit.cpp

@@ -235,16 +235,16 @@ TEST(SettingsValues, CaretTypeText)
 
 TEST(SettingsValues, FontText)
 {
-    const FontSpec courier {QStringLiteral("Courier New"), 1, Color::WindowText, 10, 0};
+    const FontSetting courier {QStringLiteral("Courier New"), 1, Color::WindowText, 10, 0};
     EXPECT_EQ(fontToString(courier), u"Courier New,1,-16777208,10,0");
-    const FontSpec sans {QStringLiteral("MS Sans Serif"), 1, Color::WindowText, 8, 0};
+    const FontSetting sans {QStringLiteral("MS Sans Serif"), 1, Color::WindowText, 8, 0};
     EXPECT_EQ(fontToString(sans), u"MS Sans Serif,1,-16777208,8,0");
-    const FontSpec styled {QStringLiteral("Arial"), 0, 0xFF, 12,
-                           FontStyle::Bold | FontStyle::StrikeOut};
+    const FontSetting styled {QStringLiteral("Arial"), 0, 0xFF, 12,
+                              FontStyle::Bold | FontStyle::StrikeOut};
     EXPECT_EQ(fontToString(styled), u"Arial,0,255,12,9");
 
-    for (const FontSpec &font : {courier, sans, styled}) {
-        FontSpec read {QStringLiteral("Other"), 7, 7, 7, 7};
+    for (const FontSetting &font : {courier, sans, styled}) {
+        FontSetting read {QStringLiteral("Other"), 7, 7, 7, 7};
         EXPECT_TRUE(stringToFont(fontToString(font), read));
         EXPECT_EQ(read, font);
     }
@@ -252,12 +252,12 @@ TEST(SettingsValues, FontText)
 
 TEST(SettingsValues, FontTextReading)
 {
-    const FontSpec start {QStringLiteral("Start"), 1, Color::WindowText, 10, 0};
+    const FontSetting start {QStringLiteral("Start"), 1, Color::WindowText, 10, 0};
     struct Case
     {
         const char16_t *text;
         bool accepted;
-        FontSpec result;
+        FontSetting result;
     };
     const Case cases[] = {
         {u"", true, start},
@@ -278,7 +278,7 @@ TEST(SettingsValues, FontTextReading)
         {u"Arial,,0,10,0", false, start},
     };
     for (const Case &c : cases) {
-        FontSpec font = start;
+        FontSetting font = start;
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(stringToFont(text, font), c.accepted) << text.toStdString();
         EXPECT_EQ(font, c.result) << text.toStdString();

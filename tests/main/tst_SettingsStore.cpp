@@ -54,7 +54,7 @@ WindowSettings everythingChanged()
                 true,
                 true,
                 false,
-                FontSpec {QStringLiteral("Mono"), 2, 0x80000008, 9, 1},
+                FontSetting {QStringLiteral("Mono"), 2, 0x80000008, 9, 1},
                 0x00C0FFEE};
     e.rightEdge = 100;
     e.rightEdgeColor = Color::System | 16;
@@ -66,7 +66,7 @@ WindowSettings everythingChanged()
     CompletionSettings &c = s.completion;
     c = {false,      false,
          true,       9,
-         320,        FontSpec {QStringLiteral("Sans"), 0, 0, 11, 2},
+         320,        FontSetting {QStringLiteral("Sans"), 0, 0, 11, 2},
          0x0000FF00, ShortCut(ShortCutMod::Alt | 'Q'),
          0};
     return s;
