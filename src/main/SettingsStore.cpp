@@ -29,10 +29,6 @@ public:
     {
         return m_ini.value(m_section, QString::fromLatin1(key));
     }
-    QString string(const char *key, const QString &fallback) const
-    {
-        return text(key).value_or(fallback);
-    }
     void integer(const char *key, qint32 &value) const
     {
         if (const auto t = text(key))
@@ -60,6 +56,11 @@ public:
         if (const auto t = text(key))
             value = integerTextToColor(*t, value);
     }
+    void colorText(const char *key, Color32 &value) const
+    {
+        if (const auto t = text(key))
+            value = textToColor(*t, value);
+    }
     void font(const char *key, FontSetting &value) const
     {
         // A font text that is not well formed leaves the font as it is.
@@ -68,8 +69,26 @@ public:
     }
     void shortCut(const char *key, ShortCut &value) const
     {
+        // Present but naming no key: no shortcut.
         if (const auto t = text(key))
             value = textToShortCut(*t);
+    }
+    void optionSet(const char *key, quint32 &value) const
+    {
+        // Present but empty, or naming anything that is no option: every option off.
+        if (const auto t = text(key))
+            value = stringToSet(editorOptionNames(), *t);
+    }
+    // The carets fall back to fixed shapes, also for a name that is no caret type.
+    void caret(const char *key, CaretType &value, CaretType fallback) const
+    {
+        value = textToCaretType(text(key).value_or(QString()), fallback);
+    }
+    void keyStrokes(const char *key, KeyStrokeList &value) const
+    {
+        // A list that is not well formed keeps the bindings the editor has.
+        if (const auto t = text(key))
+            readKeyStrokesHex(*t, value);
     }
 
 private:
@@ -77,7 +96,7 @@ private:
     QString m_section;
 };
 
-// Writes keys of one section of a file's text.
+// Writes keys of one section of a file's text; the same calls as SectionReader's.
 class SectionWriter
 {
 public:
@@ -93,13 +112,101 @@ public:
     void integer(const char *key, qint32 value) { string(key, integerToText(value)); }
     void boolean(const char *key, bool value) { string(key, boolToText(value)); }
     void color(const char *key, Color32 value) { string(key, colorToIntegerText(value)); }
+    void colorText(const char *key, Color32 value) { string(key, colorToText(value)); }
     void font(const char *key, const FontSetting &value) { string(key, fontToString(value)); }
     void shortCut(const char *key, ShortCut value) { string(key, shortCutToText(value)); }
+    void optionSet(const char *key, quint32 value)
+    {
+        string(key, setToString(editorOptionNames(), value, true));
+    }
+    void caret(const char *key, CaretType value, CaretType) { string(key, caretTypeToText(value)); }
+    void keyStrokes(const char *key, const KeyStrokeList &value)
+    {
+        string(key, keyStrokesToHex(value));
+    }
+    void bounds(const QRect &bounds)
+    {
+        integer("Left", bounds.left());
+        integer("Top", bounds.top());
+        integer("Width", bounds.width());
+        integer("Height", bounds.height());
+    }
 
 private:
     IniDocument &m_ini;
     QString m_section;
 };
+
+// The sections of a file's text, for reading (the values are changed) or for writing.
+struct IniReader
+{
+    const IniDocument &ini;
+    SectionReader in(const char *section) const { return {ini, section}; }
+};
+struct IniWriter
+{
+    IniDocument &ini;
+    SectionWriter in(const char *section) const { return {ini, section}; }
+};
+
+// The keys of the editor options, the view switches and the completion settings, in the order
+// they are written; the same walk reads them (Value non-const) and writes them (Value const).
+template<class Io, class Value>
+void editorOptionKeys(const Io &io, Value &e)
+{
+    auto options = io.in("Options");
+    options.optionSet("EditorOptions", e.options);
+    auto bookmarks = io.in("Bookmarks");
+    bookmarks.boolean("Keys", e.bookmarkOptions.enableKeys);
+    bookmarks.boolean("Visible", e.bookmarkOptions.glyphsVisible);
+    options.color("Color", e.color);
+    options.font("Font", e.font);
+    options.integer("ExtraLineSpacing", e.extraLineSpacing);
+
+    auto gutter = io.in("Gutter");
+    gutter.boolean("Visible", e.gutter.visible);
+    gutter.boolean("Autosize", e.gutter.autoSize);
+    gutter.boolean("ShowLineNumbers", e.gutter.showLineNumbers);
+    gutter.boolean("ZeroStart", e.gutter.zeroStart);
+    gutter.boolean("LeadingZeros", e.gutter.leadingZeros);
+    gutter.boolean("UseFontStyle", e.gutter.useFontStyle);
+    gutter.font("Font", e.gutter.font);
+    gutter.color("Color", e.gutter.color);
+
+    options.integer("RightEdge", e.rightEdge);
+    options.color("RightEdgeColor", e.rightEdgeColor);
+    options.boolean("WantTabs", e.wantTabs);
+    options.caret("InsertCaret", e.insertCaret, CaretType::VerticalLine);
+    options.caret("OverwriteCaret", e.overwriteCaret, CaretType::Block);
+    options.integer("TabWidth", e.tabWidth);
+    options.keyStrokes("Keystrokes", e.keyStrokes);
+}
+
+template<class Io, class Value>
+void viewSwitchKeys(const Io &io, Value &view)
+{
+    auto r = io.in("Options");
+    r.boolean("AutoSelect", view.autoSelect);
+    r.boolean("Wordwrap", view.wordWrap);
+    r.boolean("SortLabels", view.sortLabels);
+    r.boolean("SortVariables", view.sortVariables);
+    r.boolean("OnlyDeclaredVariables", view.onlyDeclaredVariables);
+}
+
+template<class Io, class Value>
+void completionKeys(const Io &io, Value &c)
+{
+    auto r = io.in("CompletionProposalOptions");
+    r.boolean("AutoInvoke", c.autoInvoke);
+    r.boolean("CompleteInLowercase", c.completeInLowercase);
+    r.boolean("LimitToMatchedText", c.limitToMatchedText);
+    r.integer("NumberOfLines", c.numberOfLines);
+    r.integer("DefaultWidth", c.width);
+    r.font("Font", c.font);
+    r.colorText("Colour", c.color);
+    r.shortCut("CmdShortCut", c.commandShortCut);
+    r.shortCut("LblVarShortCut", c.labelShortCut);
+}
 
 constexpr const char *groupShowKeys[3] = {"gbCodeSnippetsShow", "gbLabelsShow", "gbCommandsShow"};
 constexpr const char *groupHeightKeys[3] = {"gbCodeSnippetsH", "gbLabelsH", "gbCommandsH"};
@@ -133,72 +240,6 @@ void readLayout(const IniDocument &ini, WindowLayout &layout)
         // Stored heights count for hidden groups too: they come back with them.
         r.integer(groupHeightKeys[g], layout.groups[g].height);
     }
-}
-
-void readEditorOptions(const IniDocument &ini, EditorOptions &e)
-{
-    const SectionReader options(ini, "Options");
-    // Present but empty, or naming anything that is no option: every option off.
-    if (const auto text = options.text("EditorOptions"))
-        e.options = stringToSet(editorOptionNames(), *text);
-
-    const SectionReader bookmarks(ini, "Bookmarks");
-    bookmarks.boolean("Keys", e.bookmarkOptions.enableKeys);
-    bookmarks.boolean("Visible", e.bookmarkOptions.glyphsVisible);
-
-    options.color("Color", e.color);
-    options.font("Font", e.font);
-    options.integer("ExtraLineSpacing", e.extraLineSpacing);
-
-    const SectionReader gutter(ini, "Gutter");
-    GutterOptions &g = e.gutter;
-    gutter.boolean("Visible", g.visible);
-    gutter.boolean("Autosize", g.autoSize);
-    gutter.boolean("ShowLineNumbers", g.showLineNumbers);
-    gutter.boolean("ZeroStart", g.zeroStart);
-    gutter.boolean("LeadingZeros", g.leadingZeros);
-    gutter.boolean("UseFontStyle", g.useFontStyle);
-    gutter.font("Font", g.font);
-    gutter.color("Color", g.color);
-
-    options.integer("RightEdge", e.rightEdge);
-    options.color("RightEdgeColor", e.rightEdgeColor);
-    options.boolean("WantTabs", e.wantTabs);
-    // The carets fall back to fixed shapes, also for a name that is no caret type.
-    e.insertCaret
-        = textToCaretType(options.string("InsertCaret", QString()), CaretType::VerticalLine);
-    e.overwriteCaret
-        = textToCaretType(options.string("OverwriteCaret", QString()), CaretType::Block);
-    options.integer("TabWidth", e.tabWidth);
-    // A list that is not well formed keeps the bindings the editor has.
-    if (const auto text = options.text("Keystrokes"))
-        readKeyStrokesHex(*text, e.keyStrokes);
-}
-
-void readViewSwitches(const IniDocument &ini, ViewSwitches &view)
-{
-    const SectionReader r(ini, "Options");
-    r.boolean("AutoSelect", view.autoSelect);
-    r.boolean("Wordwrap", view.wordWrap);
-    r.boolean("SortLabels", view.sortLabels);
-    r.boolean("SortVariables", view.sortVariables);
-    r.boolean("OnlyDeclaredVariables", view.onlyDeclaredVariables);
-}
-
-void readCompletion(const IniDocument &ini, CompletionSettings &c)
-{
-    const SectionReader r(ini, "CompletionProposalOptions");
-    r.boolean("AutoInvoke", c.autoInvoke);
-    r.boolean("LimitToMatchedText", c.limitToMatchedText);
-    r.boolean("CompleteInLowercase", c.completeInLowercase);
-    r.integer("NumberOfLines", c.numberOfLines);
-    r.integer("DefaultWidth", c.width);
-    r.font("Font", c.font);
-    if (const auto text = r.text("Colour"))
-        c.color = textToColor(*text, c.color);
-    // Present but naming no key: no shortcut.
-    r.shortCut("CmdShortCut", c.commandShortCut);
-    r.shortCut("LblVarShortCut", c.labelShortCut);
 }
 
 } // namespace
@@ -246,11 +287,7 @@ void IniSettingsStore::saveMaximisedBounds(const QRect &bounds)
 {
     try {
         IniFile(m_paths.editorIni()).update([&bounds](IniDocument &ini) {
-            SectionWriter w(ini, "Layout");
-            w.integer("Left", bounds.left());
-            w.integer("Top", bounds.top());
-            w.integer("Width", bounds.width());
-            w.integer("Height", bounds.height());
+            SectionWriter(ini, "Layout").bounds(bounds);
         });
     } catch (const IniWriteError &) {
         if (std::exchange(m_boundsWriteFailed, true))
@@ -270,19 +307,14 @@ void IniSettingsStore::saveEditorOptions(const EditorOptions &editor,
 void IniSettingsStore::readSettings(const IniDocument &ini, WindowSettings &settings)
 {
     readLayout(ini, settings.layout);
-    readEditorOptions(ini, settings.editor);
-    readViewSwitches(ini, settings.view);
-    readCompletion(ini, settings.completion);
+    editorOptionKeys(IniReader {ini}, settings.editor);
+    viewSwitchKeys(IniReader {ini}, settings.view);
+    completionKeys(IniReader {ini}, settings.completion);
 }
 
 void IniSettingsStore::writeLayout(IniDocument &ini, const WindowSettings &settings)
 {
-    SectionWriter view(ini, "Options");
-    view.boolean("AutoSelect", settings.view.autoSelect);
-    view.boolean("Wordwrap", settings.view.wordWrap);
-    view.boolean("SortLabels", settings.view.sortLabels);
-    view.boolean("SortVariables", settings.view.sortVariables);
-    view.boolean("OnlyDeclaredVariables", settings.view.onlyDeclaredVariables);
+    viewSwitchKeys(IniWriter {ini}, settings.view);
 
     const WindowLayout &layout = settings.layout;
     SectionWriter w(ini, "Layout");
@@ -308,10 +340,7 @@ void IniSettingsStore::writeLayout(IniDocument &ini, const WindowSettings &setti
     if (layout.maximised) {
         w.integer("WindowState", 2);
     } else {
-        w.integer("Left", layout.bounds.left());
-        w.integer("Top", layout.bounds.top());
-        w.integer("Width", layout.bounds.width());
-        w.integer("Height", layout.bounds.height());
+        w.bounds(layout.bounds);
         w.integer("WindowState", 0);
     }
 }
@@ -319,43 +348,8 @@ void IniSettingsStore::writeLayout(IniDocument &ini, const WindowSettings &setti
 void IniSettingsStore::writeEditorOptions(IniDocument &ini, const EditorOptions &e,
                                           const CompletionSettings &c)
 {
-    SectionWriter options(ini, "Options");
-    options.string("EditorOptions", setToString(editorOptionNames(), e.options, true));
-    SectionWriter bookmarks(ini, "Bookmarks");
-    bookmarks.boolean("Keys", e.bookmarkOptions.enableKeys);
-    bookmarks.boolean("Visible", e.bookmarkOptions.glyphsVisible);
-    options.color("Color", e.color);
-    options.font("Font", e.font);
-    options.integer("ExtraLineSpacing", e.extraLineSpacing);
-
-    SectionWriter gutter(ini, "Gutter");
-    gutter.boolean("Visible", e.gutter.visible);
-    gutter.boolean("Autosize", e.gutter.autoSize);
-    gutter.boolean("ShowLineNumbers", e.gutter.showLineNumbers);
-    gutter.boolean("ZeroStart", e.gutter.zeroStart);
-    gutter.boolean("LeadingZeros", e.gutter.leadingZeros);
-    gutter.boolean("UseFontStyle", e.gutter.useFontStyle);
-    gutter.font("Font", e.gutter.font);
-    gutter.color("Color", e.gutter.color);
-
-    options.integer("RightEdge", e.rightEdge);
-    options.color("RightEdgeColor", e.rightEdgeColor);
-    options.boolean("WantTabs", e.wantTabs);
-    options.string("InsertCaret", caretTypeToText(e.insertCaret));
-    options.string("OverwriteCaret", caretTypeToText(e.overwriteCaret));
-    options.integer("TabWidth", e.tabWidth);
-    options.string("Keystrokes", keyStrokesToHex(e.keyStrokes));
-
-    SectionWriter completion(ini, "CompletionProposalOptions");
-    completion.boolean("AutoInvoke", c.autoInvoke);
-    completion.boolean("CompleteInLowercase", c.completeInLowercase);
-    completion.boolean("LimitToMatchedText", c.limitToMatchedText);
-    completion.integer("NumberOfLines", c.numberOfLines);
-    completion.integer("DefaultWidth", c.width);
-    completion.font("Font", c.font);
-    completion.string("Colour", colorToText(c.color));
-    completion.shortCut("CmdShortCut", c.commandShortCut);
-    completion.shortCut("LblVarShortCut", c.labelShortCut);
+    editorOptionKeys(IniWriter {ini}, e);
+    completionKeys(IniWriter {ini}, c);
 }
 
 } // namespace quillon
