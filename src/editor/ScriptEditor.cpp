@@ -3,6 +3,7 @@
 #include "base/Utf8Positions.h"
 #include "editor/EditorAccessible.h"
 #include "editor/KeyDispatcher.h"
+#include "editor/ScrollHint.h"
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 #include "widgets/ActionTable.h"
@@ -42,7 +43,7 @@ namespace {
 //   gutter font, font switch and colour, bookmark glyphs, hideSelection, wantTabs,
 //   EditorOption::DropFiles, EditorOption::DragDropEditing (drops of the editor's own text),
 //   EditorOption::RightMouseMovesCursor, EditorOption::HideShowScrollbars (scroll bars shown as
-//   needed).
+//   needed), EditorOption::ShowScrollHint and EditorOption::ScrollHintFollows (ScrollHint).
 // The commands follow EditorOption::KeepCaretX, EditorOption::SmartTabDelete,
 // EditorOption::TrimTrailingSpaces (at a line break), EditorOption::GroupUndo (typing) and the
 // other caret and editing options.
@@ -50,9 +51,8 @@ namespace {
 //   bookmarkOptions.enableKeys (read by the key bindings), maxUndo (Scintilla's undo has no
 //   limit and drops no old steps), EditorOption::AltSetsColumnMode (QScintilla does not take
 //   Scintilla's message that sets the modifier of a column drag),
-//   EditorOption::DisableScrollArrows,
-//   EditorOption::ScrollHintFollows, EditorOption::ShowScrollHint,
-//   EditorOption::SpecialLineDefaultFg, the font's character set.
+//   EditorOption::DisableScrollArrows, EditorOption::SpecialLineDefaultFg, the font's character
+//   set.
 
 constexpr int kNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
@@ -141,6 +141,8 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     standardCommands()->clearKeys();
     standardCommands()->clearAlternateKeys();
     m_sci.send(SCI_CLEARALLCMDKEYS);
+
+    new ScrollHint(*this);
 
     m_sci.send(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
     m_sci.send(SCI_SETPASTECONVERTENDINGS, 1);

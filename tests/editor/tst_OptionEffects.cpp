@@ -1,8 +1,11 @@
 #include "editor/KeyDispatcher.h"
 #include "editor/ScriptEditor.h"
+#include "editor/ScrollHint.h"
 
 #include "support/QtPrinters.h"
 
+#include <QCursor>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 
@@ -241,4 +244,62 @@ TEST_F(OptionEffectsTest, GutterNumbersFromZeroAndWithLeadingZeros)
     o.gutter.leadingZeros = false;
     editor.applyOptions(o);
     EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETMARGINTYPEN, 0UL), Sci::SC_MARGIN_NUMBER);
+}
+
+// Dragging the vertical thumb shows the line that will be at the top, beside the scroll bar: at
+// the top of the editor, or at the pointer's height when it follows the pointer; nothing
+// without the option, and the note goes when the thumb is let go. A wrapped line counts once.
+TEST_F(OptionEffectsTest, ScrollHintNamesTheTopLineWhileTheThumbIsDragged)
+{
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << (i == 2 ? QStringLiteral("word ").repeated(100)
+                         : QStringLiteral("line %1").arg(i));
+    editor.setAllText(lines.join(QLatin1String("\r\n")));
+    // Wrapped as shown: the second line is in view.
+    const auto wrap = [&] {
+        editor.setWrapMode(QsciScintilla::WrapWord);
+        editor.viewport()->repaint();
+        QCoreApplication::processEvents();
+    };
+    wrap();
+    QScrollBar *bar = editor.verticalScrollBar();
+    const auto hint = [&] { return editor.findChild<ScrollHint *>()->shown(); };
+    const auto drag = [&](int firstShownRow) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(firstShownRow);
+    };
+    // The rows the wrapped second line takes.
+    const long rowsOfLine2 = editor.SendScintilla(Sci::SCI_WRAPCOUNT, 1UL);
+    ASSERT_GT(rowsOfLine2, 1);
+    const int rowOfLine50 = int(editor.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, 49UL));
+    ASSERT_EQ(rowOfLine50, 49 + rowsOfLine2 - 1);
+
+    setOptions(builtInEditorOptions().options | EditorOption::ShowScrollHint);
+    wrap();
+    drag(rowOfLine50);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(hint()->text(), QStringLiteral("Top Line: 50"));
+    const QPoint areaTopRight
+        = editor.viewport()->mapToGlobal(QPoint(editor.viewport()->width(), 0));
+    EXPECT_EQ(hint()->geometry().right(), areaTopRight.x() - 5);
+    EXPECT_EQ(hint()->y(), areaTopRight.y() + 10);
+    bar->setSliderDown(false);
+    EXPECT_EQ(hint(), nullptr);
+
+    setOptions(builtInEditorOptions().options | EditorOption::ShowScrollHint
+               | EditorOption::ScrollHintFollows);
+    wrap();
+    QCursor::setPos(areaTopRight + QPoint(-5, 120));
+    drag(0);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(hint()->text(), QStringLiteral("Top Line: 1"));
+    EXPECT_EQ(hint()->y() + hint()->height() / 2, QCursor::pos().y());
+    bar->setSliderDown(false);
+
+    setOptions(builtInEditorOptions().options & ~EditorOption::ShowScrollHint);
+    wrap();
+    drag(rowOfLine50);
+    EXPECT_EQ(hint(), nullptr);
+    bar->setSliderDown(false);
 }
