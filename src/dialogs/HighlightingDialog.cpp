@@ -150,6 +150,8 @@ HighlightingDialog::HighlightingDialog(Prompts &prompts, const QString &folder, 
     m_variablesList->setChecked(true);
     otherLayout->addWidget(m_commandList);
     otherLayout->addWidget(m_variablesList);
+    for (QCheckBox *box : {m_commandList, m_variablesList})
+        connect(box, &QCheckBox::toggled, this, &HighlightingDialog::switchesChanged);
     right->addWidget(other);
     right->addStretch();
     top->addLayout(right);

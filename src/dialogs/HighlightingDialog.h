@@ -56,6 +56,11 @@ public:
     // The preview's text.
     static QString previewText();
 
+Q_SIGNALS:
+    // A list switch changed, by the user or by setSwitches: the lists' painters follow it at once,
+    // whether or not the dialog is then confirmed.
+    void switchesChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 

@@ -1,12 +1,15 @@
 #include "main/SettingsDialogs.h"
 
 #include "base/IniFile.h"
+#include "commands/CommandEditor.h"
+#include "commands/CommandsView.h"
 #include "dialogs/EditorOptionsDialog.h"
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "main/MainActions.h"
 #include "main/MainWindow.h"
+#include "main/ScanResultPanes.h"
 #include "main/SettingsStore.h"
 #include "widgets/Prompts.h"
 #include "widgets/SystemColors.h"
@@ -14,6 +17,22 @@
 #include <QApplication>
 
 namespace quillon {
+
+namespace {
+
+// A list's background: the colour given (the window colour for "None"), or the window colour.
+void setListBackground(QAbstractItemView *list, std::optional<Color32> color)
+{
+    if (!list)
+        return;
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, color ? colorFromValue(*color).value_or(window) : window);
+    list->setPalette(palette);
+    list->viewport()->update();
+}
+
+} // namespace
 
 SettingsDialogs::SettingsDialogs(Prompts &prompts, const SettingsPaths &paths, CommandHooks *next)
     : m_prompts(prompts)
@@ -30,23 +49,39 @@ void SettingsDialogs::attach(MainWindow &window)
     dialog.setSwitches(
         editorIni.readBool(u"Highlighting", u"HLCmdList", dialog.highlightCommandList()),
         editorIni.readBool(u"Highlighting", u"HLVarList", dialog.highlightVariablesList()));
+    // The lists' painters read the switches as they are now and each time they change.
+    followSwitches(window);
+    QObject::connect(&dialog, &HighlightingDialog::switchesChanged, &window,
+                     [this, &window] { followSwitches(window); });
+    // A list whose switch is on takes the background the colours file keeps; without one, the
+    // lists keep their own.
     const IniFile customHL(m_paths.customHL());
     if (!customHL.valueExists(u"Whitespace", u"Background"))
         return;
     const Color32 background
         = Color32(customHL.readInteger(u"Whitespace", u"Background", qint32(Color::Window)));
-    const auto paint = [&window, background](const char *name) {
-        if (auto *list = window.findChild<QWidget *>(QLatin1String(name))) {
-            QPalette palette = list->palette();
-            palette.setColor(QPalette::Base,
-                             colorFromValue(background).value_or(palette.color(QPalette::Base)));
-            list->setPalette(palette);
-        }
-    };
     if (dialog.highlightCommandList())
-        paint("vstCommands");
+        setListBackground(window.commandsView(), background);
     if (dialog.highlightVariablesList())
-        paint("vstVariables");
+        setListBackground(window.findChild<VariablesView *>(), background);
+}
+
+void SettingsDialogs::followSwitches(MainWindow &window)
+{
+    const HighlightingDialog &dialog = highlightingDialog(window);
+    const auto colour = [](QAbstractItemView *view, bool on) {
+        if (!view)
+            return;
+        if (auto *names = dynamic_cast<CommandNameDelegate *>(view->itemDelegate()))
+            names->setColoured(on);
+        else if (auto *uses = dynamic_cast<VariableUseDelegate *>(view->itemDelegate()))
+            uses->setColoured(on);
+        view->viewport()->update();
+    };
+    colour(window.commandsView(), dialog.highlightCommandList());
+    if (CommandEditor *editor = window.commandEditor())
+        colour(editor->commandTree(), dialog.highlightCommandList());
+    colour(window.findChild<VariablesView *>(), dialog.highlightVariablesList());
 }
 
 void SettingsDialogs::run(const QString &name, QWidget &window, ScriptEditor *editor)
@@ -114,18 +149,11 @@ void SettingsDialogs::editOptions(MainWindow &window)
 void SettingsDialogs::colorLists(MainWindow &window, Color32 background)
 {
     HighlightingDialog &dialog = highlightingDialog(window);
-    const auto paint = [&window](const char *name, bool on, Color32 color) {
-        auto *list = window.findChild<QWidget *>(QLatin1String(name));
-        if (!list)
-            return;
-        QPalette palette = list->palette();
-        const QColor base = QApplication::palette().color(QPalette::Base);
-        palette.setColor(QPalette::Base, on ? colorFromValue(color).value_or(base) : base);
-        list->setPalette(palette);
-        list->update();
-    };
-    paint("vstCommands", dialog.highlightCommandList(), background);
-    paint("vstVariables", dialog.highlightVariablesList(), background);
+    // A list whose switch is off goes back to the window colour.
+    setListBackground(window.commandsView(),
+                      dialog.highlightCommandList() ? std::optional(background) : std::nullopt);
+    setListBackground(window.findChild<VariablesView *>(),
+                      dialog.highlightVariablesList() ? std::optional(background) : std::nullopt);
 }
 
 void SettingsDialogs::editHighlighting(MainWindow &window)

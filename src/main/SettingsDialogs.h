@@ -23,7 +23,8 @@ public:
     ~SettingsDialogs() override;
 
     // At start-up, once the window is made: the two list switches of the highlighting settings,
-    // and the lists' background from the colours file for each switch that is on.
+    // which the lists' painters follow from then on (also while the dialog is open), and the
+    // lists' background from the colours file for each switch that is on.
     void attach(MainWindow &window);
 
     void run(const QString &name, QWidget &window, ScriptEditor *editor) override;
@@ -42,6 +43,9 @@ public:
 
 private:
     void colorLists(MainWindow &window, Color32 background);
+    // The Commands pane, the command editor's tree and the Variables pane colour their names by
+    // the highlighting while their switch is on.
+    void followSwitches(MainWindow &window);
     void report(QWidget *parent, const QStringList &failures);
 
     Prompts &m_prompts;

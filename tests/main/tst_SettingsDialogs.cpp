@@ -1,13 +1,19 @@
 #include "base/IniFile.h"
+#include "commands/CommandEditor.h"
+#include "commands/CommandsView.h"
 #include "dialogs/EditorOptionsDialog.h"
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "main/MainWindow.h"
+#include "main/RecentFileList.h"
+#include "main/ScanResultPanes.h"
 #include "main/SettingsDialogs.h"
+#include "main/SettingsStore.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 #include "widgets/ColorBox.h"
+#include "widgets/SystemColors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +45,8 @@ protected:
     ScriptedPrompts prompts;
     SettingsPaths paths = SettingsPaths::inFolder(dir.path());
     SettingsDialogs dialogs {prompts, paths};
+    RecentFileList recentFiles;
+    IniSettingsStore store {paths, recentFiles};
     std::unique_ptr<MainWindow> window;
 
     void make()
@@ -46,6 +54,8 @@ protected:
         MainWindowSetup setup;
         setup.prompts = &prompts;
         setup.paths = paths;
+        setup.settings = &store;
+        setup.recentFiles = &recentFiles;
         setup.commands = &dialogs;
         window = std::make_unique<MainWindow>(setup);
         dialogs.attach(*window);
@@ -249,6 +259,122 @@ TEST_F(SettingsDialogsTest, ListSwitchesAreReadAtStartUp)
               QColor(Qt::red));
     EXPECT_NE(child<QWidget>(*window, "vstVariables").palette().color(QPalette::Base),
               QColor(Qt::red));
+}
+
+// The switches act on the lists' painters as they change, before the dialog is confirmed and
+// also when it is then cancelled; at start-up the painters follow the stored switches.
+TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
+{
+    const auto coloured = [this] {
+        const auto *pane
+            = dynamic_cast<CommandNameDelegate *>(window->commandsView()->itemDelegate());
+        const bool editorTree = window->commandEditor()->nameDelegate().coloured();
+        const bool variables = window->findChild<VariablesView *>()->delegate().isColoured();
+        EXPECT_EQ(pane->coloured(), editorTree) << "the pane and the command editor agree";
+        return std::pair(pane->coloured(), variables);
+    };
+    make();
+    EXPECT_EQ(coloured(), std::pair(false, true)); // the switches' own states
+
+    auto &dialog = dialogs.highlightingDialog(*window);
+    std::pair<bool, bool> whileOpen;
+    runCommand("ViewHighlighting1", dialog, [&] {
+        child<QCheckBox>(dialog, "cbHLCmdList").click();
+        child<QCheckBox>(dialog, "cbHLVarList").click();
+        whileOpen = coloured();
+        child<QPushButton>(dialog, "btnCancel").click();
+    });
+    EXPECT_EQ(whileOpen, std::pair(true, false));
+    EXPECT_EQ(coloured(), std::pair(true, false));
+
+    // The next start reads what the close wrote.
+    window.reset();
+    SettingsDialogs restarted {prompts, paths};
+    MainWindowSetup setup;
+    setup.prompts = &prompts;
+    setup.paths = paths;
+    setup.settings = &store;
+    setup.commands = &restarted;
+    window = std::make_unique<MainWindow>(setup);
+    restarted.attach(*window);
+    EXPECT_EQ(coloured(), std::pair(true, false));
+}
+
+// When the lists take a background: at start-up only from the colours file's [Whitespace] and
+// only for a switch that is on; at OK the editor's background for a switch that is on and the
+// window colour for one that is off (also after a scheme was loaded, which has no background).
+TEST_F(SettingsDialogsTest, ListBackgroundsAtStartAndAtOk)
+{
+    const QColor window0 = QApplication::palette().color(QPalette::Base);
+    const auto bases = [this] {
+        return std::pair(window->commandsView()->palette().color(QPalette::Base),
+                         window->findChild<VariablesView *>()->palette().color(QPalette::Base));
+    };
+    struct Case
+    {
+        const char *what;
+        const char *cmdList, *varList; // stored switches, null for none
+        std::optional<qint32> whitespace, optionsColor;
+        std::pair<QColor, QColor> atStart;
+    };
+    const QColor red(Qt::red), blue(Qt::blue);
+    const Case cases[] = {
+        {"no colours file", nullptr, nullptr, std::nullopt, 0xFF0000, {window0, window0}},
+        {"both on", "1", "1", 0x0000FF, std::nullopt, {red, red}},
+        {"commands only", "1", "0", 0x0000FF, std::nullopt, {red, window0}},
+        {"a background of no colour",
+         "1",
+         "1",
+         qint32(Color::None),
+         std::nullopt,
+         {window0, window0}},
+        {"the window's system colour",
+         "1",
+         "1",
+         qint32(Color::Window),
+         std::nullopt,
+         {colorFromValue(Color::Window).value(), colorFromValue(Color::Window).value()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(paths.editorIni());
+        QFile::remove(paths.customHL());
+        if (c.cmdList)
+            IniFile(paths.editorIni())
+                .writeString(u"Highlighting", u"HLCmdList", QString::fromLatin1(c.cmdList));
+        if (c.varList)
+            IniFile(paths.editorIni())
+                .writeString(u"Highlighting", u"HLVarList", QString::fromLatin1(c.varList));
+        if (c.optionsColor)
+            IniFile(paths.editorIni()).writeInteger(u"Options", u"Color", *c.optionsColor);
+        if (c.whitespace)
+            IniFile(paths.customHL()).writeInteger(u"Whitespace", u"Background", *c.whitespace);
+        window.reset();
+        make();
+        EXPECT_EQ(bases(), c.atStart);
+    }
+
+    // OK: a scheme loaded into the copy keeps the background; the lists take the editor's
+    // (blue, from Editor.ini) for the switch that is on, the window colour for the one turned off.
+    QFile::remove(paths.customHL());
+    IniFile(paths.editorIni()).writeString(u"Highlighting", u"HLCmdList", u"1");
+    IniFile(paths.editorIni()).writeString(u"Highlighting", u"HLVarList", u"1");
+    IniFile(paths.editorIni()).writeInteger(u"Options", u"Color", 0xFF0000);
+    const QString scheme = dir.filePath(QStringLiteral("scheme.ini"));
+    IniFile(scheme).writeInteger(u"Comment", u"Foreground", 0x00FF00);
+    window.reset();
+    make();
+    ASSERT_EQ(bases(), std::pair(window0, window0));
+    auto &dialog = dialogs.highlightingDialog(*window);
+    prompts.replies.push_back(scheme);
+    runCommand("ViewHighlighting1", dialog, [&] {
+        dialog.loadScheme();
+        child<QCheckBox>(dialog, "cbHLVarList").click();
+        child<QPushButton>(dialog, "btnOk").click();
+    });
+    EXPECT_EQ(window->attributes().attribute(HighlighterAttributes::CommentAttri).foreground,
+              0x00FF00u);
+    EXPECT_EQ(bases(), std::pair(blue, window0));
 }
 
 } // namespace
