@@ -1023,8 +1023,10 @@ void ScriptEditor::applyOptions(const EditorOptions &options)
     const Qt::ScrollBarPolicy bars = options.has(EditorOption::HideShowScrollbars)
         ? Qt::ScrollBarAsNeeded
         : Qt::ScrollBarAlwaysOn;
-    setVerticalScrollBarPolicy(bars);
-    setHorizontalScrollBarPolicy(bars);
+    // A bar its owner switched off (SCI_SETHSCROLLBAR / SCI_SETVSCROLLBAR 0: the command info,
+    // the highlighting preview) stays off whatever the options say.
+    setVerticalScrollBarPolicy(m_sci.send(SCI_GETVSCROLLBAR) ? bars : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(m_sci.send(SCI_GETHSCROLLBAR) ? bars : Qt::ScrollBarAlwaysOff);
 
     applyStyles();
     applyGutter();

@@ -199,6 +199,15 @@ TEST_F(OptionEffectsTest, ScrollBarsShowOnlyWhenNeededWithTheOption)
     editor.setAllText(lines);
     QCoreApplication::processEvents();
     EXPECT_TRUE(editor.verticalScrollBar()->isVisible());
+
+    // A bar switched off in the editor itself stays off when options are applied again.
+    editor.SendScintilla(Sci::SCI_SETHSCROLLBAR, 0UL);
+    for (const quint32 options : {0u, quint32(EditorOption::HideShowScrollbars)}) {
+        setOptions(options);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(editor.horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(editor.verticalScrollBar()->isVisible());
+    }
 }
 
 TEST_F(OptionEffectsTest, GutterNumbersFromZeroAndWithLeadingZeros)
