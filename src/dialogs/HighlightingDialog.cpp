@@ -170,8 +170,7 @@ HighlightingDialog::HighlightingDialog(Prompts &prompts, const QString &folder, 
     m_preview->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
     m_preview->SendScintilla(QsciScintillaBase::SCI_SETVSCROLLBAR, 0UL);
     m_preview->setFocusPolicy(Qt::ClickFocus);
-    const int lineHeight = int(m_preview->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
-    m_preview->setMinimumHeight(lineHeight * 18 + 8);
+    fitPreview();
     layout->addWidget(m_preview, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -194,6 +193,21 @@ HighlightingDialog::~HighlightingDialog()
 {
     // The preview's lexer paints from the working copy: it goes first.
     delete m_preview;
+}
+
+// Every line of the preview in view: the line height is known for sure only once the preview is
+// on the screen, so this is done again when the dialog is shown.
+void HighlightingDialog::fitPreview()
+{
+    const int lineHeight = int(m_preview->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+    const int lines = int(previewText().count(u'\n')) + 1;
+    m_preview->setMinimumHeight(lineHeight * (lines + 1) + 2 * m_preview->frameWidth());
+}
+
+void HighlightingDialog::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    fitPreview();
 }
 
 bool HighlightingDialog::highlightCommandList() const

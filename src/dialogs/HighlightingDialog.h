@@ -63,6 +63,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void showEntry();
@@ -71,6 +72,7 @@ private:
     void leaveHexEdit();
     void applyHexEdits();
     void showPreviewColors();
+    void fitPreview();
 
     Prompts &m_prompts;
     QString m_folder;
