@@ -120,6 +120,29 @@ Shape shapeOfNew(Args &&...args)
     return shapeOf(probe);
 }
 
+// The first opening in the process, before any other dialog (benchmarks run in the order they
+// are registered): the parts of it, made / filled / shown and painted, as counters.
+void FirstOpenEditorOptions(benchmark::State &state)
+{
+    const EditorOptions options = builtInEditorOptions();
+    const CompletionSettings completion;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        EditorOptionsDialog dialog(prompts);
+        const double made = double(timer.nsecsElapsed()) / 1e6;
+        dialog.getData(options, completion);
+        const double filled = double(timer.nsecsElapsed()) / 1e6;
+        showAndSettle(dialog);
+        const double shown = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(shown / 1e3);
+        state.counters["made_ms"] = made;
+        state.counters["filled_ms"] = filled - made;
+        state.counters["shown_ms"] = shown - filled;
+    }
+}
+BENCHMARK(FirstOpenEditorOptions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void OpenEditorOptions(benchmark::State &state)
 {
     const EditorOptions options = builtInEditorOptions();

@@ -18,7 +18,8 @@
 //   built-in 147 commands and with a 5,000-command Commands.dat. Baseline ("core ms"): opening
 //   and publishing the same database without any widget.
 // StartWithSettings: StartToShown without a file, with a full Editor.ini and CustomHL.ini in the
-//   settings folder, beside the same start without them, the two alternating.
+//   settings folder, beside the same start without them: both in each round, the order swapping;
+//   the ratio is the median of the rounds' ratios (with its quartiles).
 // Memory: a fresh process with the main window shown, then ten different scripts opened in new
 //   tabs; VmRSS after minus VmRSS before, per script. Peer, alternating with it: a fresh process
 //   with the bare QsciScintilla window given the ten scripts as ten documents.
@@ -443,8 +444,13 @@ void StartWithSettings(benchmark::State &state)
         return;
     }
     const QStringList arguments {QStringLiteral("start")};
-    runProbe(arguments, nullptr, files); // the libraries into the page cache
-    std::vector<double> with, without;
+    // The libraries into the page cache, both ways.
+    runProbe(arguments, nullptr, files);
+    runProbe(arguments);
+    // Each round starts both ways back to back, the order swapping every round, so that a burst
+    // of load on the shared machine falls on both halves of a pair alike; the figure is the
+    // median of the rounds' ratios.
+    std::vector<double> with, without, ratios;
     bool withFirst = true;
     for (auto _ : state) {
         withFirst = !withFirst;
@@ -461,6 +467,7 @@ void StartWithSettings(benchmark::State &state)
             if (settings)
                 state.SetIterationTime(ms * 1e-3);
         }
+        ratios.push_back(with.back() / without.back());
     }
     // What reading the two files costs in itself, in this process.
     QTemporaryDir folder;
@@ -485,12 +492,15 @@ void StartWithSettings(benchmark::State &state)
     }
     state.counters["median ms"] = median(with);
     state.counters["no settings median ms"] = median(without);
-    state.counters["ratio"] = median(with) / median(without);
+    state.counters["ratio"] = median(ratios);
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio q1"] = ratios[ratios.size() / 4];
+    state.counters["ratio q3"] = ratios[ratios.size() * 3 / 4];
     state.counters["min ms"] = *std::min_element(with.begin(), with.end());
     state.counters["no settings min ms"] = *std::min_element(without.begin(), without.end());
     state.counters["reading ms"] = median(reading) * 1e3;
 }
-BENCHMARK(StartWithSettings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(StartWithSettings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(61);
 
 void CommandReference(benchmark::State &state)
 {
