@@ -2,6 +2,7 @@
 
 #include "base/Utf8Positions.h"
 #include "editor/EditorAccessible.h"
+#include "editor/EditorRoutines.h"
 #include "editor/KeyDispatcher.h"
 #include "editor/ScrollHint.h"
 #include "language/ScriptLexer.h"
@@ -1319,10 +1320,24 @@ bool ScriptEditor::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-// Decides the drags that the options rule: files (EditorOption::DropFiles) and the editor's own
-// text (EditorOption::DragDropEditing). Returns false for the others, which Scintilla handles.
+// Decides the drags that are not plain text: snippets of the Snippets pane, files
+// (EditorOption::DropFiles) and the editor's own text (EditorOption::DragDropEditing). Returns
+// false for the others, which Scintilla handles.
 bool ScriptEditor::decideDrag(QDropEvent *e)
 {
+    if (e->mimeData() && e->mimeData()->hasFormat(snippetMimeType())) {
+        if (!m_takesSnippets) {
+            e->ignore();
+            return true;
+        }
+        e->acceptProposedAction();
+        if (e->type() != QEvent::Drop) {
+            // The drop goes in at the caret, which follows the pointer.
+            setFocus(Qt::MouseFocusReason);
+            setCaretXY(rowColAtPoint(e->position().toPoint()));
+        }
+        return true;
+    }
     if (hasLocalFiles(e->mimeData())) {
         if (m_options.has(EditorOption::DropFiles))
             e->acceptProposedAction();
@@ -1356,7 +1371,15 @@ void ScriptEditor::dropEvent(QDropEvent *e)
         QsciScintilla::dropEvent(e);
         return;
     }
-    if (!e->isAccepted() || !hasLocalFiles(e->mimeData()))
+    if (!e->isAccepted())
+        return;
+    if (e->mimeData()->hasFormat(snippetMimeType())) {
+        // A group, or a snippet without code, inserts nothing: an empty text would still
+        // replace the selection.
+        insertTextAtCaret(*this, QString::fromUtf8(e->mimeData()->data(snippetMimeType())));
+        return;
+    }
+    if (!hasLocalFiles(e->mimeData()))
         return;
     QStringList paths;
     for (const QUrl &url : e->mimeData()->urls()) {

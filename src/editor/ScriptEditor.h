@@ -208,6 +208,14 @@ public:
 
     KeyDispatcher &keys() { return *m_keys; }
 
+    // The payload of a snippet dragged from the main window's Snippets pane: its code as UTF-8.
+    static QString snippetMimeType() { return QStringLiteral("application/x-quillon-snippet"); }
+    // Whether snippets dragged here are taken: while one is dragged over the editor the caret
+    // follows the pointer, and the drop inserts its code at the caret as one undo step. Off by
+    // default; other payloads are not affected.
+    void setTakesSnippets(bool takes) { m_takesSnippets = takes; }
+    bool takesSnippets() const { return m_takesSnippets; }
+
     // The input method's questions about the text around the caret are answered from the caret
     // line alone (its surrounding text), so typing costs the same anywhere in a long script.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -296,6 +304,7 @@ private:
     bool m_bulkChanged = false;
     bool m_trackBookmarks = true;
     bool m_overwriteShown = false;
+    bool m_takesSnippets = false;
     int m_numberDigits = 0;
     // A view never shown, through which documents that are not shown are read.
     mutable std::unique_ptr<QsciScintillaBase> m_reader;

@@ -175,6 +175,12 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
          = [this](SnippetTree &tree, bool startUp) { m_snippetsPane->mirror(tree, startUp); }},
         this);
     connect(m_snippetEditor, &SnippetEditor::closed, this, &QWidget::show);
+    // Its insert button works while a document is open.
+    m_snippetEditor->setDocumentOpen(m_docs->hasDocuments());
+    connect(m_docs, &DocumentTabs::documentStateChanged, m_snippetEditor,
+            &SnippetEditor::setDocumentOpen);
+    // Snippets dragged from the Snippets pane drop into the script.
+    m_docs->editor()->setTakesSnippets(true);
 
     guarded([this] { m_scan->start(*this); });
 }
@@ -498,7 +504,8 @@ void MainWindow::createPanes()
     m_trees.insert(QStringLiteral("vstSnippets"), m_snippetsPane);
     connect(m_snippetsPane, &SnippetsPane::insertRequested, this, [this](const QString &code) {
         guarded([&] {
-            if (ScriptEditor *e = editor())
+            // Without a document the editor is hidden: nothing goes into it.
+            if (ScriptEditor *e = editor(); e && m_docs->hasDocuments())
                 insertTextAtCaret(*e, code);
         });
     });

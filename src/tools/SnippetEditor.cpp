@@ -8,6 +8,7 @@
 #include "editor/ScriptEditor.h"
 #include "language/ScriptLexer.h"
 #include "platform/KeyCodes.h"
+#include "tools/SnippetsPane.h"
 #include "widgets/ActionIcons.h"
 #include "widgets/Guard.h"
 #include "widgets/Prompts.h"
@@ -166,6 +167,12 @@ void SnippetEditorTree::mouseReleaseEvent(QMouseEvent *event)
     QTreeView::mouseReleaseEvent(event);
     if (!indexAt(event->position().toPoint()).isValid())
         emit releasedOnEmptySpace();
+}
+
+void SnippetEditorTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    toggleChildlessGroup(*this, event);
 }
 
 void SnippetEditorTree::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -732,7 +739,9 @@ void SnippetEditor::loadSnippetsFromFile()
     if (path.isEmpty())
         return;
     QString failure;
-    // No node is focused afterwards, and the code editor keeps its text.
+    const SnippetNode *focused = focusedNode();
+    // No node is focused afterwards, and the code editor keeps its text; a file that does not
+    // load leaves the tree, and the focus, as they were.
     restructure(
         [&] {
             try {
@@ -742,6 +751,8 @@ void SnippetEditor::loadSnippetsFromFile()
             }
         },
         nullptr);
+    if (!failure.isEmpty())
+        restructure([] {}, focused);
     if (!failure.isEmpty())
         m_prompts.showError(this, failure);
 }
@@ -766,6 +777,11 @@ void SnippetEditor::showEditor()
     show();
     raise();
     activateWindow();
+}
+
+void SnippetEditor::setDocumentOpen(bool open)
+{
+    m_btnInsert->setEnabled(open);
 }
 
 void SnippetEditor::showEvent(QShowEvent *event)

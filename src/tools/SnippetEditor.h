@@ -56,6 +56,7 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -124,6 +125,8 @@ public:
     void confirmRename(SnippetNode *node, const QString &text);
     // Shows the window in front, over the middle of the window that made it.
     void showEditor();
+    // Whether the main window has a document open: "Insert Code At Cursor" works only then.
+    void setDocumentOpen(bool open);
 
 Q_SIGNALS:
     void closed();

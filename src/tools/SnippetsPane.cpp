@@ -2,6 +2,7 @@
 
 #include "commands/TreeModel.h"
 #include "commands/TreeStream.h"
+#include "editor/ScriptEditor.h"
 #include "widgets/ActionIcons.h"
 
 #include <QDrag>
@@ -40,6 +41,21 @@ public:
 };
 
 } // namespace
+
+void toggleChildlessGroup(QTreeView &view, QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !view.expandsOnDoubleClick())
+        return;
+    const QModelIndex index = view.indexAt(event->position().toPoint());
+    const TreeNode *node = static_cast<const TreeModel *>(view.model())->nodeAt(index);
+    if (isGroup(node) && node->childCount() == 0)
+        view.setExpanded(index, !view.isExpanded(index));
+}
+
+QString SnippetsPane::snippetMimeType()
+{
+    return ScriptEditor::snippetMimeType();
+}
 
 QString SnippetsPane::snippetCodeOf(const QMimeData *data)
 {
@@ -114,17 +130,26 @@ void SnippetsPane::insertFocused()
 void SnippetsPane::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeView::mouseDoubleClickEvent(event);
+    toggleChildlessGroup(*this, event);
     if (indexAt(event->position().toPoint()).isValid())
         insertFocused();
 }
 
-void SnippetsPane::startDrag(Qt::DropActions)
+QMimeData *SnippetsPane::focusedPayload() const
 {
     const TreeNode *node = m_model->nodeAt(currentIndex());
     if (!node || isGroup(node) || SnippetTree::node(node)->data.code.isEmpty())
-        return;
+        return nullptr;
     auto *data = new QMimeData;
     data->setData(snippetMimeType(), SnippetTree::node(node)->data.code.toUtf8());
+    return data;
+}
+
+void SnippetsPane::startDrag(Qt::DropActions)
+{
+    QMimeData *data = focusedPayload();
+    if (!data)
+        return;
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);

@@ -5,10 +5,16 @@
 #include <QTreeView>
 
 class QMimeData;
+class QMouseEvent;
 
 namespace quillon {
 
 class TreeModel;
+
+// A double click at pos of a snippet tree opens or closes a group without children too, which
+// the view leaves alone: it still shows the open or closed folder. Call after the view's own
+// handling of the double click.
+void toggleChildlessGroup(QTreeView &view, QMouseEvent *event);
 
 // The main window's Snippets pane: a read-only copy of the snippet editor's tree. A double click
 // on a snippet hands its code to the main window; a row dragged onto the script editor carries
@@ -18,7 +24,8 @@ class SnippetsPane : public QTreeView
     Q_OBJECT
 
 public:
-    static QString snippetMimeType() { return QStringLiteral("application/x-quillon-snippet"); }
+    // The script editor's snippet payload (ScriptEditor::snippetMimeType).
+    static QString snippetMimeType();
     // The code a payload of the pane carries; "" for any other payload.
     static QString snippetCodeOf(const QMimeData *data);
 
@@ -31,6 +38,9 @@ public:
     void mirror(SnippetTree &source, bool startUp);
     // Inserts the focused row's code (nothing for a group or an empty snippet).
     void insertFocused();
+    // What a drag of the focused row carries: its code under the pane's own type only; null for
+    // a group or a snippet without code, which are not dragged.
+    QMimeData *focusedPayload() const;
 
 Q_SIGNALS:
     // A snippet's code to go into the script at the caret; never empty.

@@ -4,6 +4,7 @@
 #include "main/AboutBox.h"
 #include "main/DocumentTabs.h"
 #include "main/MainActions.h"
+#include "tools/SnippetEditor.h"
 
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
@@ -383,6 +384,20 @@ TEST_F(MainWindowViews, NoDocumentStateDisablesTheDocumentActions)
     EXPECT_FALSE(act("FileSave1")->isEnabled());
     EXPECT_TRUE(part("pnlKeyItems").isVisible());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Untitled1 - Quillon by Marvane"));
+}
+
+// The snippet editor inserts into the script only while one is open, and only the document
+// editor takes snippets dragged from the Snippets pane.
+TEST_F(MainWindowViews, SnippetsGoIntoTheScriptOnlyWhileADocumentIsOpen)
+{
+    QPushButton *insert = window().snippetEditor()->insertButton();
+    EXPECT_TRUE(insert->isEnabled());
+    EXPECT_TRUE(window().editor()->takesSnippets());
+    EXPECT_FALSE(part<ScriptEditor>("seInfo").takesSnippets());
+    act("FileCloseAll1")->trigger();
+    EXPECT_FALSE(insert->isEnabled());
+    act("FileNew1")->trigger();
+    EXPECT_TRUE(insert->isEnabled());
 }
 
 // Save follows the document's modified state.

@@ -1,16 +1,22 @@
+#include "commands/TreeModel.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "tools/SnippetEditor.h"
 #include "tools/SnippetsPane.h"
+#include "widgets/ActionIcons.h"
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -174,4 +180,283 @@ TEST_F(SnippetEditorTest, PaneInsertsASnippetAsOneUndoStepAndNothingForAGroupOrE
     other.setText(u"plain"_s);
     EXPECT_EQ(SnippetsPane::snippetCodeOf(&mine), u"A\r\nB"_s);
     EXPECT_EQ(SnippetsPane::snippetCodeOf(&other), QString());
+}
+
+namespace {
+
+// A drag event of kind at point of the script editor's viewport, carrying data.
+template<class Event>
+bool sendDrag(ScriptEditor &target, QPoint at, QMimeData &data)
+{
+    Event event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target.viewport(), &event);
+    return event.isAccepted();
+}
+
+QMimeData *snippetPayload(const QString &code)
+{
+    auto *data = new QMimeData;
+    data->setData(ScriptEditor::snippetMimeType(), code.toUtf8());
+    return data;
+}
+
+} // namespace
+
+TEST_F(SnippetEditorTest, ScriptEditorTakesThePanesSnippetAtThePointerAsOneUndoStep)
+{
+    script.setTakesSnippets(true);
+    script.resize(500, 300);
+    script.show();
+    script.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&script));
+    const QString before = u"first line\r\nsecond line"_s;
+    script.setAllText(before);
+    script.setSelection({1, 1}, {6, 1});
+    script.clearFocus();
+    const auto pointAt
+        = [this](QPoint rowCol) { return script.characterBox(rowCol).topLeft() + QPoint(1, 2); };
+
+    std::unique_ptr<QMimeData> data(snippetPayload(u"NEW"_s));
+    EXPECT_TRUE(sendDrag<QDragEnterEvent>(script, pointAt({5, 1}), *data));
+    EXPECT_TRUE(script.hasFocus());
+    EXPECT_EQ(script.caretXY(), QPoint(5, 1));
+    // The caret follows the pointer; the selection goes, its text stays.
+    EXPECT_TRUE(sendDrag<QDragMoveEvent>(script, pointAt({3, 2}), *data));
+    EXPECT_EQ(script.caretXY(), QPoint(3, 2));
+    EXPECT_EQ(script.selLength(), 0);
+    EXPECT_TRUE(sendDrag<QDropEvent>(script, pointAt({3, 2}), *data));
+    EXPECT_EQ(script.allText(), u"first line\r\nseNEWcond line"_s);
+    script.undo();
+    EXPECT_EQ(script.allText(), before);
+
+    // An empty payload (the pane drags no group and no snippet without code) inserts nothing.
+    std::unique_ptr<QMimeData> empty(new QMimeData);
+    empty->setData(ScriptEditor::snippetMimeType(), QByteArray(""));
+    EXPECT_TRUE(sendDrag<QDragEnterEvent>(script, pointAt({3, 2}), *empty));
+    EXPECT_TRUE(sendDrag<QDropEvent>(script, pointAt({3, 2}), *empty));
+    EXPECT_EQ(script.allText(), before);
+
+    // Nothing else is taken: another program's payload, nor the snippet in an editor that does
+    // not take snippets. The caret stays.
+    QMimeData other;
+    other.setData(u"application/x-other"_s, "NEW");
+    script.setCaretXY({1, 1});
+    EXPECT_FALSE(sendDrag<QDragEnterEvent>(script, pointAt({3, 2}), other));
+    EXPECT_EQ(script.caretXY(), QPoint(1, 1));
+    script.setTakesSnippets(false);
+    EXPECT_FALSE(sendDrag<QDragEnterEvent>(script, pointAt({3, 2}), *data));
+    EXPECT_EQ(script.caretXY(), QPoint(1, 1));
+    EXPECT_EQ(script.allText(), before);
+}
+
+TEST_F(SnippetEditorTest, PaneDragsOnlyASnippetWithCodeUnderItsOwnType)
+{
+    SnippetTree source;
+    setUpSnippetTree(source);
+    insertSnippet(source, {}, {u"g"_s, {}, 1});
+    insertSnippet(source, {nullptr, 1}, {u"s"_s, u"A\r\nB"_s, 0});
+    insertSnippet(source, {nullptr, 2}, {u"empty"_s, {}, 0});
+    pane.mirror(source, false);
+    for (const auto &[row, code] :
+         std::vector<std::pair<int, QString>> {{0, QString()}, {1, u"A\r\nB"_s}, {2, QString()}}) {
+        pane.setCurrentIndex(pane.model()->index(row, 0));
+        std::unique_ptr<QMimeData> data(pane.focusedPayload());
+        if (code.isEmpty()) {
+            EXPECT_EQ(data, nullptr) << row;
+            continue;
+        }
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->formats(), QStringList {ScriptEditor::snippetMimeType()});
+        EXPECT_EQ(SnippetsPane::snippetCodeOf(data.get()), code);
+    }
+}
+
+TEST_F(SnippetEditorTest, ADoubleClickOpensAndClosesAGroupWithoutChildren)
+{
+    SnippetTree source;
+    setUpSnippetTree(source);
+    insertSnippet(source, {}, {u"empty group"_s, {}, 1});
+    SnippetLibrary library;
+    insertSnippet(library.tree(), {}, {u"empty group"_s, {}, 1});
+    ASSERT_NO_THROW(library.store());
+    make();
+    editor->showEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    pane.mirror(source, false);
+    pane.resize(200, 200);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+
+    for (QTreeView *view :
+         {static_cast<QTreeView *>(editor->treeView()), static_cast<QTreeView *>(&pane)}) {
+        const QModelIndex group = view->model()->index(0, 0);
+        auto *model = static_cast<TreeModel *>(view->model());
+        const TreeNode *node = model->nodeAt(group);
+        ASSERT_NE(node, nullptr);
+        const QPoint at = view->visualRect(group).center();
+        for (const bool open : {true, false}) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(view->isExpanded(group), open) << view->objectName().toStdString();
+            EXPECT_EQ(node->hasState(NodeState::Expanded), open);
+            EXPECT_EQ(group.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(),
+                      actionIcon(open ? u"FileOpen1"_s : u"FileClose1"_s).pixmap(16).toImage());
+        }
+        // Not a rename: the double click is no click on the focused row.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        EXPECT_EQ(view->indexWidget(group), nullptr);
+    }
+}
+
+TEST_F(SnippetEditorTest, AConfirmedNameSortsTheTreeAndEscapeLeavesTheNodeWhereItWasAdded)
+{
+    for (const bool confirm : {true, false}) {
+        make();
+        editor->showEditor();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        ASSERT_TRUE(editor->sortBox()->isChecked());
+        insertSnippet(editor->tree(), {}, {u"b"_s, {}, 0});
+        SnippetNode *c = insertSnippet(editor->tree(), {nullptr, 1}, {u"c"_s, {}, 0});
+        editor->treeView()->reset();
+        ASSERT_TRUE(editor->focusNode(c));
+        editor->addSnippet(); // right after c, its name being edited
+        ASSERT_EQ(shape(editor->tree()), u"b,c,New Item"_s);
+        QWidget *nameBox = editor->treeView()->indexWidget(editor->treeView()->currentIndex());
+        ASSERT_NE(nameBox, nullptr);
+        QTest::keyClick(nameBox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nameBox, u"a"_s);
+        QTest::keyClick(nameBox, confirm ? Qt::Key_Return : Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil(
+            [&] { return !editor->treeView()->indexWidget(editor->treeView()->currentIndex()); }));
+        QTest::qWait(20);
+        EXPECT_EQ(shape(editor->tree()), confirm ? u"a,b,c"_s : u"b,c,New Item"_s) << confirm;
+        EXPECT_EQ(editor->focusedNode()->data.name, confirm ? u"a"_s : u"New Item"_s);
+        editor->close();
+        editor.reset();
+        QFile::remove(SnippetLibrary::fileName());
+    }
+}
+
+TEST_F(SnippetEditorTest, DeleteButtonAsksAndTheDelKeyInTheTreeDeletesNothing)
+{
+    make();
+    editor->showEditor();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    SnippetNode *g = insertSnippet(editor->tree(), {}, {u"g"_s, {}, 1});
+    insertSnippet(editor->tree(), {g, 0}, {u"inside"_s, u"x"_s, 0});
+    SnippetNode *s = insertSnippet(editor->tree(), {nullptr, 1}, {u"s"_s, u"y"_s, 0});
+    editor->treeView()->reset();
+    ASSERT_TRUE(editor->focusNode(s));
+    // Unsaved code of the snippet being deleted goes with it, without a question.
+    editor->codeEditor()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1, "!");
+    ASSERT_TRUE(editor->codeModified());
+
+    editor->treeView()->setFocus();
+    QTest::keyClick(editor->treeView(), Qt::Key_Delete);
+    EXPECT_EQ(shape(editor->tree()), u"g,-inside,s"_s);
+
+    auto *button = editor->findChild<QPushButton *>(u"btnDelete"_s);
+    ASSERT_NE(button, nullptr);
+    prompts.replies = {false};
+    button->click();
+    EXPECT_EQ(prompts.asked.last(), u"Are you sure you want to delete 's'?"_s);
+    EXPECT_EQ(shape(editor->tree()), u"g,-inside,s"_s);
+    prompts.replies = {true};
+    button->click();
+    // The previous node in tree order takes the focus, though its group is collapsed.
+    EXPECT_EQ(shape(editor->tree()), u"g,-inside"_s);
+    ASSERT_NE(editor->focusedNode(), nullptr);
+    EXPECT_EQ(editor->focusedNode()->data.name, u"inside"_s);
+    EXPECT_EQ(editor->codeEditor()->allText(), u"x"_s);
+    EXPECT_FALSE(editor->codeModified());
+    EXPECT_FALSE(prompts.asked.contains(u"Save changes to 's'?"_s));
+
+    prompts.replies = {true};
+    ASSERT_TRUE(editor->focusNode(g));
+    button->click();
+    EXPECT_EQ(prompts.asked.last(), u"Are you sure you want to delete 'g' and all sub items?"_s);
+    EXPECT_TRUE(editor->tree().isEmpty());
+    EXPECT_EQ(editor->focusedNode(), nullptr);
+    EXPECT_FALSE(editor->codeEditor()->isEnabled());
+}
+
+TEST_F(SnippetEditorTest, FileMenuSavesAndLoadsAndADamagedFileLeavesTheTreeAsItWas)
+{
+    make();
+    editor->showEditor();
+    SnippetNode *g = insertSnippet(editor->tree(), {}, {u"g"_s, {}, 1});
+    insertSnippet(editor->tree(), {g, 0}, {u"s"_s, u"x"_s, 0});
+    editor->treeView()->reset();
+    ASSERT_TRUE(editor->focusNode(g));
+    const QString saved = m_dir.filePath(u"saved.dat"_s);
+    prompts.replies = {saved};
+    editor->action(u"FileSaveSnippets"_s)->trigger();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+
+    const QString damaged = m_dir.filePath(u"damaged.dat"_s);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QFile in(saved);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        file.write(in.readAll().chopped(7));
+    }
+    // A loaded file goes to the tree only when all of it loaded; the program's own file was
+    // written before the dialog.
+    editor->codeEditor()->setAllText(u"typed"_s);
+    prompts.asked.clear();
+    prompts.replies = {damaged};
+    editor->action(u"FileLoadSnippets"_s)->trigger();
+    EXPECT_TRUE(QFileInfo::exists(SnippetLibrary::fileName()));
+    ASSERT_EQ(prompts.asked.size(), 2) << prompts.asked.join(u" | ").toStdString();
+    EXPECT_TRUE(prompts.asked[1].startsWith(u"error: "_s)) << prompts.asked[1].toStdString();
+    EXPECT_EQ(shape(editor->tree()), u"g,-s"_s);
+    EXPECT_EQ(editor->focusedNode(), g);
+
+    // A sound file replaces the tree; nothing is focused and the code editor keeps its text.
+    editor->tree().topLevelNode(0)->setState(NodeState::Expanded, false);
+    SnippetLibrary other;
+    insertSnippet(other.tree(), {}, {u"other"_s, u"z"_s, 0});
+    const QString sound = m_dir.filePath(u"other.dat"_s);
+    ASSERT_NO_THROW(other.saveFile(sound));
+    prompts.replies = {sound};
+    editor->action(u"FileLoadSnippets"_s)->trigger();
+    EXPECT_EQ(shape(editor->tree()), u"other"_s);
+    EXPECT_EQ(editor->focusedNode(), nullptr);
+    EXPECT_EQ(editor->codeEditor()->allText(), u"typed"_s);
+    // The pane changes only when the window closes.
+    EXPECT_TRUE(pane.tree().isEmpty());
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(shape(pane.tree()), u"other"_s);
+}
+
+TEST_F(SnippetEditorTest, CtrlSlashInTheCodeBoxTogglesTheCommentOnce)
+{
+    make();
+    editor->showEditor();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ScriptEditor *code = editor->codeEditor();
+    code->setAllText(u"MOV eax, 1"_s);
+    code->setCaretXY({5, 1});
+    code->setFocus();
+    ASSERT_TRUE(code->hasFocus());
+    // A toggle puts the caret two columns on, whichever way it went; a move by a word part
+    // would put it elsewhere.
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        int caret;
+    } cases[] = {
+        {Qt::ControlModifier, u"//MOV eax, 1"_s, 7},
+        {Qt::ControlModifier | Qt::KeypadModifier, u"MOV eax, 1"_s, 9},
+        {Qt::ControlModifier | Qt::ShiftModifier, u"MOV eax, 1"_s, 9},
+        {Qt::ControlModifier, u"//MOV eax, 1"_s, 11},
+    };
+    for (const auto &c : cases) {
+        QTest::keyClick(editor->windowHandle(), Qt::Key_Slash, c.modifiers);
+        EXPECT_EQ(code->allText(), c.text) << int(c.modifiers);
+        EXPECT_EQ(code->caretX(), c.caret) << int(c.modifiers);
+    }
 }
