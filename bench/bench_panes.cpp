@@ -10,6 +10,7 @@
 //   commands, beside showing the same names in a plain list view.
 #include "BenchPrompts.h"
 #include "GuiBenchMain.h"
+#include "GuiTiming.h"
 #include "ScriptGenerator.h"
 
 #include "editor/CompletionPopup.h"
@@ -35,19 +36,6 @@
 using namespace quillon;
 
 namespace {
-
-double secondsOf(const auto &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
 
 QList<VariableGroup> variableGroups(int names, int usesPerName, int seed)
 {

@@ -5,6 +5,7 @@
 #include "commands/CommandEditorActions.h"
 #include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
+#include "commands/ToolEditorWindow.h"
 #include "commands/TreeModel.h"
 #include "commands/TreeStream.h"
 #include "editor/EditorRoutines.h"
@@ -347,34 +348,21 @@ void CommandEditor::createActions()
     m_actions->bind(commandEditorActions::addCommand, [this] { addCommand(); });
     m_actions->bind(commandEditorActions::deleteCommand, [this] { deleteCommand(); });
     m_actions->bind(commandEditorActions::renameCommand, [this] { renameCommand(); });
-    // The edit actions feed their shortcut to the focused editor, whose bindings decide.
-    for (ActionName name : {editCut, editCopy, editPaste, editSelectAll, editDelete}) {
-        QAction *a = &(*m_actions)[name];
-        m_actions->bind(name, [this, a] { replayActionShortCut(this, a->shortcut()); });
-    }
-    m_actions->bind(toggleComment, [this] { toggleLineComment(*m_description); });
 }
 
 void CommandEditor::createLayout()
 {
     using namespace commandEditorActions;
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-
-    auto *menuBar = new QMenuBar(this);
-    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
-    m_actions->addTo(*file, {fileSaveCommands, fileLoadCommands});
-    root->setMenuBar(menuBar);
-
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setChildrenCollapsible(false);
-    root->addWidget(splitter, 1);
+    const ToolEditorFrame frame
+        = buildToolEditorFrame(*this, *m_actions,
+                               {fileSaveCommands, fileLoadCommands, editCut, editCopy, editPaste,
+                                editSelectAll, editDelete, toggleComment},
+                               {"Command Info", "seCmdInfo", "Commands", 206}, m_attributes);
 
     // Left: the description of the focused command.
-    auto *info = new QGroupBox(QStringLiteral("Command Info"), splitter);
-    auto *infoLayout = new QVBoxLayout(info);
-    m_description = new ScriptEditor(info);
-    m_description->setObjectName(QStringLiteral("seCmdInfo"));
+    QGroupBox *info = frame.editorBox;
+    m_description = frame.editor;
+    m_descriptionMenu = frame.editorMenu;
     EditorOptions options = m_description->options();
     options.gutter.visible = false;
     options.rightEdge = 0;
@@ -388,12 +376,8 @@ void CommandEditor::createLayout()
     m_description->setWrapMode(QsciScintilla::WrapWord);
     m_description->setWrapVisualFlags(QsciScintilla::WrapFlagNone);
     m_description->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
-    auto *lexer = new ScriptLexer(&m_attributes, m_description);
-    lexer->setUserCommands(&m_reference.userCommands());
-    m_description->setLexer(lexer);
-    m_description->installEventFilter(this);
-    m_description->viewport()->installEventFilter(this);
-    infoLayout->addWidget(m_description, 1);
+    if (auto *lexer = qobject_cast<ScriptLexer *>(m_description->lexer()))
+        lexer->setUserCommands(&m_reference.userCommands());
     auto *saveRow = new QHBoxLayout;
     auto *btnSave = new QPushButton(QStringLiteral("Save"), info);
     btnSave->setObjectName(QStringLiteral("btnSave"));
@@ -401,16 +385,11 @@ void CommandEditor::createLayout()
             [this] { guarded([this] { saveDescription(); }); });
     saveRow->addStretch(1);
     saveRow->addWidget(btnSave);
-    infoLayout->addLayout(saveRow);
-
-    m_descriptionMenu = new QMenu(m_description);
-    m_actions->addTo(
-        *m_descriptionMenu,
-        {editCut, editCopy, editPaste, editSelectAll, editDelete, separatorEntry, toggleComment});
+    frame.editorLayout->addLayout(saveRow);
 
     // Right: the commands.
-    auto *commands = new QGroupBox(QStringLiteral("Commands"), splitter);
-    auto *commandsLayout = new QVBoxLayout(commands);
+    QGroupBox *commands = frame.treeBox;
+    QVBoxLayout *commandsLayout = frame.treeLayout;
     auto *note = new QLabel(
         QStringLiteral("Uncheck commands to hide them from \nthe command list."), commands);
     note->setObjectName(QStringLiteral("memoNote"));
@@ -451,20 +430,6 @@ void CommandEditor::createLayout()
     m_actions->addTo(*m_treeMenu,
                      {commandEditorActions::addCommand, separatorEntry,
                       commandEditorActions::deleteCommand, commandEditorActions::renameCommand});
-
-    splitter->addWidget(info);
-    splitter->addWidget(commands);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({744 - 206, 206});
-
-    auto *bottom = new QHBoxLayout;
-    auto *btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
-    bottom->addStretch(1);
-    bottom->addWidget(btnOK);
-    root->addLayout(bottom);
 }
 
 void CommandEditor::connectTree()
@@ -562,18 +527,9 @@ void CommandEditor::clearModified()
 
 bool CommandEditor::settleDescription(const CommandTree::Node *node)
 {
-    switch (m_prompts.askYesNoCancel(
-        this, QStringLiteral("Save changes to '%1'?").arg(node->data.name))) {
-    case Prompts::Answer::Cancel:
-        return false;
-    case Prompts::Answer::Yes:
-        saveDescription();
-        break;
-    case Prompts::Answer::No:
-        clearModified();
-        break;
-    }
-    return true;
+    return settleChanges(
+        m_prompts, this, node->data.name, [this] { saveDescription(); },
+        [this] { clearModified(); });
 }
 
 bool CommandEditor::allowFocusChange(const QModelIndex &from, const QModelIndex &)
@@ -723,19 +679,12 @@ void CommandEditor::saveCommandsToFile()
 
 void CommandEditor::showEditor()
 {
-    if (const QWidget *owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    showOverOwner(*this);
 }
 
 bool CommandEditor::closeForProgramEnd()
 {
-    m_endingProgram = true;
-    const bool closed = close();
-    m_endingProgram = false;
-    return closed;
+    return quillon::closeForProgramEnd(*this, m_endingProgram);
 }
 
 void CommandEditor::setHeight(const QModelIndex &index, quint16 height)
@@ -798,14 +747,8 @@ void CommandEditor::closeEvent(QCloseEvent *event)
     try {
         notice = m_reference.store();
     } catch (const Error &e) {
-        // A file that cannot be written must not keep the window (or the program) open for
-        // good: the user may go on without it.
-        const QString question = m_endingProgram
-            ? QStringLiteral("The commands could not be written.\n\n%1\n\nEnd the program "
-                             "anyway? The changes to the commands will be lost.")
-            : QStringLiteral("The commands could not be written.\n\n%1\n\nClose the window "
-                             "anyway? The changes to the commands will not be saved.");
-        if (!m_prompts.askYesNo(this, question.arg(e.message()), true)) {
+        if (!closeDespiteFailedWrite(m_prompts, this, QStringLiteral("commands"), e.message(),
+                                     m_endingProgram)) {
             event->ignore();
             return;
         }

@@ -39,11 +39,12 @@ quillon_core_component(commandlookup DEPENDS commandrecords SOURCES commands/Com
 quillon_core_component(shortcutlookup DEPENDS settings SOURCES commands/ShortcutLookup.cpp)
 qt_add_resources(quillon_core_shortcutlookup keys PREFIX /keys
     BASE ${PROJECT_SOURCE_DIR}/resources FILES ${PROJECT_SOURCE_DIR}/resources/VKCODES)
-# UI: the Commands pane (also the command editor's tree), the command editor window and the
-# find-command-by-shortcut dialog.
+# UI: the Commands pane (also the command editor's tree), the command editor window, the frame it
+# shares with the snippet editor, and the find-command-by-shortcut dialog.
 list(APPEND QUILLON_UI_SOURCES
     commands/CommandsView.cpp
     commands/CommandEditor.cpp
     commands/CommandEditorActions.cpp
+    commands/ToolEditorWindow.cpp
     commands/ShortcutDialog.cpp
 )

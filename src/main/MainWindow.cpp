@@ -935,7 +935,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (m_snippetEditor && m_snippetEditor->isVisible() && !m_snippetEditor->close()) {
+    if (m_snippetEditor && m_snippetEditor->isVisible() && !m_snippetEditor->closeForProgramEnd()) {
         event->ignore();
         return;
     }

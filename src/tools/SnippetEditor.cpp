@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/IniFile.h"
 #include "base/ScriptFile.h"
+#include "commands/ToolEditorWindow.h"
 #include "commands/TreeModel.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
@@ -274,37 +275,21 @@ void SnippetEditor::createActions()
     m_actions->bind(snippetEditorActions::addGroup, [this] { addGroup(); });
     m_actions->bind(snippetEditorActions::deleteItem, [this] { SnippetEditor::deleteItem(); });
     m_actions->bind(snippetEditorActions::renameItem, [this] { SnippetEditor::renameItem(); });
-    for (ActionName name : {editCut, editCopy, editPaste, editSelectAll, editDelete}) {
-        QAction *a = &(*m_actions)[name];
-        m_actions->bind(name, [this, a] { replayActionShortCut(this, a->shortcut()); });
-    }
-    m_actions->bind(toggleComment, [this] { toggleLineComment(*m_code); });
 }
 
 void SnippetEditor::createLayout()
 {
     using namespace snippetEditorActions;
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-
-    auto *menuBar = new QMenuBar(this);
-    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
-    m_actions->addTo(*file, {fileSaveSnippets, fileLoadSnippets});
-    root->setMenuBar(menuBar);
-
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setChildrenCollapsible(false);
-    root->addWidget(splitter, 1);
+    const ToolEditorFrame frame = buildToolEditorFrame(
+        *this, *m_actions,
+        {fileSaveSnippets, fileLoadSnippets, editCut, editCopy, editPaste, editSelectAll,
+         editDelete, toggleComment},
+        {"Code Snippet", "seSnippet", "Code Snippet Tree", 290}, m_attributes);
 
     // Left: the code of the focused snippet.
-    auto *codeBox = new QGroupBox(QStringLiteral("Code Snippet"), splitter);
-    auto *codeLayout = new QVBoxLayout(codeBox);
-    m_code = new ScriptEditor(codeBox);
-    m_code->setObjectName(QStringLiteral("seSnippet"));
-    m_code->setLexer(new ScriptLexer(&m_attributes, m_code));
-    m_code->installEventFilter(this);
-    m_code->viewport()->installEventFilter(this);
-    codeLayout->addWidget(m_code, 1);
+    QGroupBox *codeBox = frame.editorBox;
+    m_code = frame.editor;
+    m_codeMenu = frame.editorMenu;
     auto *codeButtons = new QHBoxLayout;
     codeButtons->setSpacing(2);
     m_autoSave = new QCheckBox(codeBox);
@@ -325,7 +310,7 @@ void SnippetEditor::createLayout()
     codeButtons->addWidget(btnLoad);
     codeButtons->addWidget(m_btnInsert);
     codeButtons->addStretch(1);
-    codeLayout->addLayout(codeButtons);
+    frame.editorLayout->addLayout(codeButtons);
     connect(m_autoSave, &QCheckBox::clicked, this,
             [this](bool checked) { m_btnSave->setEnabled(!checked); });
     connect(m_btnSave, &QPushButton::clicked, this, [this] { guarded([this] { saveSnippet(); }); });
@@ -334,14 +319,9 @@ void SnippetEditor::createLayout()
     connect(m_btnInsert, &QPushButton::clicked, this,
             [this] { guarded([this] { insertCode(); }); });
 
-    m_codeMenu = new QMenu(m_code);
-    m_actions->addTo(
-        *m_codeMenu,
-        {editCut, editCopy, editPaste, editSelectAll, editDelete, separatorEntry, toggleComment});
-
     // Right: the tree.
-    auto *treeBox = new QGroupBox(QStringLiteral("Code Snippet Tree"), splitter);
-    auto *treeLayout = new QVBoxLayout(treeBox);
+    QGroupBox *treeBox = frame.treeBox;
+    QVBoxLayout *treeLayout = frame.treeLayout;
     m_sort = new QCheckBox(QStringLiteral("Sort Tree"), treeBox);
     m_sort->setObjectName(QStringLiteral("cbSort"));
     m_sort->setChecked(true);
@@ -376,20 +356,6 @@ void SnippetEditor::createLayout()
                      {snippetEditorActions::addSnippet, snippetEditorActions::addGroup,
                       separatorEntry, snippetEditorActions::deleteItem,
                       snippetEditorActions::renameItem});
-
-    splitter->addWidget(codeBox);
-    splitter->addWidget(treeBox);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({744 - 290, 290});
-
-    auto *bottom = new QHBoxLayout;
-    auto *btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
-    bottom->addStretch(1);
-    bottom->addWidget(btnOK);
-    root->addLayout(bottom);
 }
 
 void SnippetEditor::connectTree()
@@ -488,18 +454,8 @@ bool SnippetEditor::settle(const SnippetNode *node)
         saveSnippet();
         return true;
     }
-    switch (m_prompts.askYesNoCancel(
-        this, QStringLiteral("Save changes to '%1'?").arg(node->data.name))) {
-    case Prompts::Answer::Cancel:
-        return false;
-    case Prompts::Answer::Yes:
-        saveSnippet();
-        break;
-    case Prompts::Answer::No:
-        clearModified();
-        break;
-    }
-    return true;
+    return settleChanges(
+        m_prompts, this, node->data.name, [this] { saveSnippet(); }, [this] { clearModified(); });
 }
 
 bool SnippetEditor::confirmSaveSnippet()
@@ -772,11 +728,12 @@ void SnippetEditor::dropFocused(TreeNode *target, DropMode mode)
 
 void SnippetEditor::showEditor()
 {
-    if (const QWidget *owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    showOverOwner(*this);
+}
+
+bool SnippetEditor::closeForProgramEnd()
+{
+    return quillon::closeForProgramEnd(*this, m_endingProgram);
 }
 
 void SnippetEditor::setDocumentOpen(bool open)
@@ -824,9 +781,11 @@ void SnippetEditor::closeEvent(QCloseEvent *event)
     try {
         notice = m_library.store();
     } catch (const Error &e) {
-        m_prompts.showError(this, e.message());
-        event->ignore();
-        return;
+        if (!closeDespiteFailedWrite(m_prompts, this, QStringLiteral("code snippets"), e.message(),
+                                     m_endingProgram)) {
+            event->ignore();
+            return;
+        }
     }
     if (m_mirror)
         m_mirror(m_library.tree(), false);

@@ -125,6 +125,9 @@ public:
     void confirmRename(SnippetNode *node, const QString &text);
     // Shows the window in front, over the middle of the window that made it.
     void showEditor();
+    // Closes the window because the program ends; when the snippets cannot be written, the user
+    // may end without them. False when the window stays open (the program goes on).
+    bool closeForProgramEnd();
     // Whether the main window has a document open: "Insert Code At Cursor" works only then.
     void setDocumentOpen(bool open);
 
@@ -176,6 +179,8 @@ private:
     std::unique_ptr<ActionTable> m_actions;
     bool m_silent = false; // focus moves of the program's own that ask nothing
     bool m_previewing = false;
+    // Set while the window closes because the program ends.
+    bool m_endingProgram = false;
     // A modified flag that outlives a text set by the program (the editor cannot be set modified).
     bool m_keptModified = false;
 };

@@ -460,3 +460,24 @@ TEST_F(SnippetEditorTest, CtrlSlashInTheCodeBoxTogglesTheCommentOnce)
         EXPECT_EQ(code->caretX(), c.caret) << int(c.modifiers);
     }
 }
+
+TEST_F(SnippetEditorTest, AFileThatCannotBeWrittenAsksWhetherToCloseAllTheSame)
+{
+    // A folder in the file's place: nothing can write it.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(SnippetLibrary::fileName()));
+    make();
+    editor->showEditor();
+    insertSnippet(editor->tree(), {}, {u"g"_s, {}, 1});
+    prompts.replies = {false};
+    EXPECT_FALSE(editor->close());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(prompts.asked.last().startsWith(u"The code snippets could not be written.\n\n"_s))
+        << prompts.asked.last().toStdString();
+    EXPECT_TRUE(prompts.asked.last().contains(u"Close the window anyway?"_s));
+    EXPECT_TRUE(pane.tree().isEmpty());
+
+    prompts.replies = {true};
+    EXPECT_TRUE(editor->closeForProgramEnd());
+    EXPECT_TRUE(prompts.asked.last().contains(u"End the program anyway?"_s));
+    EXPECT_FALSE(editor->isVisible());
+}
