@@ -123,6 +123,9 @@ void HandleFinder::createLayout()
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("pnlInfo"));
     panel->setGeometry(8, 8, 392, 47);
+    // The instructions are part of the form: a press on them starts the drag like anywhere else
+    // and selects nothing.
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     m_info = new QPlainTextEdit(panel);
@@ -179,6 +182,8 @@ void HandleFinder::createLayout()
     m_copy->setObjectName(QStringLiteral("bitbtnCopy"));
     m_copy->setDefaultAction(&(*m_actions)[handleFinderActions::copyToClipboard]);
     m_copy->setIconSize(QSize(16, 16));
+    // The picture alone, whatever the desktop's style would show on a tool button.
+    m_copy->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_copy->setGeometry(375, 243, 25, 25);
 
     for (QLineEdit *edit : {m_handle, m_class, m_text, m_command})

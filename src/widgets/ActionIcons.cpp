@@ -121,6 +121,7 @@ bool hasDrawing(const QString &name)
                                     QStringLiteral("ToolsRecordMacro1"),
                                     QStringLiteral("ToolsRecordMacroStop"),
                                     QStringLiteral("ToolsPlayMacro1"),
+                                    QStringLiteral("CopyToClipboard1"),
                                     QStringLiteral("InfoClose")};
     if (name.startsWith(QLatin1String("Bookmark")) && name.size() == 9 && name.back().isDigit())
         return true;

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,9 @@ TEST_F(HandleFinderTest, OpensWithItsCaptionsAndStaysOnTop)
     EXPECT_EQ(label("lblBottomRight"), QStringLiteral("Bottom Right"));
     EXPECT_EQ(label("lblTopLeft2"), QStringLiteral("Top Left"));
     EXPECT_EQ(label("lblBottomRight2"), QStringLiteral("Bottom Right"));
+    // The copy button shows its picture, not its hint.
+    EXPECT_FALSE(part<QToolButton>("bitbtnCopy").icon().isNull());
+    EXPECT_EQ(part<QToolButton>("bitbtnCopy").toolButtonStyle(), Qt::ToolButtonIconOnly);
     for (const char *name : {"edtHandle", "edtClass", "edtText", "edtCommand"}) {
         EXPECT_TRUE(box(name).isEmpty()) << name;
         EXPECT_TRUE(part<QLineEdit>(name).isReadOnly()) << name;
@@ -206,6 +210,21 @@ TEST_F(HandleFinderTest, DraggingFillsTheFieldsFromTheWindowUnderThePointer)
     release({-310, 45});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(box("edtText"), QStringLiteral("Caption"));
+}
+
+// "Click anywhere on the form": the instructions above the boxes are no place of their own.
+TEST_F(HandleFinderTest, APressOnTheInstructionsStartsTheDragToo)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(finder));
+    QWindow *window = finder->windowHandle();
+    const QPoint onText = part("memoInfo").geometry().center() + part("pnlInfo").pos();
+    QTest::mousePress(window, Qt::LeftButton, {}, onText);
+    windows->underPointer = editBox();
+    QTest::mouseMove(window, onText + QPoint(30, 60));
+    EXPECT_EQ(box("edtCommand"), QStringLiteral("HANDLE 73, 8B, \"Edit\""));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onText + QPoint(30, 60));
+    EXPECT_TRUE(part<QPlainTextEdit>("memoInfo").textCursor().selectedText().isEmpty());
 }
 
 TEST_F(HandleFinderTest, TheCrossIsSetOnceAndAMoveWithoutTheButtonRestoresIt)
