@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -398,6 +400,31 @@ TEST_F(MainWindowViews, SnippetsGoIntoTheScriptOnlyWhileADocumentIsOpen)
     EXPECT_FALSE(insert->isEnabled());
     act("FileNew1")->trigger();
     EXPECT_TRUE(insert->isEnabled());
+}
+
+// Ending the program with the snippet editor open runs its close first: Cancel at its question
+// about unsaved code keeps the program running, Yes stores the code and writes the file.
+TEST_F(MainWindowViews, EndingTheProgramClosesAnOpenSnippetEditorFirst)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fixture.dir.path()));
+    SnippetEditor &snippets = *window().snippetEditor();
+    SnippetNode *s = insertSnippet(snippets.tree(), {}, {QStringLiteral("s"), {}, 0});
+    snippets.treeView()->reset();
+    snippets.showEditor();
+    ASSERT_TRUE(snippets.focusNode(s));
+    snippets.codeEditor()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1, "x");
+    fixture.prompts.replies = {Prompts::Answer::Cancel};
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(snippets.isVisible());
+    EXPECT_EQ(fixture.prompts.asked.last(), QStringLiteral("Save changes to 's'?"));
+    EXPECT_FALSE(QFileInfo::exists(SnippetLibrary::fileName()));
+
+    fixture.prompts.replies = {Prompts::Answer::Yes, Prompts::Answer::No};
+    window().close();
+    EXPECT_EQ(s->data.code, QStringLiteral("x"));
+    EXPECT_TRUE(QFileInfo::exists(SnippetLibrary::fileName()));
+    QDir::setCurrent(previous);
 }
 
 // Save follows the document's modified state.
