@@ -114,10 +114,11 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
     // the user's commands like the shipped ones, and takes their new colours at each change.
-    for (ScriptEditor *e : {editor(), m_info}) {
-        auto *lexer = new ScriptLexer(m_attributes.get(), e);
+    // The info pane's lexer comes with its first text, once start-up finishes.
+    {
+        auto *lexer = new ScriptLexer(m_attributes.get(), editor());
         lexer->setUserCommands(&m_commandReference->userCommands());
-        e->setLexer(lexer);
+        editor()->setLexer(lexer);
     }
     connect(m_commandReference.get(), &CommandReference::changed, this,
             [this](CommandReference::Changes what) {
@@ -146,6 +147,28 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     openStartupDocuments(setup.documents);
     setWindowTitle(documentWindowTitle(m_docs->currentCaption()));
+    if (!setup.deferStartUp) {
+        finishStartUp();
+        return;
+    }
+    // The paint of the first expose is done when a zero timer posted during it runs. A window
+    // that is never painted (on another desktop, say) still finishes a moment later.
+    m_waitingForFirstPaint = true;
+    installEventFilter(this);
+    QTimer::singleShot(1000, this, [this] { finishStartUp(); });
+}
+
+void MainWindow::finishStartUp()
+{
+    if (m_startUpFinished)
+        return;
+    m_startUpFinished = true;
+    m_waitingForFirstPaint = false;
+    {
+        auto *lexer = new ScriptLexer(m_attributes.get(), m_info);
+        lexer->setUserCommands(&m_commandReference->userCommands());
+        m_info->setLexer(lexer);
+    }
     // The command editor opens the command database and publishes it to the Commands pane,
     // whose first command is then focused (none is after later publishing).
     m_commandEditor = new CommandEditor({.reference = *m_commandReference,
@@ -181,6 +204,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
             &SnippetEditor::setDocumentOpen);
     // Snippets dragged from the Snippets pane drop into the script.
     m_docs->editor()->setTakesSnippets(true);
+    emit startUpDone();
 
     guarded([this] { m_scan->start(*this); });
 }
@@ -242,8 +266,14 @@ void MainWindow::createActions()
             toggleLineComment(*e);
     });
     actions.bind(fileExit, [this] { close(); });
-    actions.bind(toolsCommandEditor, [this] { m_commandEditor->showEditor(); });
-    actions.bind(toolsCodeSnippets, [this] { m_snippetEditor->showEditor(); });
+    actions.bind(toolsCommandEditor, [this] {
+        finishStartUp();
+        m_commandEditor->showEditor();
+    });
+    actions.bind(toolsCodeSnippets, [this] {
+        finishStartUp();
+        m_snippetEditor->showEditor();
+    });
     actions.bind(helpAbout, [this] { showAbout(); });
 }
 
@@ -595,7 +625,11 @@ void MainWindow::itemsPaneResized(int oldHeight, int newHeight)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_itemsPane && event->type() == QEvent::Resize) {
+    if (watched == this && event->type() == QEvent::Paint && m_waitingForFirstPaint) {
+        m_waitingForFirstPaint = false;
+        removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { finishStartUp(); });
+    } else if (watched == m_itemsPane && event->type() == QEvent::Resize) {
         const auto *resize = static_cast<QResizeEvent *>(event);
         if (resize->oldSize().isValid()) {
             itemsPaneResized(resize->oldSize().height(), resize->size().height());
@@ -683,6 +717,8 @@ void MainWindow::connectViews()
     // (the key's command runs once the signal has returned), after each click in the editor,
     // and when another document is shown.
     connect(editor(), &ScriptEditor::keyDownEvent, this, [this] {
+        // A key typed before start-up finished finds the commands for completion in place.
+        guarded([this] { finishStartUp(); });
         QTimer::singleShot(0, this, [this] { guarded([this] { updateCommandInfo(); }); });
     });
     editor()->viewport()->installEventFilter(this);

@@ -55,6 +55,10 @@ struct MainWindowSetup
     // The documents of the command line, absolute (documentsFromArguments): the first opens in
     // the first tab, the rest in new tabs; none gives "Untitled1".
     QStringList documents;
+    // Whether the constructor leaves the parts its first paint does not need (the command
+    // reference and the panes it fills, the snippets, the info pane's colouring, the
+    // scanners) to finishStartUp(), which then runs by itself once the window has painted.
+    bool deferStartUp = false;
 };
 
 // The program's main window: menus, tool bar, the documents with the info pane below them, the
@@ -73,6 +77,14 @@ public:
     // An action by its object name ("FileSave1", "ViewShowLabels1", ...); null when unknown.
     QAction *action(const QString &name) const;
     const QList<QAction *> &actions() const;
+
+    // The rest of start-up: the command editor (it opens the command database and publishes it
+    // to the Commands pane, the completion names and the lexers), the snippet editor and its
+    // pane, the status bar's lookup for the shown document, and last the scanners. Runs once:
+    // at the end of the constructor, or with deferStartUp after the window's first paint, or
+    // earlier when something needs its parts (a key in the editor, a menu, a tool).
+    void finishStartUp();
+    bool startUpFinished() const { return m_startUpFinished; }
 
     DocumentTabs *documents() const { return m_docs; }
     ScriptEditor *editor() const;
@@ -142,6 +154,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The close was accepted: hand-offs must stop; the program ends once this returns.
     void closeAccepted();
+    // finishStartUp() has made its parts.
+    void startUpDone();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -242,6 +256,8 @@ private:
 
     ItemsPaneModel m_model;
     bool m_closed = false;
+    bool m_startUpFinished = false;
+    bool m_waitingForFirstPaint = false;
 };
 
 } // namespace quillon

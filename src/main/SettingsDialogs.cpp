@@ -44,14 +44,15 @@ SettingsDialogs::~SettingsDialogs() = default;
 
 void SettingsDialogs::attach(MainWindow &window)
 {
-    HighlightingDialog &dialog = highlightingDialog(window);
+    // The switches wait for the dialog, which is made when it is first asked for.
     const IniFile editorIni(m_paths.editorIni());
-    dialog.setSwitches(
-        editorIni.readBool(u"Highlighting", u"HLCmdList", dialog.highlightCommandList()),
-        editorIni.readBool(u"Highlighting", u"HLVarList", dialog.highlightVariablesList()));
-    // The lists' painters read the switches as they are now and each time they change.
+    m_switches
+        = {editorIni.readBool(u"Highlighting", u"HLCmdList", m_switches.commandList),
+           editorIni.readBool(u"Highlighting", u"HLVarList", m_switches.variablesList), true};
+    // The lists' painters read the switches as they are now and each time they change; the
+    // command editor's tree once the window's start-up has made it.
     followSwitches(window);
-    QObject::connect(&dialog, &HighlightingDialog::switchesChanged, &window,
+    QObject::connect(&window, &MainWindow::startUpDone, &window,
                      [this, &window] { followSwitches(window); });
     // A list whose switch is on takes the background the colours file keeps; without one, the
     // lists keep their own.
@@ -60,15 +61,22 @@ void SettingsDialogs::attach(MainWindow &window)
         return;
     const Color32 background
         = Color32(customHL.readInteger(u"Whitespace", u"Background", qint32(Color::Window)));
-    if (dialog.highlightCommandList())
+    if (m_switches.commandList)
         setListBackground(window.commandsView(), background);
-    if (dialog.highlightVariablesList())
+    if (m_switches.variablesList)
         setListBackground(window.findChild<VariablesView *>(), background);
+}
+
+SettingsDialogs::Switches SettingsDialogs::switches() const
+{
+    if (!m_highlighting)
+        return m_switches;
+    return {m_highlighting->highlightCommandList(), m_highlighting->highlightVariablesList(), true};
 }
 
 void SettingsDialogs::followSwitches(MainWindow &window)
 {
-    const HighlightingDialog &dialog = highlightingDialog(window);
+    const Switches on = switches();
     const auto colour = [](QAbstractItemView *view, bool on) {
         if (!view)
             return;
@@ -78,10 +86,10 @@ void SettingsDialogs::followSwitches(MainWindow &window)
             uses->setColoured(on);
         view->viewport()->update();
     };
-    colour(window.commandsView(), dialog.highlightCommandList());
+    colour(window.commandsView(), on.commandList);
     if (CommandEditor *editor = window.commandEditor())
-        colour(editor->commandTree(), dialog.highlightCommandList());
-    colour(window.findChild<VariablesView *>(), dialog.highlightVariablesList());
+        colour(editor->commandTree(), on.commandList);
+    colour(window.findChild<VariablesView *>(), on.variablesList);
 }
 
 void SettingsDialogs::run(const QString &name, QWidget &window, ScriptEditor *editor)
@@ -104,8 +112,13 @@ EditorOptionsDialog &SettingsDialogs::optionsDialog(MainWindow &window)
 
 HighlightingDialog &SettingsDialogs::highlightingDialog(MainWindow &window)
 {
-    if (!m_highlighting)
+    if (!m_highlighting) {
         m_highlighting = new HighlightingDialog(m_prompts, m_paths.folder(), &window);
+        if (m_switches.read)
+            m_highlighting->setSwitches(m_switches.commandList, m_switches.variablesList);
+        QObject::connect(m_highlighting, &HighlightingDialog::switchesChanged, &window,
+                         [this, &window] { followSwitches(window); });
+    }
     return *m_highlighting;
 }
 

@@ -42,6 +42,15 @@ public:
     HighlightingDialog &highlightingDialog(MainWindow &window);
 
 private:
+    // The highlighting dialog's two list switches: as attach() read them until the dialog is
+    // made, then the dialog's own. The defaults are the dialog's.
+    struct Switches
+    {
+        bool commandList = false;
+        bool variablesList = true;
+        bool read = false;
+    };
+    Switches switches() const;
     void colorLists(MainWindow &window, Color32 background);
     // The Commands pane, the command editor's tree and the Variables pane colour their names by
     // the highlighting while their switch is on.
@@ -53,6 +62,7 @@ private:
     CommandHooks *m_next;
     QPointer<EditorOptionsDialog> m_options;
     QPointer<HighlightingDialog> m_highlighting;
+    Switches m_switches;
 };
 
 } // namespace quillon

@@ -1,9 +1,12 @@
 #include "support/WindowFixture.h"
 
 #include "app/Program.h"
+#include "commands/CommandReference.h"
+#include "commands/CommandsView.h"
 #include "commands/ShortcutDialog.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
+#include "main/ScanResultPanes.h"
 #include "platform/SingleInstance.h"
 #include "tools/HandleFinder.h"
 
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
@@ -70,6 +74,46 @@ TEST(Startup, WithoutFilesShowsUntitled1AndRunsTheStepsInOrder)
     // Without a stored layout the first height change is already spread over the groups.
     EXPECT_FALSE(w.itemsPaneModel().skipFirstResize);
     EXPECT_EQ(w.settingsPaths().editorIni(), QDir(f.dir.path()).filePath("Editor.ini"));
+}
+
+// A window that defers its later parts: the settings and the documents come first; the command
+// reference, the command editor and last the scanners follow the first paint, the first key in
+// the editor, or, for a window never painted, a moment later.
+TEST(Startup, DeferredPartsFollowTheFirstPaintOrTheFirstKey)
+{
+    enum Trigger { Key, Paint, Nothing };
+    for (Trigger trigger : {Key, Paint, Nothing}) {
+        WindowFixture f;
+        f.deferStartUp = true;
+        const QString path = writeScript(f.dir, QStringLiteral("a.vsc"), "log eax\r\n");
+        MainWindow &w = f.make({path});
+        EXPECT_EQ(f.hooks.log,
+                  QStringList({"loadHighlighting", "loadRecentFiles", "loadSettings",
+                               "signal threads", "recent " + path}))
+            << trigger;
+        EXPECT_FALSE(w.startUpFinished()) << trigger;
+        EXPECT_FALSE(w.commandEditor()) << trigger;
+        EXPECT_TRUE(w.commandReference().completionNames().isEmpty()) << trigger;
+        QElapsedTimer clock;
+        clock.start();
+        if (trigger == Key) {
+            QTest::keyClick(w.editor(), Qt::Key_End);
+            EXPECT_TRUE(w.startUpFinished());
+        } else if (trigger == Paint) {
+            w.show();
+            EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
+            EXPECT_LT(clock.elapsed(), 900) << "not the fall-back of a window never painted";
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
+            EXPECT_GE(clock.elapsed(), 900);
+        }
+        EXPECT_TRUE(w.commandEditor()) << trigger;
+        EXPECT_FALSE(w.commandReference().completionNames().isEmpty()) << trigger;
+        EXPECT_EQ(f.hooks.log.last(), QStringLiteral("start threads")) << trigger;
+        EXPECT_EQ(f.hooks.log.count(QStringLiteral("start threads")), 1) << trigger;
+        settle(50);
+        EXPECT_EQ(f.hooks.log.count(QStringLiteral("start threads")), 1) << trigger;
+    }
 }
 
 TEST(Startup, StoredLayoutSurvivesTheFirstHeightChange)
@@ -257,6 +301,9 @@ TEST_F(Program, TheToolsMenuOpensTheToolWindowsMadeAtStartUp)
 {
     ProgramSetup s = setup();
     s.runLoop = [&](MainWindow &w) {
+        // Made once the window has painted.
+        EXPECT_FALSE(w.findChild<HandleFinder *>());
+        EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
         auto *finder = w.findChild<HandleFinder *>();
         auto *shortcuts = w.findChild<ShortcutDialog *>();
         EXPECT_TRUE(finder && shortcuts) << "made at start-up";
@@ -276,6 +323,54 @@ TEST_F(Program, TheToolsMenuOpensTheToolWindowsMadeAtStartUp)
         w.action(QStringLiteral("ToolsFindCmdByShortcut1"))->trigger();
         EXPECT_TRUE(wasModal);
         EXPECT_FALSE(shortcuts->isVisible());
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// The first paint comes before the parts it does not show: the command reference and its panes,
+// the tools and the scanners, which still find the file of the command line.
+TEST_F(Program, WhatTheFirstPaintDoesNotShowFollowsIt)
+{
+    writeScript(dir, QStringLiteral("start.vsc"), "start:\r\nmov count, 1\r\njmp start\r\n");
+    ProgramSetup s = setup({QStringLiteral("start.vsc")});
+    s.runLoop = [&](MainWindow &w) {
+        EXPECT_FALSE(w.startUpFinished());
+        EXPECT_FALSE(w.commandEditor());
+        EXPECT_EQ(w.commandsView()->model()->rowCount(), 0);
+        EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
+        EXPECT_TRUE(w.commandEditor());
+        EXPECT_GT(w.commandsView()->model()->rowCount(), 0);
+        EXPECT_FALSE(part<ScriptEditor>(w, "seInfo").text().isEmpty())
+            << "the first command's description";
+        EXPECT_TRUE(w.findChild<HandleFinder *>());
+        auto &labels = part<LabelsView>(w, "vstLabels");
+        EXPECT_TRUE(waitUntilEqual([&] { return labels.labelsModel().labels().size(); }, 1));
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// The shown window takes its shortcuts at once, and a tool asked for before the later parts
+// exist is made on the spot.
+TEST_F(Program, TheShownWindowTakesKeysAndToolsBeforeStartUpFinishes)
+{
+    ProgramSetup s = setup();
+    s.runLoop = [&](MainWindow &w) {
+        // Before the event loop has run once.
+        QApplication::setActiveWindow(&w);
+        w.editor()->setFocus();
+        QTest::keyClick(w.editor(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1", "Untitled2"}));
+        EXPECT_FALSE(w.startUpFinished()) << "the shortcut needed none of the later parts";
+
+        w.action(QStringLiteral("ToolsHandleFinder1"))->trigger();
+        auto *finder = w.findChild<HandleFinder *>();
+        EXPECT_TRUE(finder && finder->isVisible());
         EXPECT_TRUE(w.close());
         return 0;
     };

@@ -287,7 +287,8 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     EXPECT_EQ(whileOpen, std::pair(true, false));
     EXPECT_EQ(coloured(), std::pair(true, false));
 
-    // The next start reads what the close wrote.
+    // The next start reads what the close wrote; as the program starts, the command editor
+    // comes after the first paint, and its tree follows the switch from then on.
     window.reset();
     SettingsDialogs restarted {prompts, paths};
     MainWindowSetup setup;
@@ -295,8 +296,13 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     setup.paths = paths;
     setup.settings = &store;
     setup.commands = &restarted;
+    setup.deferStartUp = true;
     window = std::make_unique<MainWindow>(setup);
     restarted.attach(*window);
+    EXPECT_FALSE(window->commandEditor());
+    EXPECT_TRUE(
+        dynamic_cast<CommandNameDelegate *>(window->commandsView()->itemDelegate())->coloured());
+    window->finishStartUp();
     EXPECT_EQ(coloured(), std::pair(true, false));
 }
 

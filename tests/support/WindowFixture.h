@@ -87,6 +87,7 @@ struct WindowFixture
     ScriptedPrompts prompts;
     RecordingHooks hooks;
     std::unique_ptr<MainWindow> window;
+    bool deferStartUp = false; // as the program makes its window
 
     MainWindow &make(const QStringList &documents = {})
     {
@@ -98,6 +99,7 @@ struct WindowFixture
         setup.recentFiles = &hooks;
         setup.commands = &hooks;
         setup.documents = documents;
+        setup.deferStartUp = deferStartUp;
         window = std::make_unique<MainWindow>(setup);
         return *window;
     }
