@@ -160,7 +160,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
 void MainWindow::finishStartUp()
 {
-    if (m_startUpFinished)
+    // A window whose close was accepted is going: nothing more is made for it.
+    if (m_startUpFinished || m_closed)
         return;
     m_startUpFinished = true;
     m_waitingForFirstPaint = false;
@@ -268,11 +269,13 @@ void MainWindow::createActions()
     actions.bind(fileExit, [this] { close(); });
     actions.bind(toolsCommandEditor, [this] {
         finishStartUp();
-        m_commandEditor->showEditor();
+        if (m_commandEditor)
+            m_commandEditor->showEditor();
     });
     actions.bind(toolsCodeSnippets, [this] {
         finishStartUp();
-        m_snippetEditor->showEditor();
+        if (m_snippetEditor)
+            m_snippetEditor->showEditor();
     });
     actions.bind(helpAbout, [this] { showAbout(); });
 }
