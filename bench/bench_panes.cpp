@@ -172,18 +172,24 @@ double longestStall(Typing mode, int *handOvers = nullptr)
     return double(longest) * 1e-9;
 }
 
+// The time column is the mean of the runs, as for the baselines; "worst" is the longest of all.
 void TypingStall(benchmark::State &state)
 {
+    double worst = 0;
     double baseline = 0;
     double idle = 0;
     int handOvers = 0;
     for (auto _ : state) {
-        state.SetIterationTime(longestStall(Typing::WithScanners, &handOvers));
-        baseline = std::max(baseline, longestStall(Typing::WithoutScanners));
-        idle = std::max(idle, longestStall(Typing::None));
+        const double stall = longestStall(Typing::WithScanners, &handOvers);
+        state.SetIterationTime(stall);
+        worst = std::max(worst, stall);
+        baseline += longestStall(Typing::WithoutScanners);
+        idle += longestStall(Typing::None);
     }
-    state.counters["no scanners ms"] = baseline * 1000;
-    state.counters["no typing ms"] = idle * 1000;
+    const double runs = double(state.iterations());
+    state.counters["worst ms"] = worst * 1000;
+    state.counters["no scanners ms"] = baseline / runs * 1000;
+    state.counters["no typing ms"] = idle / runs * 1000;
     state.counters["hand-overs"] = handOvers;
 }
 BENCHMARK(TypingStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
