@@ -3,8 +3,8 @@
 // - HandOver: 20,000 variable uses (2,000 names) handed into the shown Variables pane and laid
 //   out, beside the same 20,000 line texts set into a plain list view;
 // - TypingStall: the longest gap of a 1 ms event-loop timer while a character is typed every
-//   20 ms into the 100,000-line script for three seconds, with both scanners running, beside the
-//   same typing without scanners;
+//   20 ms into the 100,000-line script for three seconds, with both scanners woken after each
+//   short pause, beside the same typing without scanners and the same loop without typing;
 // - CompletionOpen / CompletionKey: the labels and variables list opened over 20,000 labels and
 //   variables, and one further key that filters it, and the command list opened over 147
 //   commands, beside showing the same names in a plain list view.
@@ -25,13 +25,16 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QStringListModel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <utility>
 
 using namespace quillon;
 
@@ -104,14 +107,22 @@ struct Window
     }
 };
 
+enum class Typing { WithScanners, WithoutScanners, None };
+
 // Types into the script for three seconds and gives the longest gap between two ticks of a 1 ms
-// timer: what the user would feel as a stall.
-double longestStall(bool scanners)
+// timer: what the user would feel as a stall. Without typing, the same loop shows what the
+// machine alone costs (other processes taking the core, timer slack).
+// handOvers counts the results that reached the Variables pane.
+double longestStall(Typing mode, int *handOvers = nullptr)
 {
+    const bool scanners = mode == Typing::WithScanners;
     BackgroundScanThreads threads;
     ScanThreads none;
-    Window w(scanners ? static_cast<ScanThreads *>(&threads) : &none);
+    ScanThreads &scan = scanners ? static_cast<ScanThreads &>(threads) : none;
+    Window w(&scan);
     ScriptEditor &editor = *w.window->editor();
+    // The Variables page shown, as the Labels pane is: both repaint with each result.
+    w.window->findChild<QTabWidget *>(QStringLiteral("pcInfo"))->setCurrentIndex(2);
     editor.setAllText(generateScript(100000));
     editor.setCaretXY({1, 50000});
     settle();
@@ -121,17 +132,34 @@ double longestStall(bool scanners)
     qint64 longest = 0;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
+    bool changed = false;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 t = clock.nsecsElapsed();
         longest = std::max(longest, t - last);
         last = t;
+        changed = false;
     });
+    const QAbstractItemModel *variables
+        = w.window->findChild<QTreeView *>(QStringLiteral("vstVariables"))->model();
+    const auto count = [&] {
+        if (handOvers && !std::exchange(changed, true))
+            ++*handOvers;
+    };
+    QObject::connect(variables, &QAbstractItemModel::modelReset, count);
+    QObject::connect(variables, &QAbstractItemModel::dataChanged, count);
     QTimer typing;
     int typed = 0;
     QObject::connect(&typing, &QTimer::timeout, [&] {
-        // A pause now and then lets the edit timer wake the scanners mid-typing.
-        if (++typed % 40 < 30)
+        // 30 keys, then a pause of 10. The window's edit timer waits half a millisecond per line
+        // (50 s here), so it is stood in for: the scanners are woken as the pause ends, and their
+        // passes and the hand-over of their results overlap the typing that follows.
+        const int tick = ++typed % 40;
+        if (mode == Typing::None)
+            return;
+        if (tick < 30)
             editor.replaceSelText(QStringLiteral("x"));
+        else if (tick == 39)
+            scan.signal();
     });
     tick.start(1);
     typing.start(20);
@@ -144,14 +172,25 @@ double longestStall(bool scanners)
     return double(longest) * 1e-9;
 }
 
+// The time column is the mean of the runs, as for the baselines; "worst" is the longest of all.
 void TypingStall(benchmark::State &state)
 {
+    double worst = 0;
     double baseline = 0;
+    double idle = 0;
+    int handOvers = 0;
     for (auto _ : state) {
-        state.SetIterationTime(longestStall(true));
-        baseline = std::max(baseline, longestStall(false));
+        const double stall = longestStall(Typing::WithScanners, &handOvers);
+        state.SetIterationTime(stall);
+        worst = std::max(worst, stall);
+        baseline += longestStall(Typing::WithoutScanners);
+        idle += longestStall(Typing::None);
     }
-    state.counters["no scanners ms"] = baseline * 1000;
+    const double runs = double(state.iterations());
+    state.counters["worst ms"] = worst * 1000;
+    state.counters["no scanners ms"] = baseline / runs * 1000;
+    state.counters["no typing ms"] = idle / runs * 1000;
+    state.counters["hand-overs"] = handOvers;
 }
 BENCHMARK(TypingStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

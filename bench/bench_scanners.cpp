@@ -104,19 +104,24 @@ void BM_DeclaredVariablesPass(benchmark::State &state)
     });
 }
 
+// The snapshot the window takes at each wake: its copy of the bytes is all the main thread does;
+// the first scanner to read the lines decodes and splits them on its own thread.
 void BM_SnapshotFromUtf8(benchmark::State &state)
 {
     const QByteArray bytes = scriptText().toUtf8();
     double decode = 1e9;
+    double copy = 1e9;
     double best = 1e9;
     for (auto _ : state) {
         decode = std::min(decode, secondsOf([&] { return QString::fromUtf8(bytes).size(); }));
+        copy = std::min(copy, secondsOf([&] { return LineSnapshot::fromUtf8(bytes).isBlank(); }));
         const double seconds = secondsOf([&] { return LineSnapshot::fromUtf8(bytes).size(); });
         state.SetIterationTime(seconds);
         best = std::min(best, seconds);
     }
     state.counters["fromUtf8 ms"] = decode * 1000;
     state.counters["x fromUtf8"] = best / decode;
+    state.counters["main thread ms"] = copy * 1000;
 }
 
 } // namespace

@@ -46,33 +46,44 @@ qsizetype nextBreak(const char16_t *p, qsizetype from, qsizetype n) noexcept
 
 } // namespace
 
-LineSnapshot::LineSnapshot(QString text)
+void LineSnapshot::Data::split()
 {
-    auto data = std::make_shared<Data>();
+    if (!utf8.isNull()) {
+        // Most scripts are ASCII throughout, and Qt widens ASCII much faster than a decoder reads
+        // it.
+        text = allAscii(utf8) ? QString::fromLatin1(utf8) : decodeUtf8(utf8);
+        utf8 = QByteArray();
+    }
     const auto *p = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    data->lines.reserve(std::size_t(n / 16 + 1));
+    lines.reserve(std::size_t(n / 16 + 1));
     qsizetype start = 0;
     for (qsizetype i = nextBreak(p, 0, n); i < n; i = nextBreak(p, start, n)) {
-        data->lines.push_back({start, i});
+        lines.push_back({start, i});
         if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    data->lines.push_back({start, n});
-    data->text = std::move(text);
-    m_data = std::move(data);
+    lines.push_back({start, n});
 }
 
 LineSnapshot LineSnapshot::fromText(QStringView text)
 {
-    return LineSnapshot(text.toString());
+    LineSnapshot snapshot;
+    snapshot.m_data = std::make_shared<Data>();
+    snapshot.m_data->text = text.toString();
+    snapshot.m_data->blank = text.isEmpty();
+    return snapshot;
 }
 
 LineSnapshot LineSnapshot::fromUtf8(QByteArrayView bytes)
 {
-    // Most scripts are ASCII throughout, and Qt widens ASCII much faster than a decoder reads it.
-    return LineSnapshot(allAscii(bytes) ? QString::fromLatin1(bytes) : decodeUtf8(bytes));
+    LineSnapshot snapshot;
+    snapshot.m_data = std::make_shared<Data>();
+    // Never null, even for no bytes: a null array stands for a text given as such.
+    snapshot.m_data->utf8 = bytes.isEmpty() ? QByteArray("") : bytes.toByteArray();
+    snapshot.m_data->blank = bytes.isEmpty();
+    return snapshot;
 }
 
 } // namespace quillon

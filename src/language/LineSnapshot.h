@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace quillon {
@@ -17,6 +18,10 @@ namespace quillon {
 // break is one line (an empty text is one empty line, as an empty document has); a break at the
 // very end is followed by one more, empty line. A default snapshot has no lines at all: there is no
 // document to scan.
+//
+// A snapshot of the editor's buffer only copies its bytes when it is made: the first reader of its
+// lines, on whichever thread, decodes and splits them, once for every copy. So taking the lines
+// for the scanners costs the main thread a copy, and a scanner's thread does the rest.
 class LineSnapshot
 {
 public:
@@ -24,21 +29,23 @@ public:
 
     static LineSnapshot fromText(QStringView text);
     // From the editor's character buffer (UTF-8), decoded by the program's one rule for the
-    // editor's text (decodeUtf8), so the lines read as the editor shows them.
+    // editor's text (decodeUtf8), so the lines read as the editor shows them. Decoded when first
+    // read.
     static LineSnapshot fromUtf8(QByteArrayView bytes);
 
-    qsizetype size() const noexcept { return m_data ? qsizetype(m_data->lines.size()) : 0; }
-    bool isEmpty() const noexcept { return size() == 0; }
+    // No document, or one without any text; never decodes.
+    bool isBlank() const noexcept { return !m_data || m_data->blank; }
+
+    qsizetype size() const { return m_data ? qsizetype(lines().size()) : 0; }
+    bool isEmpty() const { return size() == 0; }
     // 0 <= index < size(); valid for as long as any copy of the snapshot lives.
-    QStringView line(qsizetype index) const noexcept
+    QStringView line(qsizetype index) const
     {
-        const Span &span = m_data->lines[std::size_t(index)];
+        const Span &span = lines()[std::size_t(index)];
         return QStringView(m_data->text).sliced(span.start, span.end - span.start);
     }
 
 private:
-    explicit LineSnapshot(QString text);
-
     struct Span
     {
         qsizetype start;
@@ -46,11 +53,25 @@ private:
     };
     struct Data
     {
-        QString text; // as given, line breaks included
+        // Until the first read: the editor's bytes. Then the text and its lines, written once
+        // under decoded and only read afterwards.
+        QByteArray utf8;
+        bool blank = false; // no text at all
+        std::once_flag decoded;
+        QString text; // line breaks included
         std::vector<Span> lines;
+
+        void split();
     };
 
-    std::shared_ptr<const Data> m_data;
+    const std::vector<Span> &lines() const
+    {
+        Data &data = *m_data;
+        std::call_once(data.decoded, [&data] { data.split(); });
+        return data.lines;
+    }
+
+    std::shared_ptr<Data> m_data;
 };
 
 } // namespace quillon

@@ -262,7 +262,10 @@ QList<VariableGroup> groupVariables(const QList<ScannedVariable> &uses)
         const auto [it, added] = groupOf.try_emplace(QStringView(use.name), groups.size());
         if (added)
             groups.append({use.name, use.line, {}});
-        groups[it->second].uses.append(use);
+        VariableGroup &group = groups[it->second];
+        // The uses share their group's name: one string per name, not per use, to make and to
+        // free.
+        group.uses.append({group.name, use.lineText, use.column, use.line});
     }
     return groups;
 }

@@ -2,16 +2,6 @@
 
 namespace quillon {
 
-namespace {
-
-// A document with nothing in it lists nothing: no pass is needed to know.
-bool holdsNoText(const LineSnapshot &lines)
-{
-    return lines.isEmpty() || (lines.size() == 1 && lines.line(0).isEmpty());
-}
-
-} // namespace
-
 BackgroundScanThreads::~BackgroundScanThreads()
 {
     stop();
@@ -41,7 +31,8 @@ void BackgroundScanThreads::start(ScanPanes &panes)
 ScanRequest BackgroundScanThreads::nextRequest()
 {
     ScanRequest request {m_panes->scanLines(), m_stamps.next(0)};
-    if (holdsNoText(request.lines)) {
+    // A document with nothing in it lists nothing: no pass is needed to know.
+    if (request.lines.isBlank()) {
         m_panes->showLabels({});
         m_panes->showVariables({});
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace quillon {
 
@@ -49,6 +50,27 @@ std::vector<int> sortedOrder(const QList<Row> &rows, bool sorted)
 }
 
 template<typename Row>
+auto byRule(bool sorted)
+{
+    return [sorted](const Row &a, const Row &b) { return rowBefore(a, b, sorted); };
+}
+
+template<typename Row>
+bool inOrder(const QList<Row> &rows, bool sorted)
+{
+    return std::is_sorted(rows.cbegin(), rows.cend(), byRule<Row>(sorted));
+}
+
+// Sorts rows by the rule, stably. The scans give rows in line order, so most often there is
+// nothing to do: looking first keeps the list shared with the scan's result instead of copying it.
+template<typename Row>
+void sortRows(QList<Row> &rows, bool sorted)
+{
+    if (!inOrder(std::as_const(rows), sorted))
+        std::stable_sort(rows.begin(), rows.end(), byRule<Row>(sorted));
+}
+
+template<typename Row>
 QList<Row> reordered(const QList<Row> &rows, const std::vector<int> &order)
 {
     QList<Row> result;
@@ -70,15 +92,9 @@ bool sameNames(const QList<Row> &a, const QList<Row> &b)
 // --- Labels
 // ---------------------------------------------------------------------------------------
 
-void LabelsModel::sortRows(QList<ScannedLabel> &labels) const
-{
-    std::stable_sort(labels.begin(), labels.end(),
-                     [this](const auto &a, const auto &b) { return rowBefore(a, b, m_sorted); });
-}
-
 void LabelsModel::setLabels(QList<ScannedLabel> labels)
 {
-    sortRows(labels);
+    sortRows(labels, m_sorted);
     if (sameNames(labels, m_labels)) {
         if (labels != m_labels) {
             m_labels = std::move(labels);
@@ -179,17 +195,14 @@ QVariant VariablesModel::data(const QModelIndex &index, int role) const
     return useAt(index)->lineText;
 }
 
-void VariablesModel::sortRows(QList<VariableGroup> &groups) const
-{
-    const auto before = [this](const auto &a, const auto &b) { return rowBefore(a, b, m_sorted); };
-    std::stable_sort(groups.begin(), groups.end(), before);
-    for (VariableGroup &group : groups)
-        std::stable_sort(group.uses.begin(), group.uses.end(), before);
-}
-
 void VariablesModel::setGroups(QList<VariableGroup> groups)
 {
-    sortRows(groups);
+    sortRows(groups, m_sorted);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        // Read first, so that the groups are not copied when their uses are in order.
+        if (!inOrder(std::as_const(groups)[i].uses, m_sorted))
+            sortRows(groups[i].uses, m_sorted);
+    }
     if (!sameNames(groups, m_groups)) {
         beginResetModel();
         m_groups = std::move(groups);

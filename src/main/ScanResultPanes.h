@@ -46,8 +46,6 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    void sortRows(QList<ScannedLabel> &labels) const;
-
     QList<ScannedLabel> m_labels; // in the order shown
     bool m_sorted = false;
 };
@@ -81,8 +79,6 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    void sortRows(QList<VariableGroup> &groups) const;
-
     QList<VariableGroup> m_groups; // in the order shown
     bool m_sorted = false;
 };

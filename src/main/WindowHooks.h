@@ -42,8 +42,8 @@ public:
 class ScanPanes
 {
 public:
-    // The shown document's lines, taken in one pass over the editor's text; none without a
-    // document.
+    // The shown document's lines, taken as one copy of the editor's text (decoded by the first
+    // scanner that reads them); none without a document.
     virtual LineSnapshot scanLines() const = 0;
     // Whether the variables scan lists only declared variables.
     virtual bool onlyDeclaredVariables() const = 0;

@@ -74,4 +74,15 @@ TEST(LineSnapshot, ADefaultSnapshotHasNoLinesAndCopiesShareTheText)
     EXPECT_EQ(linesOf(copy), (QStringList {u"one"_s, u"two"_s}));
 }
 
+// Blank is no document or no text at all; a break alone is text (two empty lines).
+TEST(LineSnapshot, BlankIsNoDocumentOrNoText)
+{
+    EXPECT_TRUE(LineSnapshot().isBlank());
+    EXPECT_TRUE(LineSnapshot::fromText(u"").isBlank());
+    EXPECT_TRUE(LineSnapshot::fromUtf8("").isBlank());
+    EXPECT_FALSE(LineSnapshot::fromText(u"\n").isBlank());
+    EXPECT_FALSE(LineSnapshot::fromUtf8("\r").isBlank());
+    EXPECT_FALSE(LineSnapshot::fromUtf8(" ").isBlank());
+}
+
 } // namespace

@@ -189,6 +189,37 @@ TEST(ScanPanes, UseRowsAreColouredByTokenWithTheVariableBold)
     EXPECT_EQ(withNul[1].attribute, withNul[0].attribute);
 }
 
+// The colouring switch reaches the painting: coloured, the command of a use row shows in the
+// Commands colour; plain, nothing of that colour is painted.
+TEST(ScanPanes, UseRowsArePaintedInColourOnlyWhileSwitchedOn)
+{
+    HighlighterAttributes attributes;
+    attributes.setForeground(HighlighterAttributes::CommandsAttri, 0x0000FF); // red
+    VariablesView view(attributes, nullptr);
+    view.resize(300, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.variablesModel().setGroups({group("count", {use("count", 12)})});
+    view.expandAll();
+    view.setCurrentIndex({});
+    const auto redPixels = [&view] {
+        const QImage image = view.viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_GT(redPixels(), 0);
+    view.delegate().setColoured(false);
+    EXPECT_EQ(redPixels(), 0);
+    view.delegate().setColoured(true);
+    EXPECT_GT(redPixels(), 0);
+}
+
 namespace {
 
 struct JumpFixture
