@@ -30,7 +30,7 @@ void BackgroundScanThreads::start(ScanPanes &panes)
 
 ScanRequest BackgroundScanThreads::nextRequest()
 {
-    ScanRequest request {m_panes->scanLines(), m_stamps.next(0)};
+    ScanRequest request {m_panes->scanLines(), m_stamps.next(m_panes->scannedDocument())};
     // A document with nothing in it lists nothing: no pass is needed to know.
     if (request.lines.isBlank()) {
         m_panes->showLabels({});

@@ -1241,6 +1241,12 @@ LineSnapshot MainWindow::scanLines() const
     return LineSnapshot::fromUtf8(QByteArrayView(text, text ? length : 0));
 }
 
+quint64 MainWindow::scannedDocument() const
+{
+    const int index = m_docs->currentIndex();
+    return index >= 0 ? m_docs->documents().at(index)->id : 0;
+}
+
 bool MainWindow::onlyDeclaredVariables() const
 {
     return m_onlyDeclaredBox->isChecked();

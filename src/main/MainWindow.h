@@ -117,6 +117,7 @@ public:
     // For the scanners: the shown document's lines, and their results in the Labels and
     // Variables panes, sorted as their Sort boxes say.
     LineSnapshot scanLines() const override;
+    quint64 scannedDocument() const override;
     bool onlyDeclaredVariables() const override;
     const UserCommands *scanUserCommands() const override;
     void showLabels(const QList<ScannedLabel> &labels) override;

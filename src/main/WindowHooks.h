@@ -45,6 +45,8 @@ public:
     // The shown document's lines, taken as one copy of the editor's text (decoded by the first
     // scanner that reads them); none without a document.
     virtual LineSnapshot scanLines() const = 0;
+    // The id of the shown document (0 without one), stamped on what the scanners are asked for.
+    virtual quint64 scannedDocument() const = 0;
     // Whether the variables scan lists only declared variables.
     virtual bool onlyDeclaredVariables() const = 0;
     // The user command names the scans classify words by; they live as long as the window.

@@ -2,6 +2,7 @@
 
 #include "commands/CommandReference.h"
 #include "editor/ScriptEditor.h"
+#include "main/DocumentTabs.h"
 
 #include "support/QtPrinters.h"
 
@@ -135,6 +136,18 @@ TEST(WindowSettings, ScannersReadTheLinesAndShowTheirResults)
     part<QCheckBox>(w, "cbOnlyDeclared").setChecked(true);
     EXPECT_TRUE(f.hooks.panes->onlyDeclaredVariables());
     EXPECT_EQ(f.hooks.panes->scanUserCommands(), &w.commandReference().userCommands());
+
+    // Each document stamps its own id on what the scanners read; none without a document.
+    const quint64 first = f.hooks.panes->scannedDocument();
+    EXPECT_NE(first, 0u);
+    w.action(QStringLiteral("FileNew1"))->trigger();
+    const quint64 second = f.hooks.panes->scannedDocument();
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(second, first);
+    w.documents()->selectDocument(0);
+    EXPECT_EQ(f.hooks.panes->scannedDocument(), first);
+    w.action(QStringLiteral("FileCloseAll1"))->trigger();
+    EXPECT_EQ(f.hooks.panes->scannedDocument(), 0u);
 
     auto &labels = part<QTreeView>(w, "vstLabels");
     f.hooks.panes->showLabels({{"start", 1}, {"loop", 7}});
