@@ -106,7 +106,9 @@ EditorOptionsDialog::EditorOptionsDialog(Prompts &prompts, QWidget *parent)
     m_pages->addTab(makeCompletionPage(), QStringLiteral("Completion Proposal"));
     layout->addWidget(m_pages);
 
-    auto *buttons = new QDialogButtonBox;
+    // Made inside the dialog, so that OK is the dialog's own default button (the one Enter
+    // presses again once the focus has passed over it) and the buttons below are all found.
+    auto *buttons = new QDialogButtonBox(this);
     auto *ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
@@ -790,6 +792,18 @@ bool EditorOptionsDialog::eventFilter(QObject *watched, QEvent *e)
             && (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0
             && watched == m_command->lineEdit() && completeCommandPrefix(text.at(0)))
             return true;
+    }
+    const bool shortCutBox = watched == m_cmdShortCut || watched == m_lblShortCut;
+    if (e->type() == QEvent::KeyPress && shortCutBox) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        auto *box = static_cast<QComboBox *>(watched);
+        // Enter confirms the dialog as from any other field. The box's own handling would first
+        // put its inline completion in place of a text that is all selected (as after Tab).
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            && !box->view()->isVisible()) {
+            keyPressEvent(ke);
+            return true;
+        }
     }
     if (e->type() == QEvent::FocusOut) {
         if (commandBox && !m_command->hasFocus()) {

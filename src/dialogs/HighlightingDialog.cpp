@@ -173,7 +173,10 @@ HighlightingDialog::HighlightingDialog(Prompts &prompts, const QString &folder, 
     fitPreview();
     layout->addWidget(m_preview, 1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // Made inside the dialog, so that OK is the dialog's own default button: Enter presses it
+    // again once the focus has passed over the buttons.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                         Qt::Horizontal, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));

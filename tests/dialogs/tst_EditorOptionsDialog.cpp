@@ -310,3 +310,58 @@ TEST_F(EditorOptionsDialogTest, HotKeyBoxTakesOneCombination)
 }
 
 } // namespace
+
+// Enter confirms the dialog from any field of its pages and Escape cancels it, also once the
+// focus has passed over the buttons (leaving OK must not leave the dialog without its default
+// button, nor let Cancel take Enter). The command box and the hot-key boxes keep Enter for
+// themselves: the one applies the binding, the others record it as a key.
+TEST_F(EditorOptionsDialogTest, EnterConfirmsAndEscapeCancelsFromEveryField)
+{
+    const struct
+    {
+        const char *field;
+        int page;
+    } fields[] = {
+        {"cbGutterVisible", 0},  {"eRightEdge", 0},       {"eTabWidth", 0},
+        {"pnlGutterColor", 0},   {"ckOption3", 1},        {"cInsertCaret", 1},
+        {"CompletionColour", 3}, {"edtNumberOfLines", 3}, {"comboCmdShortCut", 3},
+    };
+    for (const auto &f : fields) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            EditorOptions o;
+            CompletionSettings c;
+            bool closed = false;
+            const bool accepted = runModal(o, c, [&] {
+                dialog.activateWindow();
+                if (!QTest::qWaitForWindowActive(&dialog)) {
+                    ADD_FAILURE() << "the dialog did not become active";
+                    return;
+                }
+                child<QTabWidget>(dialog, "PageControl1").setCurrentIndex(f.page);
+                for (const char *passed : {"btnOk", "btnCancel"})
+                    child(dialog, passed).setFocus(Qt::TabFocusReason);
+                QWidget &field = child(dialog, f.field);
+                field.setFocus(Qt::TabFocusReason);
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus || (focus != &field && focus != field.focusProxy())) {
+                    ADD_FAILURE() << f.field << " did not take the focus";
+                    return;
+                }
+                if (auto *edit = qobject_cast<QLineEdit *>(focus); edit && f.page == 0)
+                    edit->setText(QStringLiteral("5"));
+                QTest::keyClick(focus, key);
+                closed = !dialog.isVisible();
+            });
+            EXPECT_TRUE(closed) << f.field << " key " << key;
+            EXPECT_EQ(accepted, key != Qt::Key_Escape) << f.field << " key " << key;
+            if (accepted) {
+                // Enter left the shortcut box's text as it was.
+                EXPECT_EQ(c.commandShortCut, CompletionSettings {}.commandShortCut) << f.field;
+                if (QLatin1String(f.field) == QLatin1String("eTabWidth")) {
+                    EXPECT_EQ(o.tabWidth, 5);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
+}

@@ -4,11 +4,13 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -171,3 +173,36 @@ TEST_F(HighlightingDialogTest, ColourBoxKeepsAnyValue)
 }
 
 } // namespace
+
+// Enter confirms the dialog from its fields and Escape cancels it, also once the focus has passed
+// over the buttons; the hex boxes take Enter for themselves (see above).
+TEST_F(HighlightingDialogTest, EnterConfirmsAndEscapeCancelsFromItsFields)
+{
+    for (const char *field : {"lbKeys", "colourForeground", "cbBold", "cbHLVarList"}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            bool closed = false;
+            QTimer::singleShot(0, &dialog, [&] {
+                dialog.activateWindow();
+                if (!QTest::qWaitForWindowActive(&dialog)) {
+                    ADD_FAILURE() << "the dialog did not become active";
+                    dialog.reject();
+                    return;
+                }
+                for (const char *passed : {"btnOk", "btnCancel", field})
+                    child(dialog, passed).setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() != &child(dialog, field)) {
+                    ADD_FAILURE() << field << " did not take the focus";
+                    dialog.reject();
+                    return;
+                }
+                QTest::keyClick(QApplication::focusWidget(), key);
+                closed = !dialog.isVisible();
+                if (!closed)
+                    dialog.reject(); // the test goes on
+            });
+            const bool accepted = dialog.execute(main, background, activeLine);
+            EXPECT_TRUE(closed) << field << " key " << key;
+            EXPECT_EQ(accepted, key != Qt::Key_Escape) << field << " key " << key;
+        }
+    }
+}
