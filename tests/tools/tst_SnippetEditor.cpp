@@ -481,3 +481,24 @@ TEST_F(SnippetEditorTest, AFileThatCannotBeWrittenAsksWhetherToCloseAllTheSame)
     EXPECT_TRUE(prompts.asked.last().contains(u"End the program anyway?"_s));
     EXPECT_FALSE(editor->isVisible());
 }
+
+// A settings file that cannot be written is told, and the snippet tree is written all the same
+// and the editor closes.
+TEST_F(SnippetEditorTest, TheTreeIsWrittenWhenTheSettingCannotBe)
+{
+    editor = std::make_unique<SnippetEditor>(
+        SnippetEditorSetup {.prompts = prompts,
+                            .attributes = attributes,
+                            // A folder stands where the file should be.
+                            .editorIni = m_dir.path(),
+                            .mainEditor = [this] { return &script; },
+                            .insertText = [](const QString &) {},
+                            .mirror = [](SnippetTree &, bool) {}},
+        &owner);
+    editor->showEditor();
+    editor->addGroup();
+    editor->treeView()->closePersistentEditor(editor->treeView()->currentIndex());
+    EXPECT_TRUE(editor->close());
+    EXPECT_TRUE(QFileInfo::exists(SnippetLibrary::fileName()));
+    EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to "_L1 + m_dir.path()});
+}
