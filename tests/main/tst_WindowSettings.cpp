@@ -119,6 +119,25 @@ TEST(WindowSettings, TheCloseSavesTheLayoutAsTheUserLeftIt)
     EXPECT_FALSE(s.view.sortLabels);
 }
 
+// Closing with no document open: the items pane is hidden then but not by the user, so it is
+// stored as shown, and its width is the one it had while it was shown.
+TEST(WindowSettings, TheCloseWithNoDocumentKeepsTheItemsPane)
+{
+    WindowFixture f;
+    MainWindow &w = f.make();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int width = part<QWidget>(w, "pnlKeyItems").width();
+    w.action(QStringLiteral("FileCloseAll1"))->trigger();
+    ASSERT_TRUE(part<QWidget>(w, "pnlKeyItems").isHidden());
+    EXPECT_TRUE(w.close());
+    ASSERT_TRUE(f.hooks.savedLayout);
+    const WindowLayout &layout = f.hooks.savedLayout->layout;
+    EXPECT_TRUE(layout.itemsPane);
+    EXPECT_FALSE(layout.itemsPaneShown);
+    EXPECT_EQ(layout.itemsPaneWidth, width);
+}
+
 // The scanners read the shown document's lines and put their results into the two panes.
 TEST(WindowSettings, ScannersReadTheLinesAndShowTheirResults)
 {
