@@ -309,8 +309,6 @@ TEST_F(EditorOptionsDialogTest, HotKeyBoxTakesOneCombination)
     EXPECT_EQ(edit.text(), QStringLiteral("Ctrl+Tab"));
 }
 
-} // namespace
-
 // Enter confirms the dialog from any field of its pages and Escape cancels it, also once the
 // focus has passed over the buttons (leaving OK must not leave the dialog without its default
 // button, nor let Cancel take Enter). The command box and the hot-key boxes keep Enter for
@@ -364,4 +362,21 @@ TEST_F(EditorOptionsDialogTest, EnterConfirmsAndEscapeCancelsFromEveryField)
         }
     }
     EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
+
+    EditorOptions o;
+    CompletionSettings c;
+    runModal(o, c, [&] {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        child<QTabWidget>(dialog, "PageControl1").setCurrentIndex(2);
+        command().setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        key1().setFocus();
+        QTest::keyClick(&key1(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(key1().text(), QStringLiteral("Enter"));
+    });
 }
+
+} // namespace

@@ -172,8 +172,6 @@ TEST_F(HighlightingDialogTest, ColourBoxKeepsAnyValue)
     EXPECT_EQ(ColorBox::readableName(0x000080), QStringLiteral("Maroon"));
 }
 
-} // namespace
-
 // Enter confirms the dialog from its fields and Escape cancels it, also once the focus has passed
 // over the buttons; the hex boxes take Enter for themselves (see above).
 TEST_F(HighlightingDialogTest, EnterConfirmsAndEscapeCancelsFromItsFields)
@@ -206,3 +204,5 @@ TEST_F(HighlightingDialogTest, EnterConfirmsAndEscapeCancelsFromItsFields)
         }
     }
 }
+
+} // namespace
