@@ -45,13 +45,13 @@ public:
         : worker(
             [this](const LineSnapshot &lines, bool onlyDeclared,
                    const StopRequested &stopRequested) -> std::optional<QString> {
-                passes.fetch_add(1);
+                const int pass = passes.fetch_add(1) + 1;
                 // A pass held by the test is one long token: wakes come while it runs, and it
                 // notices them when it goes on.
                 while (held.load())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 // An endless pass ends only when asked to stop, as a scan between tokens does.
-                while (endless.load() && !stopRequested())
+                while (pass <= endlessPasses.load() && !stopRequested())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (heedStop.load() && stopRequested())
                     return std::nullopt;
@@ -75,7 +75,7 @@ public:
 
     std::atomic<int> passes = 0;
     std::atomic<bool> held = false;
-    std::atomic<bool> endless = false;
+    std::atomic<int> endlessPasses = 0; // the first this many passes run until stopped
     std::atomic<bool> heedStop = true; // false: a pass that ends gives its result regardless
     std::atomic<bool> sinkHeld = false;
     std::atomic<bool> sinkEntered = false;
@@ -125,10 +125,11 @@ TEST(ScanWorker, AWakeDuringAPassDropsItsResult)
 TEST(ScanWorker, AWakeStopsARunningPassPromptly)
 {
     WorkerProbe probe;
-    probe.endless = true;
+    // Only the first pass is endless: the wake must stop it, and the pass it starts ends by itself.
+    // (Ending the first pass from the test instead could let it finish before the wake arrives.)
+    probe.endlessPasses = 1;
     probe.worker.start(request(u"old"_s, 1));
     ASSERT_TRUE(waitUntilEqual([&] { return probe.passes.load(); }, 1));
-    probe.endless = false; // the pass that the wake starts ends by itself
     probe.worker.wake(request(u"new"_s, 2));
     ASSERT_TRUE(waitUntilEqual([&] { return probe.deliveryCount(); }, std::size_t(1), 2000));
     EXPECT_EQ(probe.deliveries(), (std::vector<Delivery> {{u"new"_s, {7, 2}}}));
@@ -218,7 +219,7 @@ TEST(ScanWorker, StopReturnsPromptlyWhileIdle)
 TEST(ScanWorker, StopReturnsPromptlyWhileScanningAndDropsThePass)
 {
     WorkerProbe probe;
-    probe.endless = true;
+    probe.endlessPasses = 1;
     probe.worker.start(request(u"one"_s, 1));
     ASSERT_TRUE(waitUntilEqual([&] { return probe.passes.load(); }, 1));
     EXPECT_TRUE(stopsWithin(probe.worker, 2000));
