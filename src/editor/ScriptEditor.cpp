@@ -623,6 +623,20 @@ void ScriptEditor::endBulkChange()
     emit linesChanged();
 }
 
+void ScriptEditor::undo()
+{
+    beginBulkChange();
+    m_sci.send(SCI_UNDO);
+    endBulkChange();
+}
+
+void ScriptEditor::redo()
+{
+    beginBulkChange();
+    m_sci.send(SCI_REDO);
+    endBulkChange();
+}
+
 // --- View ---------------------------------------------------------------------------------------
 
 int ScriptEditor::topLine() const

@@ -12,12 +12,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quillon;
 using namespace quillon::search_option;
@@ -209,6 +212,54 @@ TEST_F(Search, ReplaceAllCountsAndIsOneUndoStep)
     EXPECT_TRUE(prompts.asked.isEmpty());
     editor().undo();
     EXPECT_EQ(editor().allText(), QStringLiteral("x-y-z"));
+}
+
+// A replace-all of thousands of hits in a large script is taken back and made again in one go
+// whichever way the user asks: the Edit menu (whose entries the editor's context menu shares),
+// the keys, or a call of the editor's own undo() and redo(). Edit by edit, with the editor's
+// change notices for each, taking back 11,000 replacements takes minutes.
+TEST_F(Search, UndoAndRedoOfALargeReplaceAllAreOneQuickStepEveryWay)
+{
+    QString script;
+    for (int i = 0; i < 100000; ++i)
+        script += i % 9 == 0 ? QStringLiteral("    push esp ; %1\r\n").arg(i)
+                             : QStringLiteral("    add eax, %1\r\n").arg(i);
+    editor().setAllText(script);
+    editor().setFocus();
+    ASSERT_EQ(commands->searchReplace(QStringLiteral("esp"), QStringLiteral("rsp"),
+                                      Replace | ReplaceAll | EntireScope),
+              11112);
+    const QString replaced = editor().allText();
+    ASSERT_NE(replaced, script);
+
+    int changes = 0;
+    QObject::connect(&editor(), &ScriptEditor::textChanged, [&] { ++changes; });
+    const struct
+    {
+        const char *way;
+        std::function<void()> undo, redo;
+    } ways[] = {
+        {"Edit menu", [&] { window->action(QStringLiteral("EditUndo1"))->trigger(); },
+         [&] { window->action(QStringLiteral("EditRedo1"))->trigger(); }},
+        {"keys", [&] { QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier); },
+         [&] { QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"call", [&] { editor().undo(); }, [&] { editor().redo(); }},
+    };
+    for (const auto &w : ways) {
+        for (const bool undoing : {true, false}) {
+            changes = 0;
+            QElapsedTimer timer;
+            timer.start();
+            (undoing ? w.undo : w.redo)();
+            const qint64 ms = timer.elapsed();
+            const char *what = undoing ? "undo" : "redo";
+            ASSERT_EQ(editor().allText(), undoing ? script : replaced) << w.way << ' ' << what;
+            EXPECT_EQ(changes, 1) << w.way << ' ' << what << ": told of every edit";
+            // Far above what the one step takes even with sanitizers; edit by edit it is
+            // minutes.
+            EXPECT_LT(ms, 10000) << w.way << ' ' << what;
+        }
+    }
 }
 
 TEST_F(Search, ThePromptAsksBeforeEachReplacement)
