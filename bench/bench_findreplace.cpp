@@ -10,9 +10,9 @@
 //   FindAll over the same ten texts alone ("regex engine ms"), and QRegularExpression's
 //   globalMatch over the same ten texts alone, whole ("qregex ms").
 // ReplaceAll: replace all occurrences of a common word (ignoring case, without prompting) in
-//   one shown 100,000-line script, as one undo step (the tests check the one step; taking it back
-//   is Scintilla's undo and not measured here). Baseline ("qstring ms"): the same
-//   replacements on a QString of the script.
+//   one shown 100,000-line script, as one undo step. Baseline ("qstring ms"): the same
+//   replacements on a QString of the script. Besides ("undo ms"): the editor's undo() of that
+//   step, painted, outside the timed part.
 #include "BenchPrompts.h"
 #include "GuiBenchMain.h"
 #include "ScriptGenerator.h"
@@ -194,6 +194,7 @@ void ReplaceAll(benchmark::State &state)
     const QString word = QStringLiteral("esp");
     const QString with = QStringLiteral("rsp");
     double stringSeconds = 0;
+    double undoSeconds = 0;
     int count = 0;
     for (auto _ : state) {
         QString copy = script;
@@ -214,9 +215,18 @@ void ReplaceAll(benchmark::State &state)
             state.SkipWithError("the editor's text differs from the QString's");
             break;
         }
+        undoSeconds += secondsOf([&] {
+            editor.undo();
+            settle();
+        });
+        if (editor.allText() != script) {
+            state.SkipWithError("the undo did not bring the script back");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["qstring ms"] = stringSeconds * 1e3 / double(state.iterations());
+    state.counters["undo ms"] = undoSeconds * 1e3 / double(state.iterations());
     state.counters["replaced"] = count;
 }
 BENCHMARK(ReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
