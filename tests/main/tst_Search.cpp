@@ -296,6 +296,28 @@ TEST_F(Search, FindNextRepeatsTheLastFind)
     EXPECT_EQ(prompts.asked, QStringList {"info: Search string 'mov' not found."});
 }
 
+// A hit far down the script is selected and scrolled into view, with a replace as well.
+TEST_F(Search, AHitIsScrolledIntoView)
+{
+    QString script;
+    for (int i = 1; i <= 600; ++i)
+        script += i == 400 || i == 550 ? QStringLiteral("mov far\r\n") : QStringLiteral("nop\r\n");
+    editor().setAllText(script);
+    const auto shown = [&](int line) {
+        const int top = editor().topLine();
+        const long rows = editor().SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        return top <= line && line < top + rows;
+    };
+    ASSERT_FALSE(shown(400));
+    EXPECT_EQ(commands->searchReplace(QStringLiteral("far"), {}, 0), 1);
+    EXPECT_EQ(editor().selText(), QStringLiteral("far"));
+    EXPECT_EQ(editor().caretY(), 400);
+    EXPECT_TRUE(shown(400)) << editor().topLine();
+    EXPECT_EQ(commands->searchReplace(QStringLiteral("far"), QStringLiteral("near"), Replace), 1);
+    EXPECT_EQ(editor().lineAt(549), QStringLiteral("mov near"));
+    EXPECT_TRUE(shown(550)) << editor().topLine();
+}
+
 TEST_F(Search, FindNextAfterARegexReplaceRepeatsIt)
 {
     editor().setAllText(QStringLiteral("a1 a2 a3"));
