@@ -5,14 +5,19 @@
 //   shown: the search (the shown document stored, the others read as their records hold them),
 //   the rows put into the Search Results pane in one reset, the pane shown and painted.
 //   Baseline ("engine ms"): the plain engine's FindAll over the same ten texts alone.
+// FindInAllRegex: the same with a regular expression (299,396 hits) and the program's
+//   regular-expression engine, which searches each line on its own. Baselines: that engine's
+//   FindAll over the same ten texts alone ("regex engine ms"), and QRegularExpression's
+//   globalMatch over the same ten texts alone, whole ("qregex ms").
 // ReplaceAll: replace all occurrences of a common word (ignoring case, without prompting) in
-//   one shown 100,000-line script, as one undo step (the tests check the one step; taking it back
-//   is Scintilla's undo and not measured here). Baseline ("qstring ms"): the same
-//   replacements on a QString of the script.
+//   one shown 100,000-line script, as one undo step. Baseline ("qstring ms"): the same
+//   replacements on a QString of the script. Besides ("undo ms"): the editor's undo() of that
+//   step, painted, outside the timed part.
 #include "BenchPrompts.h"
 #include "GuiBenchMain.h"
 #include "ScriptGenerator.h"
 
+#include "dialogs/RegexSearchEngine.h"
 #include "dialogs/SearchResultsView.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
@@ -20,12 +25,15 @@
 #include "main/SearchCommands.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace quillon;
 
@@ -72,36 +80,49 @@ struct Window
     }
 };
 
-void FindInAll(benchmark::State &state)
+// Ten different scripts, one document each, the fifth shown.
+struct TenScripts : Window
 {
-    Window w;
-    DocumentTabs &tabs = *w.window->documents();
     QList<QString> texts;
-    for (unsigned seed = 1; seed <= 10; ++seed) {
-        if (seed > 1)
-            tabs.newFile();
-        texts << generateScript(ScriptLines, seed);
-        w.window->editor()->setAllText(texts.back());
+
+    TenScripts()
+    {
+        DocumentTabs &tabs = *window->documents();
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            if (seed > 1)
+                tabs.newFile();
+            texts << generateScript(ScriptLines, seed);
+            window->editor()->setAllText(texts.back());
+        }
+        tabs.selectDocument(4);
+        settle();
     }
-    tabs.selectDocument(4);
-    settle();
+};
+
+// Times find in all documents with the program's plain or regular-expression engine, each
+// iteration also timing the baselines: the same search over the same ten texts without the
+// window, each returning the hits.
+struct Baseline
+{
+    const char *counter;
+    std::function<int(const QList<QString> &)> hits;
+};
+
+void findInAll(benchmark::State &state, bool regex, const QString &pattern,
+               const std::vector<Baseline> &baselines)
+{
+    TenScripts w;
     SearchContext &context = w.commands->context();
     context.options = 0;
-    context.engine = &context.plain;
-    context.plain.setOptions(0);
-    context.plain.setPattern(QStringLiteral("eax"));
-    PlainSearchEngine alone;
-    alone.setOptions(0);
-    alone.setPattern(QStringLiteral("eax"));
-
-    double engineSeconds = 0;
-    int hits = 0;
+    if (!context.useEngine(regex, pattern).isEmpty()) {
+        state.SkipWithError("the pattern is not valid");
+        return;
+    }
+    std::vector<double> baselineSeconds(baselines.size());
+    std::vector<int> hits(baselines.size());
     for (auto _ : state) {
-        engineSeconds += secondsOf([&] {
-            hits = 0;
-            for (const QString &text : texts)
-                hits += alone.findAll(text);
-        });
+        for (size_t i = 0; i < baselines.size(); ++i)
+            baselineSeconds[i] += secondsOf([&] { hits[i] = baselines[i].hits(w.texts); });
         state.SetIterationTime(secondsOf([&] {
             w.commands->findInDocuments(true);
             settle();
@@ -111,12 +132,59 @@ void FindInAll(benchmark::State &state)
     const FindResultsModel &model = w.window->searchResults()->results();
     for (int g = 0; g < model.rowCount(); ++g)
         rows += model.rowCount(model.index(g, 0));
-    if (rows != hits || tabs.currentIndex() != 4)
-        state.SkipWithError("the pane does not hold every hit, or the shown tab changed");
-    state.counters["engine ms"] = engineSeconds * 1e3 / double(state.iterations());
-    state.counters["hits"] = hits;
+    for (size_t i = 0; i < baselines.size(); ++i) {
+        if (hits[i] != rows)
+            state.SkipWithError("the pane and a baseline disagree on the hits");
+        state.counters[baselines[i].counter]
+            = baselineSeconds[i] * 1e3 / double(state.iterations());
+    }
+    if (w.window->documents()->currentIndex() != 4)
+        state.SkipWithError("the shown tab changed");
+    state.counters["hits"] = rows;
+}
+
+// The program's engine alone over the ten texts.
+Baseline engineAlone(SearchEngine &engine, bool regex, const QString &pattern)
+{
+    return {regex ? "regex engine ms" : "engine ms",
+            [&engine, pattern](const QList<QString> &texts) {
+                engine.setOptions(0);
+                engine.setPattern(pattern);
+                int hits = 0;
+                for (const QString &text : texts)
+                    hits += engine.findAll(text);
+                return hits;
+            }};
+}
+
+void FindInAll(benchmark::State &state)
+{
+    PlainSearchEngine alone;
+    const QString pattern = QStringLiteral("eax");
+    findInAll(state, false, pattern, {engineAlone(alone, false, pattern)});
 }
 BENCHMARK(FindInAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Any of the four general registers whose names start with e and end with x (no hit spans a
+// line, so the whole-text matches are the engine's line by line ones).
+void FindInAllRegex(benchmark::State &state)
+{
+    const QString pattern = QStringLiteral("e[a-d]x");
+    RegexSearchEngine engine;
+    const QRegularExpression alone(pattern, QRegularExpression::CaseInsensitiveOption);
+    findInAll(state, true, pattern,
+              {engineAlone(engine, true, pattern), {"qregex ms", [&](const QList<QString> &texts) {
+                                                        int hits = 0;
+                                                        for (const QString &text : texts) {
+                                                            for (auto matches
+                                                                 = alone.globalMatch(text);
+                                                                 matches.hasNext(); matches.next())
+                                                                ++hits;
+                                                        }
+                                                        return hits;
+                                                    }}});
+}
+BENCHMARK(FindInAllRegex)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void ReplaceAll(benchmark::State &state)
 {
@@ -126,6 +194,7 @@ void ReplaceAll(benchmark::State &state)
     const QString word = QStringLiteral("esp");
     const QString with = QStringLiteral("rsp");
     double stringSeconds = 0;
+    double undoSeconds = 0;
     int count = 0;
     for (auto _ : state) {
         QString copy = script;
@@ -146,9 +215,18 @@ void ReplaceAll(benchmark::State &state)
             state.SkipWithError("the editor's text differs from the QString's");
             break;
         }
+        undoSeconds += secondsOf([&] {
+            editor.undo();
+            settle();
+        });
+        if (editor.allText() != script) {
+            state.SkipWithError("the undo did not bring the script back");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["qstring ms"] = stringSeconds * 1e3 / double(state.iterations());
+    state.counters["undo ms"] = undoSeconds * 1e3 / double(state.iterations());
     state.counters["replaced"] = count;
 }
 BENCHMARK(ReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -2,8 +2,8 @@
 
 #include "base/Error.h"
 #include "dialogs/FindResults.h"
-#include "dialogs/HistoryCombo.h"
 #include "dialogs/SearchContext.h"
+#include "dialogs/SearchControls.h"
 #include "widgets/Prompts.h"
 
 #include <QButtonGroup>
@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -56,71 +55,65 @@ FindDialog::FindDialog(SearchContext &context, SearchTarget &target, Prompts &pr
 
 FindDialog::~FindDialog() = default;
 
-QCheckBox *FindDialog::addCheck(Check &check, const char *name, const QString &caption,
-                                QWidget *parent)
+// What both pages start with: the text box under its label, and the Options group of the
+// page's own case, whole-word and regular-expression boxes (cbCase1, cbWholeWords1, cbRegEx1
+// on the Find page, ...2 on the other). Returns the page's grid, whose row 1 is left for the
+// page's groups, and the Options group to place there.
+std::pair<QGridLayout *, QGroupBox *> FindDialog::startPage(Page which, QWidget *page)
 {
-    check.box = new QCheckBox(caption, parent);
-    check.box->setObjectName(QLatin1String(name));
-    return check.box;
-}
+    auto *grid = new QGridLayout(page);
+    auto *label = new QLabel(QStringLiteral("&Text to find:"), page);
+    QComboBox *&combo = which == FindPage ? m_comboFind : m_comboFindInFiles;
+    combo = historyCombo(which == FindPage ? "comboFind" : "comboFindInFiles", page);
+    label->setBuddy(combo);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(combo, 0, 1);
 
-QWidget *FindDialog::addRadio(Radio &radio, const char *name, const QString &caption,
-                              const QString &first, const QString &second, quint8 flag)
-{
-    auto *box = new QGroupBox(caption);
-    box->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(box);
-    radio.group = new QButtonGroup(box);
-    int id = 0;
-    for (const QString &text : {first, second}) {
-        auto *button = new QRadioButton(text, box);
-        button->setObjectName(QLatin1String(name) + QString::number(id));
-        radio.group->addButton(button, id++);
-        layout->addWidget(button);
+    auto *options = new QGroupBox(QStringLiteral("Options"), page);
+    auto *layout = new QVBoxLayout(options);
+    const QString number = QString::number(which + 1);
+    const struct
+    {
+        int check;
+        const char *name;
+        const char *caption;
+    } boxes[] = {{int(Case1) + int(which), "cbCase", "&Case sensitive"},
+                 {int(Whole1) + int(which), "cbWholeWords", "&Whole words only"},
+                 {int(RegEx1) + int(which), "cbRegEx", "&Regular expressions"}};
+    for (const auto &b : boxes) {
+        QCheckBox *&box = m_checks[size_t(b.check)].box;
+        box = new QCheckBox(QString::fromUtf8(b.caption), options);
+        box->setObjectName(QLatin1String(b.name) + number);
+        layout->addWidget(box);
     }
-    radio.group->button(0)->setChecked(true);
-    // Also for changes made by the program (presets, restores): the flags follow the control.
-    connect(radio.group, &QButtonGroup::idToggled, this, [this, flag](int id, bool checked) {
-        if (checked)
-            setFlag(flag, id == 1);
-    });
-    return box;
+    layout->addStretch(1);
+    return {grid, options};
 }
 
 QWidget *FindDialog::makeFindPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsFind"));
-    auto *grid = new QGridLayout(page);
-    auto *label = new QLabel(QStringLiteral("&Text to find:"), page);
-    m_comboFind = historyCombo("comboFind", page);
-    label->setBuddy(m_comboFind);
-    grid->addWidget(label, 0, 0);
-    grid->addWidget(m_comboFind, 0, 1);
-
-    auto *options = new QGroupBox(QStringLiteral("Options"), page);
-    auto *optionsLayout = new QVBoxLayout(options);
-    optionsLayout->addWidget(
-        addCheck(m_checks[Case1], "cbCase1", QStringLiteral("&Case sensitive"), options));
-    optionsLayout->addWidget(
-        addCheck(m_checks[Whole1], "cbWholeWords1", QStringLiteral("&Whole words only"), options));
-    optionsLayout->addWidget(
-        addCheck(m_checks[RegEx1], "cbRegEx1", QStringLiteral("&Regular expressions"), options));
-    optionsLayout->addStretch(1);
-
+    const auto [grid, options] = startPage(FindPage, page);
+    const auto radio = [this, page](int which, const char *name, const QString &caption,
+                                    const QString &first, const QString &second, quint8 flag) {
+        const FlagRadioGroup made
+            = flagRadioGroup(name, caption, first, second, m_context, flag, page);
+        m_radios[size_t(which)].group = made.group;
+        return made.box;
+    };
     using namespace search_option;
     auto *groups = new QGridLayout;
     groups->addWidget(options, 0, 0);
-    groups->addWidget(addRadio(m_radios[Direction], "rgDirection1", QStringLiteral("Direction"),
-                               QStringLiteral("Forwar&d"), QStringLiteral("&Backward"), Backwards),
+    groups->addWidget(radio(Direction, "rgDirection1", QStringLiteral("Direction"),
+                            QStringLiteral("Forwar&d"), QStringLiteral("&Backward"), Backwards),
                       0, 1);
-    groups->addWidget(addRadio(m_radios[Scope], "rgScope1", QStringLiteral("Scope"),
-                               QStringLiteral("&Global"), QStringLiteral("&Selected text"),
-                               SelectedOnly),
+    groups->addWidget(radio(Scope, "rgScope1", QStringLiteral("Scope"), QStringLiteral("&Global"),
+                            QStringLiteral("&Selected text"), SelectedOnly),
                       1, 0);
-    groups->addWidget(addRadio(m_radios[Origin], "rgOrigin1", QStringLiteral("Origin"),
-                               QStringLiteral("&From cursor"), QStringLiteral("&Entire scope"),
-                               EntireScope),
+    groups->addWidget(radio(Origin, "rgOrigin1", QStringLiteral("Origin"),
+                            QStringLiteral("&From cursor"), QStringLiteral("&Entire scope"),
+                            EntireScope),
                       1, 1);
     grid->addLayout(groups, 1, 0, 1, 2);
     return page;
@@ -130,28 +123,15 @@ QWidget *FindDialog::makeFindInFilesPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsFindInFiles"));
-    auto *grid = new QGridLayout(page);
-    auto *label = new QLabel(QStringLiteral("&Text to find:"), page);
-    m_comboFindInFiles = historyCombo("comboFindInFiles", page);
-    label->setBuddy(m_comboFindInFiles);
-    grid->addWidget(label, 0, 0);
-    grid->addWidget(m_comboFindInFiles, 0, 1);
-
-    auto *options = new QGroupBox(QStringLiteral("Options"), page);
-    auto *optionsLayout = new QVBoxLayout(options);
-    optionsLayout->addWidget(
-        addCheck(m_checks[Case2], "cbCase2", QStringLiteral("&Case sensitive"), options));
-    optionsLayout->addWidget(
-        addCheck(m_checks[Whole2], "cbWholeWords2", QStringLiteral("&Whole words only"), options));
-    optionsLayout->addWidget(
-        addCheck(m_checks[RegEx2], "cbRegEx2", QStringLiteral("&Regular expressions"), options));
-    optionsLayout->addStretch(1);
+    const auto [grid, options] = startPage(FindInFilesPage, page);
     auto *output = new QGroupBox(QStringLiteral("Output"), page);
     auto *outputLayout = new QVBoxLayout(output);
-    outputLayout->addWidget(addCheck(m_checks[GroupResults], "cbGroupResults",
-                                     QStringLiteral("&Group results by file"), output));
+    QCheckBox *&group = m_checks[GroupResults].box;
+    group = new QCheckBox(QStringLiteral("&Group results by file"), output);
+    group->setObjectName(QStringLiteral("cbGroupResults"));
+    group->setChecked(true);
+    outputLayout->addWidget(group);
     outputLayout->addStretch(1);
-    m_checks[GroupResults].box->setChecked(true);
     auto *groups = new QHBoxLayout;
     groups->addWidget(options);
     groups->addWidget(output);
@@ -162,19 +142,11 @@ QWidget *FindDialog::makeFindInFilesPage()
     using namespace search_option;
     for (int i : {int(Case1), int(Case2)})
         connect(m_checks[size_t(i)].box, &QCheckBox::toggled, this,
-                [this](bool on) { setFlag(MatchCase, on); });
+                [this](bool on) { m_context.setFlag(MatchCase, on); });
     for (int i : {int(Whole1), int(Whole2)})
         connect(m_checks[size_t(i)].box, &QCheckBox::toggled, this,
-                [this](bool on) { setFlag(WholeWord, on); });
+                [this](bool on) { m_context.setFlag(WholeWord, on); });
     return page;
-}
-
-void FindDialog::setFlag(quint8 flag, bool on)
-{
-    if (on)
-        m_context.options |= flag;
-    else
-        m_context.options &= quint8(~flag);
 }
 
 void FindDialog::setFindText(const QString &text)
@@ -207,14 +179,14 @@ void FindDialog::flagsFromPage(int page)
     using namespace search_option;
     m_context.options = 0;
     if (page == FindPage) {
-        setFlag(MatchCase, m_checks[Case1].box->isChecked());
-        setFlag(WholeWord, m_checks[Whole1].box->isChecked());
-        setFlag(Backwards, m_radios[Direction].group->checkedId() == 1);
-        setFlag(EntireScope, m_radios[Origin].group->checkedId() == 1);
-        setFlag(SelectedOnly, m_radios[Scope].group->checkedId() == 1);
+        m_context.setFlag(MatchCase, m_checks[Case1].box->isChecked());
+        m_context.setFlag(WholeWord, m_checks[Whole1].box->isChecked());
+        m_context.setFlag(Backwards, m_radios[Direction].group->checkedId() == 1);
+        m_context.setFlag(EntireScope, m_radios[Origin].group->checkedId() == 1);
+        m_context.setFlag(SelectedOnly, m_radios[Scope].group->checkedId() == 1);
     } else {
-        setFlag(MatchCase, m_checks[Case2].box->isChecked());
-        setFlag(WholeWord, m_checks[Whole2].box->isChecked());
+        m_context.setFlag(MatchCase, m_checks[Case2].box->isChecked());
+        m_context.setFlag(WholeWord, m_checks[Whole2].box->isChecked());
     }
 }
 

@@ -4,10 +4,13 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QTabWidget;
 
 namespace quillon {
@@ -60,12 +63,9 @@ private:
         QCheckBox *box = nullptr;
         int tag = 0;
     };
+    std::pair<QGridLayout *, QGroupBox *> startPage(Page which, QWidget *page);
     QWidget *makeFindPage();
     QWidget *makeFindInFilesPage();
-    QCheckBox *addCheck(Check &check, const char *name, const QString &caption, QWidget *parent);
-    QWidget *addRadio(Radio &radio, const char *name, const QString &caption, const QString &first,
-                      const QString &second, quint8 flag);
-    void setFlag(quint8 flag, bool on);
     void flagsFromPage(int page);
     void pageChanged(int index);
     void confirm();

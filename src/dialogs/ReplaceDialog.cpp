@@ -2,12 +2,13 @@
 
 #include "base/Error.h"
 #include "dialogs/FindResults.h"
-#include "dialogs/HistoryCombo.h"
 #include "dialogs/SearchContext.h"
+#include "dialogs/SearchControls.h"
 #include "widgets/Prompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,36 +59,17 @@ ReplaceDialog::ReplaceDialog(SearchContext &context, SearchTarget &target, Promp
         optionsLayout->addWidget(box);
         m_checks[size_t(i)] = box;
         if (const quint8 flag = checks[i].flag)
-            connect(box, &QCheckBox::toggled, this, [this, flag](bool on) { setFlag(flag, on); });
+            connect(box, &QCheckBox::toggled, this,
+                    [this, flag](bool on) { m_context.setFlag(flag, on); });
     }
     m_checks[Prompt]->setChecked(true);
 
-    const auto radioGroup = [this](const char *name, const QString &caption, const QString &first,
-                                   const QString &second, quint8 flag) {
-        auto *box = new QGroupBox(caption, this);
-        box->setObjectName(QLatin1String(name));
-        auto *layout = new QVBoxLayout(box);
-        auto *group = new QButtonGroup(box);
-        int id = 0;
-        for (const QString &text : {first, second}) {
-            auto *button = new QRadioButton(text, box);
-            button->setObjectName(QLatin1String(name) + QString::number(id));
-            group->addButton(button, id++);
-            layout->addWidget(button);
-        }
-        group->button(0)->setChecked(true);
-        connect(group, &QButtonGroup::idToggled, this, [this, flag](int index, bool checked) {
-            if (checked)
-                setFlag(flag, index == 1);
-        });
-        return std::pair {box, group};
-    };
-    auto [scopeBox, scope]
-        = radioGroup("rgScope", QStringLiteral("Scope"), QStringLiteral("&Global"),
-                     QStringLiteral("&Selected text"), SelectedOnly);
-    auto [originBox, origin]
-        = radioGroup("rgOrigin", QStringLiteral("Origin"), QStringLiteral("&From cursor"),
-                     QStringLiteral("&Entire scope"), EntireScope);
+    const auto [scopeBox, scope]
+        = flagRadioGroup("rgScope", QStringLiteral("Scope"), QStringLiteral("&Global"),
+                         QStringLiteral("&Selected text"), m_context, SelectedOnly, this);
+    const auto [originBox, origin]
+        = flagRadioGroup("rgOrigin", QStringLiteral("Origin"), QStringLiteral("&From cursor"),
+                         QStringLiteral("&Entire scope"), m_context, EntireScope, this);
     m_scope = scope;
     m_origin = origin;
     auto *direction = new QGroupBox(QStringLiteral("Direction"), this);
@@ -100,7 +82,8 @@ ReplaceDialog::ReplaceDialog(SearchContext &context, SearchTarget &target, Promp
     directionLayout->addWidget(m_forward);
     directionLayout->addWidget(m_backward);
     m_forward->setChecked(true);
-    connect(m_backward, &QRadioButton::toggled, this, [this](bool on) { setFlag(Backwards, on); });
+    connect(m_backward, &QRadioButton::toggled, this,
+            [this](bool on) { m_context.setFlag(Backwards, on); });
 
     auto *groups = new QGridLayout;
     groups->addWidget(options, 0, 0);
@@ -133,14 +116,6 @@ ReplaceDialog::ReplaceDialog(SearchContext &context, SearchTarget &target, Promp
 
 ReplaceDialog::~ReplaceDialog() = default;
 
-void ReplaceDialog::setFlag(quint8 flag, bool on)
-{
-    if (on)
-        m_context.options |= flag;
-    else
-        m_context.options &= quint8(~flag);
-}
-
 void ReplaceDialog::setFindText(const QString &text)
 {
     m_comboFind->setEditText(text);
@@ -162,12 +137,12 @@ void ReplaceDialog::showEvent(QShowEvent *event)
     using namespace search_option;
     QDialog::showEvent(event);
     m_context.options = 0;
-    setFlag(MatchCase, m_checks[Case]->isChecked());
-    setFlag(WholeWord, m_checks[WholeWords]->isChecked());
-    setFlag(search_option::Prompt, m_checks[Prompt]->isChecked());
-    setFlag(Backwards, m_backward->isChecked());
-    setFlag(EntireScope, m_origin->checkedId() == 1);
-    setFlag(SelectedOnly, m_scope->checkedId() == 1);
+    m_context.setFlag(MatchCase, m_checks[Case]->isChecked());
+    m_context.setFlag(WholeWord, m_checks[WholeWords]->isChecked());
+    m_context.setFlag(search_option::Prompt, m_checks[Prompt]->isChecked());
+    m_context.setFlag(Backwards, m_backward->isChecked());
+    m_context.setFlag(EntireScope, m_origin->checkedId() == 1);
+    m_context.setFlag(SelectedOnly, m_scope->checkedId() == 1);
     m_comboFind->setFocus();
 }
 
@@ -187,8 +162,8 @@ void ReplaceDialog::confirm(bool all)
         m_prompts.showError(this, error);
         return;
     }
-    setFlag(search_option::Replace, true);
-    setFlag(ReplaceAll, all);
+    m_context.setFlag(search_option::Replace, true);
+    m_context.setFlag(ReplaceAll, all);
     m_context.engine->setOptions(m_context.options);
     m_findText = text;
     m_replaceText = m_comboReplace->currentText();

@@ -44,7 +44,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void setFlag(quint8 flag, bool on);
     void confirm(bool all);
     void saveControlState();
     void restoreControlState();

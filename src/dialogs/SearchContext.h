@@ -17,6 +17,14 @@ struct SearchContext
     RegexSearchEngine regex;
     SearchEngine *engine = &plain;
 
+    void setFlag(quint8 flag, bool on)
+    {
+        if (on)
+            options |= flag;
+        else
+            options &= quint8(~flag);
+    }
+
     // Makes the plain or the regular-expression engine current and sets it up with the flags
     // and the pattern. Returns the error of an expression the engine rejects, and then changes
     // nothing; empty otherwise.

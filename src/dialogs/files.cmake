@@ -26,5 +26,6 @@ list(APPEND QUILLON_UI_SOURCES
     dialogs/EditorTextBuffer.cpp
     dialogs/FindDialog.cpp
     dialogs/ReplaceDialog.cpp
+    dialogs/SearchControls.cpp
     dialogs/SearchResultsView.cpp
 )

@@ -63,18 +63,27 @@ constexpr int kBookmarkMarginPadding = 4; // pixels beside a bookmark glyph
 // The text with every lone CR or LF made CR LF.
 QString withCrLf(const QString &text)
 {
+    // Texts are copied in runs between breaks, and not at all when every break is CR LF.
+    const QStringView all(text);
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            out += QLatin1String("\r\n");
-        } else {
-            out += c;
+    qsizetype copied = 0; // what of text is in out
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') {
+            ++i;
+            continue;
         }
+        if (out.isNull())
+            out.reserve(all.size() + all.size() / 16);
+        out += all.sliced(copied, i - copied);
+        out += QLatin1String("\r\n");
+        copied = i + 1;
     }
+    if (copied == 0)
+        return text;
+    out += all.sliced(copied);
     return out;
 }
 
@@ -621,6 +630,20 @@ void ScriptEditor::endBulkChange()
         applyGutter();
     emit textChanged();
     emit linesChanged();
+}
+
+void ScriptEditor::undo()
+{
+    beginBulkChange();
+    m_sci.send(SCI_UNDO);
+    endBulkChange();
+}
+
+void ScriptEditor::redo()
+{
+    beginBulkChange();
+    m_sci.send(SCI_REDO);
+    endBulkChange();
 }
 
 // --- View ---------------------------------------------------------------------------------------

@@ -164,6 +164,11 @@ public:
     // linesChanged() fire once at the end of the outermost run. Undo blocks are such runs. Nests.
     void beginBulkChange();
     void endBulkChange();
+    // Undo and redo, whoever asks (the key bindings, the menus, QsciScintilla's own context
+    // menu, a direct call), run as a bulk change: taking back a replace-all of thousands of
+    // edits then costs as much as making it.
+    void undo() override;
+    void redo() override;
 
     QString wordAtCursor() const; // word characters are the tokenizer's identifier characters
     // Whether the shown document differs from its save point. Asked of Scintilla itself:

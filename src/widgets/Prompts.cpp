@@ -43,13 +43,19 @@ bool WidgetPrompts::askYesNo(QWidget *parent, const QString &text, bool warning)
 
 Prompts::ReplaceAnswer WidgetPrompts::askReplace(QWidget *parent, const QString &text)
 {
+    // Yes, No, Cancel, All in this order on every platform: buttons of the action role keep
+    // the order they were added in, where the standard ones would be sorted by the platform's
+    // rule.
     QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::NoButton, parent);
-    QPushButton *yes = box.addButton(QMessageBox::Yes);
-    QPushButton *no = box.addButton(QMessageBox::No);
-    box.addButton(QMessageBox::Cancel);
-    QPushButton *all = box.addButton(QStringLiteral("&All"), QMessageBox::YesRole);
+    const auto add = [&box](const QString &caption) {
+        return box.addButton(caption, QMessageBox::ActionRole);
+    };
+    QPushButton *yes = add(QStringLiteral("&Yes"));
+    QPushButton *no = add(QStringLiteral("&No"));
+    QPushButton *cancel = add(QStringLiteral("Cancel"));
+    QPushButton *all = add(QStringLiteral("&All"));
     box.setDefaultButton(yes);
-    box.setEscapeButton(QMessageBox::Cancel);
+    box.setEscapeButton(cancel);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (clicked == yes)

@@ -23,8 +23,8 @@ public:
     virtual Answer askYesNoCancel(QWidget *parent, const QString &text) = 0;
     // A question with Yes and No, with the warning icon when warning is set.
     virtual bool askYesNo(QWidget *parent, const QString &text, bool warning = false) = 0;
-    // The question before a replacement: Yes, No, Cancel and All, information icon; closing
-    // the box answers Cancel.
+    // The question before a replacement: Yes, No, Cancel and All in that order, information
+    // icon; closing the box answers Cancel.
     virtual ReplaceAnswer askReplace(QWidget *parent, const QString &text) = 0;
     // The program's refusals and errors: error icon, one OK button.
     virtual void showError(QWidget *parent, const QString &text) = 0;

@@ -174,19 +174,32 @@ TEST_F(FindDialogTest, FindInFilesRunsGroupedOrNot)
 
 TEST_F(FindDialogTest, AnInvalidExpressionIsToldAndTheDialogStays)
 {
-    dialog.setPage(FindDialog::FindInFilesPage);
-    dialog.show();
-    box("cbRegEx2").setChecked(true);
-    combo("comboFindInFiles").setEditText(QStringLiteral("a("));
-    ok();
-    ASSERT_EQ(prompts.asked.size(), 1);
-    EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("error: Invalid regular expression: ")))
-        << prompts.asked[0].toStdString();
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(target.findInDocumentsCalls.empty());
-    EXPECT_EQ(context.engine, &context.plain);
-    EXPECT_TRUE(dialog.history().isEmpty());
-    cancel();
+    const struct
+    {
+        FindDialog::Page page;
+        const char *regex, *text;
+    } pages[] = {{FindDialog::FindPage, "cbRegEx1", "comboFind"},
+                 {FindDialog::FindInFilesPage, "cbRegEx2", "comboFindInFiles"}};
+    for (const auto &p : pages) {
+        prompts.asked.clear();
+        dialog.setPage(p.page);
+        dialog.show();
+        box(p.regex).setChecked(true);
+        combo(p.text).setEditText(QStringLiteral("a("));
+        ok();
+        ASSERT_EQ(prompts.asked.size(), 1) << p.page;
+        EXPECT_TRUE(
+            prompts.asked[0].startsWith(QStringLiteral("error: Invalid regular expression: ")))
+            << prompts.asked[0].toStdString();
+        EXPECT_TRUE(dialog.isVisible()) << p.page;
+        EXPECT_TRUE(target.calls.empty()) << p.page;
+        EXPECT_TRUE(target.findInDocumentsCalls.empty()) << p.page;
+        EXPECT_EQ(context.engine, &context.plain) << p.page;
+        EXPECT_TRUE(dialog.history().isEmpty()) << p.page;
+        EXPECT_TRUE(dialog.findText().isEmpty()) << p.page;
+        cancel();
+        EXPECT_FALSE(box(p.regex).isChecked()) << "nothing was committed";
+    }
 }
 
 TEST_F(FindDialogTest, FindNextLeavesOutScopeAndOriginButKeepsThem)
@@ -268,6 +281,50 @@ TEST_F(ReplaceDialogTest, CancelAfterBackwardChecksForwardAgain)
     press("btnCancel");
     EXPECT_TRUE(child<QRadioButton>(dialog, "rbForward").isChecked());
     EXPECT_FALSE(context.options & Backwards);
+}
+
+// The prompt box is committed and restored like the other options (it starts checked).
+TEST_F(ReplaceDialogTest, ThePromptBoxIsCommittedAndRestored)
+{
+    dialog.show();
+    box("cbPrompt").setChecked(false);
+    combo("comboFind").setEditText(QStringLiteral("a"));
+    press("btnOK");
+    EXPECT_FALSE(target.calls.back().options & Prompt);
+    dialog.show();
+    EXPECT_EQ(context.options, 0);
+    box("cbPrompt").setChecked(true);
+    press("btnCancel");
+    EXPECT_FALSE(box("cbPrompt").isChecked());
+    EXPECT_FALSE(context.options & Prompt);
+}
+
+// An expression the engine rejects is told; the dialog stays open with nothing searched,
+// committed or added to a history, and the engine and flags as they were.
+TEST_F(ReplaceDialogTest, AnInvalidExpressionIsToldAndTheDialogStays)
+{
+    dialog.show();
+    box("cbRegEx").setChecked(true);
+    box("cbCase").setChecked(true);
+    combo("comboFind").setEditText(QStringLiteral("(a"));
+    combo("comboReplace").setEditText(QStringLiteral("b"));
+    press("btnReplaceAll");
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("error: Invalid regular expression: ")))
+        << prompts.asked[0].toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(target.calls.empty());
+    EXPECT_EQ(context.engine, &context.plain);
+    EXPECT_EQ(context.options, MatchCase | Prompt);
+    EXPECT_TRUE(dialog.findHistory().isEmpty());
+    EXPECT_TRUE(dialog.replaceHistory().isEmpty());
+    // Corrected, it replaces with the expression.
+    combo("comboFind").setEditText(QStringLiteral("(a)"));
+    press("btnReplaceAll");
+    ASSERT_EQ(target.calls.size(), 1u);
+    EXPECT_EQ(context.engine, &context.regex);
+    EXPECT_EQ(context.regex.pattern(), QStringLiteral("(a)"));
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(ReplaceDialogTest, HistoriesAreSeparateAndSkipEmptyReplacements)

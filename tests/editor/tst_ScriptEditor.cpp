@@ -118,6 +118,29 @@ TEST(ScriptEditor, LoneLineEndsCountTwo)
     EXPECT_EQ(editor.charIndexToRowCol(7), QPoint(2, 3));
 }
 
+// Every break that is not CR LF reads as one, wherever it stands, in the shown document and in
+// one that is not shown.
+TEST(ScriptEditor, AnyLineBreakReadsAsCrLf)
+{
+    const struct
+    {
+        const char *raw, *text;
+    } cases[] = {
+        {"\n", "\r\n"},       {"\r", "\r\n"},         {"\r\r\n", "\r\n\r\n"},
+        {"a\r", "a\r\n"},     {"\n\nb", "\r\n\r\nb"}, {"a\r\nb\nc", "a\r\nb\r\nc"},
+        {"a\r\nb", "a\r\nb"}, {"\n\r", "\r\n\r\n"},
+    };
+    ScriptEditor editor;
+    EditorDocument first, second;
+    for (const auto &c : cases) {
+        editor.showDocument(first);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, c.raw);
+        EXPECT_EQ(editor.allText(), QString::fromLatin1(c.text)) << c.raw;
+        editor.showDocument(second);
+        EXPECT_EQ(editor.textOf(first), QString::fromLatin1(c.text)) << c.raw;
+    }
+}
+
 TEST(ScriptEditor, CaretAndSelectionInUtf16)
 {
     ScriptEditor editor;

@@ -12,12 +12,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quillon;
 using namespace quillon::search_option;
@@ -211,6 +214,54 @@ TEST_F(Search, ReplaceAllCountsAndIsOneUndoStep)
     EXPECT_EQ(editor().allText(), QStringLiteral("x-y-z"));
 }
 
+// A replace-all of thousands of hits in a large script is taken back and made again in one go
+// whichever way the user asks: the Edit menu (whose entries the editor's context menu shares),
+// the keys, or a call of the editor's own undo() and redo(). Edit by edit, with the editor's
+// change notices for each, taking back 11,000 replacements takes minutes.
+TEST_F(Search, UndoAndRedoOfALargeReplaceAllAreOneQuickStepEveryWay)
+{
+    QString script;
+    for (int i = 0; i < 100000; ++i)
+        script += i % 9 == 0 ? QStringLiteral("    push esp ; %1\r\n").arg(i)
+                             : QStringLiteral("    add eax, %1\r\n").arg(i);
+    editor().setAllText(script);
+    editor().setFocus();
+    ASSERT_EQ(commands->searchReplace(QStringLiteral("esp"), QStringLiteral("rsp"),
+                                      Replace | ReplaceAll | EntireScope),
+              11112);
+    const QString replaced = editor().allText();
+    ASSERT_NE(replaced, script);
+
+    int changes = 0;
+    QObject::connect(&editor(), &ScriptEditor::textChanged, [&] { ++changes; });
+    const struct
+    {
+        const char *way;
+        std::function<void()> undo, redo;
+    } ways[] = {
+        {"Edit menu", [&] { window->action(QStringLiteral("EditUndo1"))->trigger(); },
+         [&] { window->action(QStringLiteral("EditRedo1"))->trigger(); }},
+        {"keys", [&] { QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier); },
+         [&] { QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"call", [&] { editor().undo(); }, [&] { editor().redo(); }},
+    };
+    for (const auto &w : ways) {
+        for (const bool undoing : {true, false}) {
+            changes = 0;
+            QElapsedTimer timer;
+            timer.start();
+            (undoing ? w.undo : w.redo)();
+            const qint64 ms = timer.elapsed();
+            const char *what = undoing ? "undo" : "redo";
+            ASSERT_EQ(editor().allText(), undoing ? script : replaced) << w.way << ' ' << what;
+            EXPECT_EQ(changes, 1) << w.way << ' ' << what << ": told of every edit";
+            // Far above what the one step takes even with sanitizers; edit by edit it is
+            // minutes.
+            EXPECT_LT(ms, 10000) << w.way << ' ' << what;
+        }
+    }
+}
+
 TEST_F(Search, ThePromptAsksBeforeEachReplacement)
 {
     editor().setAllText(QStringLiteral("a a a a"));
@@ -243,6 +294,28 @@ TEST_F(Search, FindNextRepeatsTheLastFind)
     commands->findNext();
     commands->findNext();
     EXPECT_EQ(prompts.asked, QStringList {"info: Search string 'mov' not found."});
+}
+
+// A hit far down the script is selected and scrolled into view, with a replace as well.
+TEST_F(Search, AHitIsScrolledIntoView)
+{
+    QString script;
+    for (int i = 1; i <= 600; ++i)
+        script += i == 400 || i == 550 ? QStringLiteral("mov far\r\n") : QStringLiteral("nop\r\n");
+    editor().setAllText(script);
+    const auto shown = [&](int line) {
+        const int top = editor().topLine();
+        const long rows = editor().SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        return top <= line && line < top + rows;
+    };
+    ASSERT_FALSE(shown(400));
+    EXPECT_EQ(commands->searchReplace(QStringLiteral("far"), {}, 0), 1);
+    EXPECT_EQ(editor().selText(), QStringLiteral("far"));
+    EXPECT_EQ(editor().caretY(), 400);
+    EXPECT_TRUE(shown(400)) << editor().topLine();
+    EXPECT_EQ(commands->searchReplace(QStringLiteral("far"), QStringLiteral("near"), Replace), 1);
+    EXPECT_EQ(editor().lineAt(549), QStringLiteral("mov near"));
+    EXPECT_TRUE(shown(550)) << editor().topLine();
 }
 
 TEST_F(Search, FindNextAfterARegexReplaceRepeatsIt)

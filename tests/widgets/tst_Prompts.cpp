@@ -1,12 +1,18 @@
+#include "support/QtPrinters.h"
 #include "widgets/Prompts.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quillon;
 
@@ -41,5 +47,60 @@ TEST(WidgetPrompts, TheInputBoxShowsItsWholeTitle)
         EXPECT_EQ(shownTitle, title);
         EXPECT_GE(width, needed);
         EXPECT_EQ(answer, accept ? std::optional<QString>(QStringLiteral("42")) : std::nullopt);
+    }
+}
+
+// The question before a replacement shows its buttons as Yes, No, Cancel, All from left to
+// right, whatever the platform's order for such buttons, with Yes the default; each gives its
+// own answer, and Escape and the close box answer Cancel.
+TEST(WidgetPrompts, TheReplaceQuestionOffersYesNoCancelAllInThatOrder)
+{
+    using RA = Prompts::ReplaceAnswer;
+    const struct
+    {
+        const char *how; // a button's caption, or "Escape" / "close"
+        RA answer;
+    } cases[] = {
+        {"&Yes", RA::Yes}, {"&No", RA::No},        {"Cancel", RA::Cancel},
+        {"&All", RA::All}, {"Escape", RA::Cancel}, {"close", RA::Cancel},
+    };
+    WidgetPrompts prompts;
+    for (const auto &c : cases) {
+        QStringList captions;
+        QString text, defaultCaption;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QList<QAbstractButton *> buttons = box->buttons();
+            std::sort(buttons.begin(), buttons.end(),
+                      [box](QAbstractButton *a, QAbstractButton *b) {
+                          return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+                      });
+            for (QAbstractButton *b : buttons)
+                captions << b->text();
+            text = box->text();
+            icon = box->icon();
+            if (box->defaultButton())
+                defaultCaption = box->defaultButton()->text();
+            const QString how = QString::fromLatin1(c.how);
+            if (how == QLatin1String("Escape")) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (how == QLatin1String("close")) {
+                box->close();
+            } else {
+                for (QAbstractButton *b : buttons) {
+                    if (b->text() == how)
+                        b->click();
+                }
+            }
+        });
+        const RA answer
+            = prompts.askReplace(nullptr, QStringLiteral("Replace this occurrence of 'a'?"));
+        EXPECT_EQ(captions, (QStringList {"&Yes", "&No", "Cancel", "&All"})) << c.how;
+        EXPECT_EQ(defaultCaption, QStringLiteral("&Yes")) << c.how;
+        EXPECT_EQ(text, QStringLiteral("Replace this occurrence of 'a'?")) << c.how;
+        EXPECT_EQ(icon, QMessageBox::Information) << c.how;
+        EXPECT_EQ(answer, c.answer) << c.how;
     }
 }
