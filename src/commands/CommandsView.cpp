@@ -156,8 +156,13 @@ void CommandsView::keyboardSearch(const QString &search)
 void CommandsView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeView::currentChanged(current, previous);
-    // The previously focused row takes its class colour again.
-    viewport()->update();
+    // The previously focused row takes its class colour again and the new one the focused
+    // colours; only these two rows change, across the whole width of the pane.
+    for (const QModelIndex &index : {previous, current}) {
+        const QRect cell = visualRect(index);
+        if (cell.isValid())
+            viewport()->update(QRect(0, cell.top(), viewport()->width(), cell.height()));
+    }
     if (current == previous)
         return;
     if (const TreeNode *node = m_model.nodeAt(current))

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -383,6 +384,53 @@ TEST_F(CommandPane, NamesTakeTheirClassColoursExceptOnTheFocusedRow)
     EXPECT_FALSE(shows("MOV", commandColour));
     EXPECT_TRUE(shows("JMP", jumpBox));
     EXPECT_FALSE(shows("MUL", jumpBox));
+}
+
+// Collects what a widget is asked to paint.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget &widget) { widget.installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(CommandPane, MovingTheFocusRepaintsTheRowsItLeftAndReachedAcrossThePane)
+{
+    make();
+    QWidget &viewport = *view().viewport();
+    // The full-width band of a row in the viewport.
+    auto band = [&](int row) {
+        const QRect cell = view().visualRect(view().treeModel().index(row, 0));
+        return QRect(0, cell.top(), viewport.width(), cell.height());
+    };
+    struct Move
+    {
+        int from, to;
+    };
+    // Down, up and onto a row further away, all within the shown rows so nothing scrolls.
+    for (const Move move : {Move {0, 1}, Move {3, 2}, Move {1, 5}}) {
+        view().focusRow(move.from);
+        QApplication::processEvents();
+        ASSERT_TRUE(viewport.rect().contains(band(move.to))) << move.to;
+        PaintedRegion painted(viewport);
+        view().focusRow(move.to);
+        QApplication::processEvents();
+        EXPECT_TRUE((QRegion(band(move.from)) - painted.region).isEmpty())
+            << move.from << " " << move.to;
+        EXPECT_TRUE((QRegion(band(move.to)) - painted.region).isEmpty())
+            << move.from << " " << move.to;
+        // The rows between and around them keep what they showed.
+        const int untouched = std::max(move.from, move.to) + 1;
+        EXPECT_FALSE(painted.region.intersects(band(untouched))) << move.from << " " << move.to;
+    }
 }
 
 TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
