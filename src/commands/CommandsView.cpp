@@ -169,6 +169,16 @@ void CommandsView::currentChanged(const QModelIndex &current, const QModelIndex 
         emit focusedCommandChanged(CommandTree::node(node)->data.description);
 }
 
+void CommandsView::verticalScrollbarValueChanged(int value)
+{
+    // The item view asks where the pointer is, to move the hovered row with the scroll, and
+    // under X11 that waits for the server's answer; the hovered row can change only while the
+    // pointer is over the pane (the caret following its command scrolls the pane from the
+    // editor). The rest of the base's work is fetching more rows, which the model never has.
+    if (viewport()->underMouse())
+        QTreeView::verticalScrollbarValueChanged(value);
+}
+
 void CommandsView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeView::mouseDoubleClickEvent(event);

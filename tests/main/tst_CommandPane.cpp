@@ -15,13 +15,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +435,38 @@ TEST_F(CommandPane, MovingTheFocusRepaintsTheRowsItLeftAndReachedAcrossThePane)
         const int untouched = std::max(move.from, move.to) + 1;
         EXPECT_FALSE(painted.region.intersects(band(untouched))) << move.from << " " << move.to;
     }
+}
+
+TEST_F(CommandPane, TheHoveredRowFollowsAScrollOnlyUnderThePointer)
+{
+    make();
+    QWidget &viewport = *view().viewport();
+    QScrollBar &bar = *view().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 2);
+    QSignalSpy entered(&view(), &QAbstractItemView::entered);
+    const QPoint point(20, view().visualRect(view().treeModel().index(0, 0)).center().y());
+
+    // Over the pane: a scroll by one row brings the next row under the pointer.
+    QWindow &window = *fixture.window->windowHandle();
+    const auto moveTo = [&](const QWidget &widget, const QPoint &at) {
+        QCursor::setPos(widget.mapToGlobal(at));
+        QTest::mouseMove(&window, widget.mapTo(fixture.window.get(), at));
+        QApplication::processEvents();
+    };
+    moveTo(*editor().viewport(), QPoint(40, 40)); // the window learns where the pointer is
+    moveTo(viewport, point);
+    ASSERT_TRUE(viewport.underMouse());
+    entered.clear();
+    bar.setValue(bar.value() + 1);
+    ASSERT_EQ(entered.count(), 1);
+    EXPECT_EQ(entered.first().first().toModelIndex(), view().indexAt(point));
+
+    // Over the editor: the pane scrolls without anything hovered in it.
+    moveTo(*editor().viewport(), QPoint(40, 40));
+    ASSERT_FALSE(viewport.underMouse());
+    entered.clear();
+    bar.setValue(bar.value() + 1);
+    EXPECT_EQ(entered.count(), 0);
 }
 
 TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
