@@ -559,7 +559,7 @@ void ScriptEditor::setAllText(const QString &text)
     m_sci.send(SCI_SETFIRSTVISIBLELINE, 0);
     m_sci.send(SCI_SETXOFFSET, 0);
     reapplyBookmarks(lines);
-    applyGutter();
+    fitGutterToDocument();
 }
 
 bool ScriptEditor::isModified() const
@@ -1006,7 +1006,7 @@ void ScriptEditor::showDocument(EditorDocument &document)
     m_facts = &document.m_facts;
     prepareDocument();
     reapplyBookmarks(lines);
-    applyGutter();
+    fitGutterToDocument();
 }
 
 // --- Options ------------------------------------------------------------------------------------
@@ -1127,6 +1127,18 @@ void ScriptEditor::applyGutter()
     m_sci.send(SCI_SETMARGINMASKN, kBookmarkMargin, kBookmarkMask);
     m_sci.send(SCI_SETMARGINWIDTHN, kBookmarkMargin,
                g.visible ? m_bookmarkGlyphs[0].width() + kBookmarkMarginPadding : 0);
+}
+
+// The gutter's look is the view's and stays with it; another text brings only its own count of
+// digits and its own line numbers.
+void ScriptEditor::fitGutterToDocument()
+{
+    if (numberDigits() != m_numberDigits) {
+        applyGutter();
+        return;
+    }
+    m_numbered = {};
+    numberShownLines();
 }
 
 bool ScriptEditor::ownLineNumbers() const

@@ -283,6 +283,7 @@ private:
     void setStyle(int style, const QFont &font, const QColor &fore, const QColor &back);
     void applyStyles();
     void applyGutter();
+    void fitGutterToDocument();
     void applyBookmarkGlyphs();
     bool ownLineNumbers() const;
     void numberShownLines();
