@@ -69,6 +69,10 @@ int runProgram(const ProgramSetup &setup)
         return 1;
     }
 
+    // The menus are always the window's own: asking the desktop for a global menu bar costs a
+    // D-Bus round trip before the first paint, and the menu bar is made with the window.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+
     MainWindowSetup windowSetup;
     windowSetup.prompts = &prompts;
     windowSetup.paths

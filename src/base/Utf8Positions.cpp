@@ -118,4 +118,37 @@ int decodeUtf8(QByteArrayView utf8, char16_t *units, int *offsets) noexcept
     return o;
 }
 
+QByteArray utf8WithLineBreaks(QStringView text, QByteArrayView lineBreak)
+{
+    // Line breaks are ASCII, so they are found and replaced in the converted bytes; a text whose
+    // breaks are all lineBreak already (a file just read, mostly) is not copied again.
+    QByteArray bytes = text.toUtf8();
+    const char *const begin = bytes.constData();
+    const char *const end = begin + bytes.size();
+    const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    QByteArray out;
+    bool converting = false;
+    const char *copied = begin; // what lies before is in out once converting
+    for (const char *p = std::find_if(begin, end, isBreak); p != end;
+         p = std::find_if(p, end, isBreak)) {
+        const qsizetype length = *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
+        if (!converting) {
+            if (QByteArrayView(p, length) == lineBreak) {
+                p += length;
+                continue;
+            }
+            converting = true;
+            out.reserve(bytes.size() + (end - p) / 8 + 16);
+        }
+        out.append(copied, p - copied);
+        out.append(lineBreak);
+        p += length;
+        copied = p;
+    }
+    if (!converting)
+        return bytes;
+    out.append(copied, end - copied);
+    return out;
+}
+
 } // namespace quillon

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 // The editor keeps its text in UTF-8 and the program works in UTF-16; these are the one rule
 // between the two, for the editor's coordinates and the lexer alike.
@@ -63,5 +65,8 @@ QString decodeUtf8(QByteArrayView utf8);
 // surrogate pair has the offset of the character's end, so that a range of units that ends
 // between the two still covers whole characters. Returns the number of units.
 int decodeUtf8(QByteArrayView utf8, char16_t *units, int *offsets) noexcept;
+
+// The UTF-8 bytes of the text with each line break (CR LF, a lone CR, a lone LF) made lineBreak.
+QByteArray utf8WithLineBreaks(QStringView text, QByteArrayView lineBreak);
 
 } // namespace quillon

@@ -156,12 +156,27 @@ void CommandsView::keyboardSearch(const QString &search)
 void CommandsView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeView::currentChanged(current, previous);
-    // The previously focused row takes its class colour again.
-    viewport()->update();
+    // The previously focused row takes its class colour again and the new one the focused
+    // colours; only these two rows change, across the whole width of the pane.
+    for (const QModelIndex &index : {previous, current}) {
+        const QRect cell = visualRect(index);
+        if (cell.isValid())
+            viewport()->update(QRect(0, cell.top(), viewport()->width(), cell.height()));
+    }
     if (current == previous)
         return;
     if (const TreeNode *node = m_model.nodeAt(current))
         emit focusedCommandChanged(CommandTree::node(node)->data.description);
+}
+
+void CommandsView::verticalScrollbarValueChanged(int value)
+{
+    // The item view asks where the pointer is, to move the hovered row with the scroll, and
+    // under X11 that waits for the server's answer; the hovered row can change only while the
+    // pointer is over the pane (the caret following its command scrolls the pane from the
+    // editor). The rest of the base's work is fetching more rows, which the model never has.
+    if (viewport()->underMouse())
+        QTreeView::verticalScrollbarValueChanged(value);
 }
 
 void CommandsView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -90,6 +90,9 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
+protected Q_SLOTS:
+    void verticalScrollbarValueChanged(int value) override;
+
 private:
     const CommandTree &m_pane;
     const UserCommands &m_userCommands;

@@ -334,27 +334,10 @@ void ScriptEditor::refreshLineFacts(EditorLineFacts &facts) const
     facts.dirty = false;
 }
 
-QString ScriptEditor::toDocumentEols(const QString &text) const
+QByteArray ScriptEditor::toDocumentBytes(const QString &text) const
 {
     const long mode = m_sci.send(SCI_GETEOLMODE);
-    const QString eol = mode == SC_EOL_CR ? QStringLiteral("\r")
-        : mode == SC_EOL_LF               ? QStringLiteral("\n")
-                                          : QStringLiteral("\r\n");
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            out += eol;
-        } else if (c == u'\n') {
-            out += eol;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return utf8WithLineBreaks(text, mode == SC_EOL_CR ? "\r" : mode == SC_EOL_LF ? "\n" : "\r\n");
 }
 
 // --- Coordinates --------------------------------------------------------------------------------
@@ -523,7 +506,7 @@ void ScriptEditor::replaceSelText(const QString &text)
     auto [start, end] = m_sci.selectionEnds();
     if (end.pos < start.pos || (end.pos == start.pos && end.space < start.space))
         std::swap(start, end);
-    const QByteArray bytes = QByteArray(start.space, ' ') + toDocumentEols(text).toUtf8();
+    const QByteArray bytes = QByteArray(start.space, ' ') + toDocumentBytes(text);
     replaceSciRange(start.pos, end.pos, bytes);
     const SciPos after {start.pos + long(bytes.size()), 0};
     setCaretSci(after, after);
@@ -544,7 +527,7 @@ void ScriptEditor::replaceLine(int index, const QString &text)
 {
     if (index < 0 || index >= lineCount())
         return;
-    replaceSciRange(m_sci.lineStart(index), m_sci.lineEnd(index), toDocumentEols(text).toUtf8());
+    replaceSciRange(m_sci.lineStart(index), m_sci.lineEnd(index), toDocumentBytes(text));
 }
 
 void ScriptEditor::replaceText(QPoint from, QPoint to, const QString &text)
@@ -553,7 +536,7 @@ void ScriptEditor::replaceText(QPoint from, QPoint to, const QString &text)
     SciPos b = toSci(to);
     if (b.pos < a.pos || (b.pos == a.pos && b.space < a.space))
         std::swap(a, b);
-    const QByteArray bytes = QByteArray(a.space, ' ') + toDocumentEols(text).toUtf8();
+    const QByteArray bytes = QByteArray(a.space, ' ') + toDocumentBytes(text);
     replaceSciRange(a.pos, b.pos, bytes);
 }
 
@@ -564,7 +547,7 @@ void ScriptEditor::setAllText(const QString &text)
     const bool readOnly = m_sci.send(SCI_GETREADONLY) != 0;
     m_sci.send(SCI_SETREADONLY, 0);
     m_trackBookmarks = false;
-    const QByteArray bytes = toDocumentEols(text).toUtf8();
+    const QByteArray bytes = toDocumentBytes(text);
     m_sci.send(SCI_CLEARALL);
     m_sci.sendText(SCI_ADDTEXT, bytes.size(), bytes);
     m_trackBookmarks = true;
@@ -576,7 +559,7 @@ void ScriptEditor::setAllText(const QString &text)
     m_sci.send(SCI_SETFIRSTVISIBLELINE, 0);
     m_sci.send(SCI_SETXOFFSET, 0);
     reapplyBookmarks(lines);
-    applyGutter();
+    fitGutterToDocument();
 }
 
 bool ScriptEditor::isModified() const
@@ -1023,7 +1006,7 @@ void ScriptEditor::showDocument(EditorDocument &document)
     m_facts = &document.m_facts;
     prepareDocument();
     reapplyBookmarks(lines);
-    applyGutter();
+    fitGutterToDocument();
 }
 
 // --- Options ------------------------------------------------------------------------------------
@@ -1144,6 +1127,18 @@ void ScriptEditor::applyGutter()
     m_sci.send(SCI_SETMARGINMASKN, kBookmarkMargin, kBookmarkMask);
     m_sci.send(SCI_SETMARGINWIDTHN, kBookmarkMargin,
                g.visible ? m_bookmarkGlyphs[0].width() + kBookmarkMarginPadding : 0);
+}
+
+// The gutter's look is the view's and stays with it; another text brings only its own count of
+// digits and its own line numbers.
+void ScriptEditor::fitGutterToDocument()
+{
+    if (numberDigits() != m_numberDigits) {
+        applyGutter();
+        return;
+    }
+    m_numbered = {};
+    numberShownLines();
 }
 
 bool ScriptEditor::ownLineNumbers() const

@@ -264,7 +264,8 @@ private:
     void refreshLineFacts(EditorLineFacts &facts) const;
     void scanLines(int from, int to, std::vector<EditorLineFacts::OddLine> &out) const;
     void noteChangeAhead(long position, long deleted);
-    QString toDocumentEols(const QString &text) const;
+    // The text in the document's bytes: UTF-8 with each line break the document's own.
+    QByteArray toDocumentBytes(const QString &text) const;
     void setCaretSci(SciPos caret, SciPos anchor);
     void replaceSciRange(long start, long end, const QByteArray &bytes);
 
@@ -282,6 +283,7 @@ private:
     void setStyle(int style, const QFont &font, const QColor &fore, const QColor &back);
     void applyStyles();
     void applyGutter();
+    void fitGutterToDocument();
     void applyBookmarkGlyphs();
     bool ownLineNumbers() const;
     void numberShownLines();

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
@@ -281,6 +282,9 @@ TEST_F(Program, FirstStartShowsTheWindowWithTheFileAndEndsWhenItCloses)
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("start.vsc - Quillon by Marvane"));
         EXPECT_EQ(w.documents()->currentFileName(), path);
+        // The menus stay in the window whatever the desktop offers.
+        EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
+        EXPECT_FALSE(w.menuBar()->isNativeMenuBar());
         // While it runs, a second start finds it and ends without a window.
         ProgramSetup second = setup();
         second.runLoop = [](MainWindow &) {

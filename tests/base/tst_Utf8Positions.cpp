@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace quillon;
 
 TEST(Utf8Positions, DecodesEveryCaseWithItsOffsets)
@@ -75,6 +77,62 @@ TEST(Utf8Positions, AnyBytesDecodeConsistently)
                         << bytes.toHex().constData();
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// The conversion in UTF-16 first, as the editor did before it converted the bytes instead.
+QByteArray lineBreaksInUtf16(const QString &text, const QString &lineBreak)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += lineBreak;
+        } else {
+            out += text[i];
+        }
+    }
+    return out.toUtf8();
+}
+
+} // namespace
+
+TEST(Utf8Positions, LineBreaksBecomeTheGivenOneInTheBytes)
+{
+    const char *const breaks[] = {"\r\n", "\n", "\r"};
+    struct Case
+    {
+        const char16_t *text;
+        const char *crLf;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"a\r\nb\r\n", "a\r\nb\r\n"},
+        {u"a\nb\rc\r\nd", "a\r\nb\r\nc\r\nd"},
+        {u"\r\r\n\n\n\r", "\r\n\r\n\r\n\r\n\r\n"},
+        {u"\u00e9\n\U0001F600\r", "\xc3\xa9\r\n\xf0\x9f\x98\x80\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toUtf8().toStdString());
+        EXPECT_EQ(utf8WithLineBreaks(QString::fromUtf16(c.text), "\r\n"), QByteArray(c.crLf));
+    }
+
+    // Random mixes of breaks, characters of every UTF-8 length, pairs and lone surrogates.
+    const char16_t units[] = {u'a', u'\r', u'\n', u'\r', u'\n', 0x00e9, 0x20ac, 0xd83d, 0xde00};
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        const int length = int(random() % 40);
+        for (int i = 0; i < length; ++i)
+            text += QChar(units[random() % std::size(units)]);
+        for (const char *lineBreak : breaks) {
+            ASSERT_EQ(utf8WithLineBreaks(text, lineBreak),
+                      lineBreaksInUtf16(text, QString::fromLatin1(lineBreak)))
+                << round << " " << lineBreak;
         }
     }
 }

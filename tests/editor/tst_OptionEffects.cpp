@@ -255,6 +255,48 @@ TEST_F(OptionEffectsTest, GutterNumbersFromZeroAndWithLeadingZeros)
     EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETMARGINTYPEN, 0UL), Sci::SC_MARGIN_NUMBER);
 }
 
+// The gutter follows the shown document: its count of digits, and its own numbers in the margin.
+TEST_F(OptionEffectsTest, GutterFitsEachShownDocument)
+{
+    EditorOptions o = editor.options();
+    o.gutter.leadingZeros = true;
+    editor.applyOptions(o);
+    const auto linesOf = [](int count) {
+        QString text;
+        for (int i = 1; i < count; ++i)
+            text += "line\r\n";
+        return text;
+    };
+    struct Shown
+    {
+        int lines;
+        QByteArray first, last;
+    };
+    const Shown shown[] = {{301, "001", "301"}, {5, "01", "05"}, {250, "001", "250"}};
+    EditorDocument documents[std::size(shown)];
+    for (std::size_t i = 0; i < std::size(shown); ++i) {
+        editor.showDocument(documents[i]);
+        editor.setAllText(linesOf(shown[i].lines));
+    }
+    const long threeDigits = editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL);
+    for (const std::size_t i : {0, 1, 2, 1, 0}) {
+        SCOPED_TRACE(i);
+        editor.showDocument(documents[i]);
+        editor.setTopLine(1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(editor.lineCount(), shown[i].lines);
+        EXPECT_EQ(marginText(0), shown[i].first);
+        editor.setTopLine(shown[i].lines);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marginText(shown[i].lines - 1), shown[i].last);
+        const long width = editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL);
+        if (shown[i].first.size() == 3)
+            EXPECT_EQ(width, threeDigits);
+        else
+            EXPECT_LT(width, threeDigits);
+    }
+}
+
 // Dragging the vertical thumb shows the line that will be at the top, beside the scroll bar: at
 // the top of the editor, or at the pointer's height when it follows the pointer; nothing
 // without the option, and the note goes when the thumb is let go. A wrapped line counts once.

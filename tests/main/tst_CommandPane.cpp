@@ -15,12 +15,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +388,85 @@ TEST_F(CommandPane, NamesTakeTheirClassColoursExceptOnTheFocusedRow)
     EXPECT_FALSE(shows("MOV", commandColour));
     EXPECT_TRUE(shows("JMP", jumpBox));
     EXPECT_FALSE(shows("MUL", jumpBox));
+}
+
+// Collects what a widget is asked to paint.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget &widget) { widget.installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(CommandPane, MovingTheFocusRepaintsTheRowsItLeftAndReachedAcrossThePane)
+{
+    make();
+    QWidget &viewport = *view().viewport();
+    // The full-width band of a row in the viewport.
+    auto band = [&](int row) {
+        const QRect cell = view().visualRect(view().treeModel().index(row, 0));
+        return QRect(0, cell.top(), viewport.width(), cell.height());
+    };
+    struct Move
+    {
+        int from, to;
+    };
+    // Down, up and onto a row further away, all within the shown rows so nothing scrolls.
+    for (const Move move : {Move {0, 1}, Move {3, 2}, Move {1, 5}}) {
+        view().focusRow(move.from);
+        QApplication::processEvents();
+        ASSERT_TRUE(viewport.rect().contains(band(move.to))) << move.to;
+        PaintedRegion painted(viewport);
+        view().focusRow(move.to);
+        QApplication::processEvents();
+        EXPECT_TRUE((QRegion(band(move.from)) - painted.region).isEmpty())
+            << move.from << " " << move.to;
+        EXPECT_TRUE((QRegion(band(move.to)) - painted.region).isEmpty())
+            << move.from << " " << move.to;
+        // The rows between and around them keep what they showed.
+        const int untouched = std::max(move.from, move.to) + 1;
+        EXPECT_FALSE(painted.region.intersects(band(untouched))) << move.from << " " << move.to;
+    }
+}
+
+TEST_F(CommandPane, TheHoveredRowFollowsAScrollOnlyUnderThePointer)
+{
+    make();
+    QWidget &viewport = *view().viewport();
+    QScrollBar &bar = *view().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 2);
+    QSignalSpy entered(&view(), &QAbstractItemView::entered);
+    const QPoint point(20, view().visualRect(view().treeModel().index(0, 0)).center().y());
+
+    // Over the pane: a scroll by one row brings the next row under the pointer.
+    QWindow &window = *fixture.window->windowHandle();
+    const auto moveTo = [&](const QWidget &widget, const QPoint &at) {
+        QCursor::setPos(widget.mapToGlobal(at));
+        QTest::mouseMove(&window, widget.mapTo(fixture.window.get(), at));
+        QApplication::processEvents();
+    };
+    moveTo(*editor().viewport(), QPoint(40, 40)); // the window learns where the pointer is
+    moveTo(viewport, point);
+    ASSERT_TRUE(viewport.underMouse());
+    entered.clear();
+    bar.setValue(bar.value() + 1);
+    ASSERT_EQ(entered.count(), 1);
+    EXPECT_EQ(entered.first().first().toModelIndex(), view().indexAt(point));
+
+    // Over the editor: the pane scrolls without anything hovered in it.
+    moveTo(*editor().viewport(), QPoint(40, 40));
+    ASSERT_FALSE(viewport.underMouse());
+    entered.clear();
+    bar.setValue(bar.value() + 1);
+    EXPECT_EQ(entered.count(), 0);
 }
 
 TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
