@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace quillon {
@@ -111,6 +112,9 @@ CommandsView::CommandsView(const CommandReference &reference,
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false); // always the database order
     setItemDelegate(new CommandNameDelegate(*this, m_model, attributes, m_userCommands));
+    // The scroll bar moves with every caret line's command; filled with its own background it
+    // counts as opaque, so its repaint does not repaint the pane's frame and group behind it.
+    verticalScrollBar()->setAutoFillBackground(true);
     // The pane's own text colour, $008000FF.
     QPalette p = palette();
     p.setColor(QPalette::Text, *colorFromValue(quint32(0x008000FF)));

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVariant>
 
@@ -153,6 +154,10 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     m_sci.send(SCI_CLEARALLCMDKEYS);
 
     new ScrollHint(*this);
+    // Scroll bars that fill their own background count as opaque: moving one repaints it alone,
+    // not the window behind it (a tab switch or a long scroll moves them every time).
+    verticalScrollBar()->setAutoFillBackground(true);
+    horizontalScrollBar()->setAutoFillBackground(true);
 
     m_sci.send(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
     m_sci.send(SCI_SETPASTECONVERTENDINGS, 1);

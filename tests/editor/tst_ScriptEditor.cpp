@@ -4,6 +4,7 @@
 #include "editor/KeyDispatcher.h"
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
+#include "support/PaintedRegion.h"
 #include "support/QtPrinters.h"
 
 #include <Qsci/qscicommand.h>
@@ -16,6 +17,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -1043,4 +1046,32 @@ TEST(ScriptEditor, DocumentsLeftKeepNoBookmarkMarkers)
         EXPECT_EQ(marks, (std::vector<std::pair<long, long>> {{1, 1 << 1}, {2, 1 << 2}}))
             << "round " << round;
     }
+}
+
+// A jump to the end of a long script moves both scroll bars; the window behind the editor is
+// not painted again for that.
+TEST(ScriptEditor, MovingScrollBarsRepaintNothingBehindTheEditor)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *editor = new ScriptEditor(&window);
+    layout->addWidget(editor);
+    window.resize(400, 300);
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("mov eax, %1 // a line long enough to need a horizontal scroll bar "
+                               "in a window of this width\r\n")
+                    .arg(i);
+    editor->setAllText(text);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    PaintedRegion behind(window);
+    PaintedRegion vertical(*editor->verticalScrollBar());
+    editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    editor->SendScintilla(QsciScintillaBase::SCI_LINEEND);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(vertical.region.isEmpty()); // it did move
+    EXPECT_TRUE(behind.region.isEmpty());
 }

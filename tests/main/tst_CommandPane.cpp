@@ -10,6 +10,7 @@
 #include "language/UserCommands.h"
 #include "main/DocumentTabs.h"
 
+#include "support/PaintedRegion.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -390,22 +391,6 @@ TEST_F(CommandPane, NamesTakeTheirClassColoursExceptOnTheFocusedRow)
     EXPECT_FALSE(shows("MUL", jumpBox));
 }
 
-// Collects what a widget is asked to paint.
-class PaintedRegion : public QObject
-{
-public:
-    explicit PaintedRegion(QWidget &widget) { widget.installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-
 TEST_F(CommandPane, MovingTheFocusRepaintsTheRowsItLeftAndReachedAcrossThePane)
 {
     make();
@@ -467,6 +452,25 @@ TEST_F(CommandPane, TheHoveredRowFollowsAScrollOnlyUnderThePointer)
     entered.clear();
     bar.setValue(bar.value() + 1);
     EXPECT_EQ(entered.count(), 0);
+}
+
+// Following a command far down the list moves the scroll bar; what lies behind the pane (its
+// frame and the group around it) is not painted again for that.
+TEST_F(CommandPane, ScrollingToACommandRepaintsNothingBehindThePane)
+{
+    make();
+    QWidget &behind = *view().parentWidget();
+    view().focusRow(0);
+    QApplication::processEvents();
+    const int far = view().treeModel().rowCount() - 1;
+    ASSERT_GT(far, 50);
+    PaintedRegion painted(behind);
+    PaintedRegion scrollBar(*view().verticalScrollBar());
+    view().focusRow(far);
+    QApplication::processEvents();
+    EXPECT_FALSE(scrollBar.region.isEmpty()); // it did move
+    EXPECT_TRUE(painted.region.isEmpty())
+        << painted.region.boundingRect().x() << "," << painted.region.boundingRect().y();
 }
 
 TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
