@@ -362,19 +362,9 @@ void SnippetEditor::connectTree()
 {
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { guarded([&] { focusChanged(current); }); });
-    connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
-        if (TreeNode *node = m_model->nodeAt(index)) {
-            node->setState(NodeState::Expanded, true);
-            m_model->nodeChanged(node);
-        }
-    });
-    connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
-        if (TreeNode *node = m_model->nodeAt(index)) {
-            node->setState(NodeState::Expanded, false);
-            m_model->nodeChanged(node);
-            // Collapsing a group focuses and selects it.
-            guarded([&] { focusNode(node); });
-        }
+    // Collapsing a group focuses and selects it.
+    keepExpansionInNodes(*m_tree, *m_model, [this](const QModelIndex &, TreeNode *node) {
+        guarded([&] { focusNode(node); });
     });
     connect(m_tree, &SnippetEditorTree::releasedOnEmptySpace, this, [this] {
         guarded([this] {

@@ -52,6 +52,25 @@ void toggleChildlessGroup(QTreeView &view, QMouseEvent *event)
         view.setExpanded(index, !view.isExpanded(index));
 }
 
+void keepExpansionInNodes(QTreeView &view, TreeModel &model,
+                          std::function<void(const QModelIndex &, TreeNode *)> collapsed)
+{
+    QObject::connect(&view, &QTreeView::expanded, &view, [&model](const QModelIndex &index) {
+        if (TreeNode *node = model.nodeAt(index)) {
+            node->setState(NodeState::Expanded, true);
+            model.nodeChanged(node);
+        }
+    });
+    QObject::connect(&view, &QTreeView::collapsed, &view,
+                     [&model, collapsed = std::move(collapsed)](const QModelIndex &index) {
+                         if (TreeNode *node = model.nodeAt(index)) {
+                             node->setState(NodeState::Expanded, false);
+                             model.nodeChanged(node);
+                             collapsed(index, node);
+                         }
+                     });
+}
+
 QString SnippetsPane::snippetMimeType()
 {
     return ScriptEditor::snippetMimeType();
@@ -76,19 +95,9 @@ SnippetsPane::SnippetsPane(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
-        if (TreeNode *node = m_model->nodeAt(index)) {
-            node->setState(NodeState::Expanded, true);
-            m_model->nodeChanged(node);
-        }
-    });
-    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
-        if (TreeNode *node = m_model->nodeAt(index)) {
-            node->setState(NodeState::Expanded, false);
-            m_model->nodeChanged(node);
-            // The collapsed group takes the focus and the selection.
-            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        }
+    // The collapsed group takes the focus and the selection.
+    keepExpansionInNodes(*this, *m_model, [this](const QModelIndex &index, TreeNode *) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     });
 }
 

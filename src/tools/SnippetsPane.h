@@ -4,6 +4,8 @@
 
 #include <QTreeView>
 
+#include <functional>
+
 class QMimeData;
 class QMouseEvent;
 
@@ -15,6 +17,11 @@ class TreeModel;
 // the view leaves alone: it still shows the open or closed folder. Call after the view's own
 // handling of the double click.
 void toggleChildlessGroup(QTreeView &view, QMouseEvent *event);
+
+// Keeps each group's Expanded state in its node as the view opens and closes it (the state the
+// snippet file stores), and then calls collapsed with the group just closed.
+void keepExpansionInNodes(QTreeView &view, TreeModel &model,
+                          std::function<void(const QModelIndex &, TreeNode *)> collapsed);
 
 // The main window's Snippets pane: a read-only copy of the snippet editor's tree. A double click
 // on a snippet hands its code to the main window; a row dragged onto the script editor carries
