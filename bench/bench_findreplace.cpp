@@ -15,6 +15,7 @@
 //   step, painted, outside the timed part.
 #include "BenchPrompts.h"
 #include "GuiBenchMain.h"
+#include "GuiTiming.h"
 #include "ScriptGenerator.h"
 
 #include "dialogs/RegexSearchEngine.h"
@@ -40,26 +41,6 @@ using namespace quillon;
 namespace {
 
 constexpr int ScriptLines = 100000;
-
-qint64 now()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double secondsOf(const auto &work)
-{
-    const qint64 start = now();
-    work();
-    return double(now() - start) * 1e-9;
-}
-
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
 
 struct Window
 {

@@ -10,6 +10,7 @@
 // styled again as a paint would ask for them. "styled bytes" is how far the text counts as
 // styled afterwards: only what is shown, not the whole text, when styling stays lazy.
 // TypeAtLine1Painted: the same with a real (offscreen) paint after the key, drawing included.
+#include "GuiTiming.h"
 #include "ScriptGenerator.h"
 
 #include "language/ScriptLexer.h"
@@ -47,13 +48,6 @@ void setBytes(QsciScintilla &editor, const QByteArray &bytes)
     editor.setUtf8(true);
     editor.SendScintilla(Sci::SCI_SETTEXT, uintptr_t(0), bytes.constData());
     send(editor, Sci::SCI_EMPTYUNDOBUFFER);
-}
-
-double secondsOf(const auto &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Colourise(benchmark::State &state)

@@ -34,6 +34,7 @@
 #include "BarePeer.h"
 #include "BenchPrompts.h"
 #include "CommandFile.h"
+#include "GuiTiming.h"
 #include "ScriptGenerator.h"
 
 #include "base/AtomicFile.h"
@@ -83,20 +84,6 @@ qint64 now()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-double secondsOf(const auto &work)
-{
-    const qint64 start = now();
-    work();
-    return double(now() - start) * 1e-9;
-}
-
-// What the event loop would do next: layout, the paint of what is visible.
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
 }
 
 double median(std::vector<double> values)
