@@ -2,6 +2,7 @@
 #include "editor/ScriptEditor.h"
 
 #include "support/QtPrinters.h"
+#include "support/ShownEditor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -415,24 +416,8 @@ std::vector<CommandCase> commandCases()
     };
 }
 
-class EditorCommandsTest : public ::testing::Test
+class EditorCommandsTest : public ShownEditorTest
 {
-protected:
-    void SetUp() override
-    {
-        editor.resize(600, 300);
-        editor.show();
-    }
-
-    void setOptions(quint32 options)
-    {
-        EditorOptions o = editor.options();
-        o.options = options;
-        o.tabWidth = 4;
-        editor.applyOptions(o);
-    }
-
-    ScriptEditor editor;
 };
 
 } // namespace

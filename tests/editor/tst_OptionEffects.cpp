@@ -3,6 +3,7 @@
 #include "editor/ScrollHint.h"
 
 #include "support/QtPrinters.h"
+#include "support/ShownEditor.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -17,23 +18,9 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-class OptionEffectsTest : public ::testing::Test
+class OptionEffectsTest : public ShownEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        editor.resize(600, 300);
-        editor.show();
-    }
-
-    void setOptions(quint32 options)
-    {
-        EditorOptions o = editor.options();
-        o.options = options;
-        o.tabWidth = 4;
-        editor.applyOptions(o);
-    }
-
     QByteArray marginText(long line) const
     {
         const long size = editor.SendScintilla(Sci::SCI_MARGINGETTEXT, line, 0L);
@@ -41,8 +28,6 @@ protected:
         editor.SendScintilla(Sci::SCI_MARGINGETTEXT, static_cast<uintptr_t>(line), text.data());
         return text;
     }
-
-    ScriptEditor editor;
 };
 
 // Each option that changes what a command does, with the option set and without it.
