@@ -1,4 +1,5 @@
 #include "dialogs/EditorOptionsDialog.h"
+#include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 #include "widgets/HotKeyEdit.h"
@@ -22,15 +23,6 @@ namespace {
 
 constexpr ShortCut Ctrl = ShortCutMod::Ctrl;
 
-template<class T = QWidget>
-T &child(const QWidget &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        throw std::runtime_error(std::string("no part named ") + name);
-    return *found;
-}
-
 class EditorOptionsDialogTest : public ::testing::Test
 {
 protected:
@@ -47,11 +39,11 @@ protected:
         });
         return dialog.execute(&o, &c);
     }
-    QTreeWidget &keyList() { return child<QTreeWidget>(dialog, "KeyList"); }
-    QComboBox &command() { return child<QComboBox>(dialog, "cKeyCommand"); }
-    HotKeyEdit &key1() { return child<HotKeyEdit>(dialog, "eKeystroke1"); }
-    HotKeyEdit &key2() { return child<HotKeyEdit>(dialog, "eKeystroke2"); }
-    void click(const char *name) { child<QPushButton>(dialog, name).click(); }
+    QTreeWidget &keyList() { return part<QTreeWidget>(dialog, "KeyList"); }
+    QComboBox &command() { return part<QComboBox>(dialog, "cKeyCommand"); }
+    HotKeyEdit &key1() { return part<HotKeyEdit>(dialog, "eKeystroke1"); }
+    HotKeyEdit &key2() { return part<HotKeyEdit>(dialog, "eKeystroke2"); }
+    void click(const char *name) { part<QPushButton>(dialog, name).click(); }
     void chooseCommand(const char *name)
     {
         command().setCurrentIndex(command().findText(QLatin1String(name)));
@@ -103,23 +95,23 @@ TEST_F(EditorOptionsDialogTest, OkGivesTheChangesCancelNothing)
     const EditorOptions before = o;
     const CompletionSettings completionBefore = c;
     const auto change = [this] {
-        child<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("3"));
-        child<QCheckBox>(dialog, "cbGutterVisible").setChecked(false);
-        child<QLineEdit>(dialog, "edtNumberOfLines").setText(QStringLiteral("6x"));
-        child<QCheckBox>(dialog, "cbCompleteInLowercase").setChecked(true);
+        part<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("3"));
+        part<QCheckBox>(dialog, "cbGutterVisible").setChecked(false);
+        part<QLineEdit>(dialog, "edtNumberOfLines").setText(QStringLiteral("6x"));
+        part<QCheckBox>(dialog, "cbCompleteInLowercase").setChecked(true);
     };
     EXPECT_FALSE(runModal(o, c, [&] {
         change();
-        child<QPushButton>(dialog, "btnCancel").click();
+        part<QPushButton>(dialog, "btnCancel").click();
     }));
     EXPECT_EQ(o, before);
     EXPECT_EQ(c, completionBefore);
 
     // Cancel dropped the completion page's edits too: the next showing has the old values.
     EXPECT_TRUE(runModal(o, c, [&] {
-        EXPECT_FALSE(child<QCheckBox>(dialog, "cbCompleteInLowercase").isChecked());
+        EXPECT_FALSE(part<QCheckBox>(dialog, "cbCompleteInLowercase").isChecked());
         change();
-        child<QPushButton>(dialog, "btnOk").click();
+        part<QPushButton>(dialog, "btnOk").click();
     }));
     EXPECT_EQ(o.tabWidth, 3);
     EXPECT_FALSE(o.gutter.visible);
@@ -133,7 +125,7 @@ TEST_F(EditorOptionsDialogTest, EveryShowingStartsOnTheFirstPage)
 {
     EditorOptions o;
     CompletionSettings c;
-    auto &pages = child<QTabWidget>(dialog, "PageControl1");
+    auto &pages = part<QTabWidget>(dialog, "PageControl1");
     runModal(o, c, [&] { pages.setCurrentIndex(2); });
     runModal(o, c, [&] { EXPECT_EQ(pages.currentIndex(), 0); });
     EXPECT_FALSE(dialog.execute(nullptr, &c));
@@ -162,9 +154,9 @@ TEST_F(EditorOptionsDialogTest, ShortcutBoxesRefuseWhatNamesNoKey)
         bool stayedOpen = false;
         QString shown;
         const bool accepted = runModal(o, c, [&] {
-            auto &box = child<QComboBox>(dialog, t.box);
+            auto &box = part<QComboBox>(dialog, t.box);
             box.setEditText(QLatin1String(t.text));
-            child<QPushButton>(dialog, "btnOk").click();
+            part<QPushButton>(dialog, "btnOk").click();
             stayedOpen = dialog.isVisible();
             shown = box.currentText();
         });
@@ -197,7 +189,7 @@ TEST_F(EditorOptionsDialogTest, EditorAndGutterFontsOfferFixedPitchOnly)
         click("btnFont");
         click("btnCompletionFont");
         click("btnGutterFont");
-        EXPECT_EQ(child<QLabel>(dialog, "labFont").text(), QStringLiteral("Chosen Mono 11pt"));
+        EXPECT_EQ(part<QLabel>(dialog, "labFont").text(), QStringLiteral("Chosen Mono 11pt"));
         click("btnOk");
     }));
     EXPECT_EQ(monospaced, (QList<bool> {true, false, true}));
@@ -335,10 +327,10 @@ TEST_F(EditorOptionsDialogTest, EnterConfirmsAndEscapeCancelsFromEveryField)
                     ADD_FAILURE() << "the dialog did not become active";
                     return;
                 }
-                child<QTabWidget>(dialog, "PageControl1").setCurrentIndex(f.page);
+                part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(f.page);
                 for (const char *passed : {"btnOk", "btnCancel"})
-                    child(dialog, passed).setFocus(Qt::TabFocusReason);
-                QWidget &field = child(dialog, f.field);
+                    part(dialog, passed).setFocus(Qt::TabFocusReason);
+                QWidget &field = part(dialog, f.field);
                 field.setFocus(Qt::TabFocusReason);
                 QWidget *focus = QApplication::focusWidget();
                 if (!focus || (focus != &field && focus != field.focusProxy())) {
@@ -368,7 +360,7 @@ TEST_F(EditorOptionsDialogTest, EnterConfirmsAndEscapeCancelsFromEveryField)
     runModal(o, c, [&] {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        child<QTabWidget>(dialog, "PageControl1").setCurrentIndex(2);
+        part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(2);
         command().setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());

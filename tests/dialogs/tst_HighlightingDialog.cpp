@@ -1,6 +1,7 @@
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
+#include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 
@@ -21,15 +22,6 @@ namespace {
 using H = HighlighterAttributes;
 constexpr int CommentsEntry = 2;
 
-template<class T = QWidget>
-T &child(const QWidget &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        throw std::runtime_error(std::string("no part named ") + name);
-    return *found;
-}
-
 class HighlightingDialogTest : public ::testing::Test
 {
 protected:
@@ -40,8 +32,8 @@ protected:
     Color32 background = Color::Window;
     Color32 activeLine = Color::None;
 
-    ColorBox &foreground() { return child<ColorBox>(dialog, "colourForeground"); }
-    ColorBox &backgroundBox() { return child<ColorBox>(dialog, "colourBackground"); }
+    ColorBox &foreground() { return part<ColorBox>(dialog, "colourForeground"); }
+    ColorBox &backgroundBox() { return part<ColorBox>(dialog, "colourBackground"); }
     // The user picks a named colour in a box.
     void pick(ColorBox &box, const char *name)
     {
@@ -69,8 +61,8 @@ TEST_F(HighlightingDialogTest, PreviewShowsAColourChangeAndCancelDropsIt)
     pick(foreground(), "Red");
     EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).foreground, 0x0000FFu);
     EXPECT_EQ(commentColour(), 0x0000FF);
-    EXPECT_EQ(child<QLineEdit>(dialog, "fgHex0").text(), QStringLiteral("FF"));
-    EXPECT_EQ(child<QLineEdit>(dialog, "fgHex2").text(), QStringLiteral("00"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "fgHex0").text(), QStringLiteral("FF"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "fgHex2").text(), QStringLiteral("00"));
     dialog.finish(false, main, background, activeLine);
     EXPECT_EQ(main.attribute(H::CommentAttri).foreground, before.foreground);
 
@@ -116,7 +108,7 @@ TEST_F(HighlightingDialogTest, HexBoxesKeepNoneAndEnterDoesNotClose)
     const Color32 commentBackground = main.attribute(H::CommentAttri).background;
     ASSERT_EQ(commentBackground, Color::None);
     pick(foreground(), "Black");
-    QLineEdit &red = child<QLineEdit>(dialog, "fgHex0");
+    QLineEdit &red = part<QLineEdit>(dialog, "fgHex0");
     red.setFocus();
     red.setCursorPosition(0);
     QTest::keyClick(&red, Qt::Key_Backspace); // overtype: takes the 0 after the caret
@@ -187,8 +179,8 @@ TEST_F(HighlightingDialogTest, EnterConfirmsAndEscapeCancelsFromItsFields)
                     return;
                 }
                 for (const char *passed : {"btnOk", "btnCancel", field})
-                    child(dialog, passed).setFocus(Qt::TabFocusReason);
-                if (QApplication::focusWidget() != &child(dialog, field)) {
+                    part(dialog, passed).setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() != &part(dialog, field)) {
                     ADD_FAILURE() << field << " did not take the focus";
                     dialog.reject();
                     return;

@@ -1,6 +1,7 @@
 #include "dialogs/FindDialog.h"
 #include "dialogs/ReplaceDialog.h"
 #include "dialogs/SearchContext.h"
+#include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QCheckBox>
@@ -44,15 +45,6 @@ struct StubTarget : SearchTarget
     void findInDocuments(bool grouped) override { findInDocumentsCalls.push_back(grouped); }
 };
 
-template<class T = QWidget>
-T &child(QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        throw std::runtime_error(std::string("no child ") + name);
-    return *found;
-}
-
 class FindDialogTest : public ::testing::Test
 {
 protected:
@@ -62,11 +54,11 @@ protected:
     FindDialog dialog {context, target, prompts};
 
     void SetUp() override { target.dialog = &dialog; }
-    QComboBox &combo(const char *name) { return child<QComboBox>(dialog, name); }
-    QCheckBox &box(const char *name) { return child<QCheckBox>(dialog, name); }
-    QRadioButton &radio(const char *name) { return child<QRadioButton>(dialog, name); }
-    void ok() { child<QPushButton>(dialog, "btnOK").click(); }
-    void cancel() { child<QPushButton>(dialog, "btnCancel").click(); }
+    QComboBox &combo(const char *name) { return part<QComboBox>(dialog, name); }
+    QCheckBox &box(const char *name) { return part<QCheckBox>(dialog, name); }
+    QRadioButton &radio(const char *name) { return part<QRadioButton>(dialog, name); }
+    void ok() { part<QPushButton>(dialog, "btnOK").click(); }
+    void cancel() { part<QPushButton>(dialog, "btnCancel").click(); }
 };
 
 TEST_F(FindDialogTest, CancelPutsTheCommittedStatesBackAndTheFlagsFollow)
@@ -151,10 +143,10 @@ TEST_F(FindDialogTest, SwitchingPagesTakesTheTextAlong)
     dialog.setPage(FindDialog::FindPage);
     dialog.show();
     combo("comboFind").setEditText(QStringLiteral("one"));
-    child<QTabWidget>(dialog, "PageControl1").setCurrentIndex(1);
+    part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(1);
     EXPECT_EQ(combo("comboFindInFiles").currentText(), QStringLiteral("one"));
     combo("comboFindInFiles").setEditText(QStringLiteral("two"));
-    child<QTabWidget>(dialog, "PageControl1").setCurrentIndex(0);
+    part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(0);
     EXPECT_EQ(combo("comboFind").currentText(), QStringLiteral("two"));
     cancel();
 }
@@ -232,9 +224,9 @@ protected:
     ReplaceDialog dialog {context, target, prompts};
 
     void SetUp() override { target.dialog = &dialog; }
-    QComboBox &combo(const char *name) { return child<QComboBox>(dialog, name); }
-    QCheckBox &box(const char *name) { return child<QCheckBox>(dialog, name); }
-    void press(const char *button) { child<QPushButton>(dialog, button).click(); }
+    QComboBox &combo(const char *name) { return part<QComboBox>(dialog, name); }
+    QCheckBox &box(const char *name) { return part<QCheckBox>(dialog, name); }
+    void press(const char *button) { part<QPushButton>(dialog, button).click(); }
 };
 
 TEST_F(ReplaceDialogTest, ButtonsSetTheReplaceFlagsAndShowingClearsThem)
@@ -276,10 +268,10 @@ TEST_F(ReplaceDialogTest, BlankTextClosesAndRestores)
 TEST_F(ReplaceDialogTest, CancelAfterBackwardChecksForwardAgain)
 {
     dialog.show();
-    child<QRadioButton>(dialog, "rbBackward").setChecked(true);
+    part<QRadioButton>(dialog, "rbBackward").setChecked(true);
     EXPECT_TRUE(context.options & Backwards);
     press("btnCancel");
-    EXPECT_TRUE(child<QRadioButton>(dialog, "rbForward").isChecked());
+    EXPECT_TRUE(part<QRadioButton>(dialog, "rbForward").isChecked());
     EXPECT_FALSE(context.options & Backwards);
 }
 

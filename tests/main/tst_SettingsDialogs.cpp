@@ -10,6 +10,7 @@
 #include "main/ScanResultPanes.h"
 #include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
+#include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 #include "widgets/ColorBox.h"
@@ -70,14 +71,6 @@ protected:
         });
         window->action(QLatin1String(action))->trigger();
     }
-    template<class T = QWidget>
-    T &child(QWidget &parent, const char *name)
-    {
-        T *found = parent.findChild<T *>(QLatin1String(name));
-        if (!found)
-            throw std::runtime_error(std::string("no part named ") + name);
-        return *found;
-    }
 };
 
 TEST_F(SettingsDialogsTest, ConfirmedOptionsChangeTheEditorAndAreWrittenWhole)
@@ -93,20 +86,20 @@ TEST_F(SettingsDialogsTest, ConfirmedOptionsChangeTheEditorAndAreWrittenWhole)
     const long marginBefore = editor->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL);
     ASSERT_GT(marginBefore, 0);
     runCommand("ToolsOptions1", dialog, [&] {
-        child<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("5"));
-        child<QLineEdit>(dialog, "eRightEdge").setText(QStringLiteral("100"));
-        child<QCheckBox>(dialog, "cbGutterVisible").setChecked(false);
-        child<QPushButton>(dialog, "btnFont").click();
-        child<QLineEdit>(dialog, "edtCompletionWidth").setText(QStringLiteral("abc"));
-        child<QCheckBox>(dialog, "cbCompleteInLowercase").setChecked(true);
-        child<QPushButton>(dialog, "btnOk").click();
+        part<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("5"));
+        part<QLineEdit>(dialog, "eRightEdge").setText(QStringLiteral("100"));
+        part<QCheckBox>(dialog, "cbGutterVisible").setChecked(false);
+        part<QPushButton>(dialog, "btnFont").click();
+        part<QLineEdit>(dialog, "edtCompletionWidth").setText(QStringLiteral("abc"));
+        part<QCheckBox>(dialog, "cbCompleteInLowercase").setChecked(true);
+        part<QPushButton>(dialog, "btnOk").click();
     });
     // What the editor shows.
     EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH), 5);
     EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETEDGECOLUMN), 100);
     EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL), 0);
     EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 32UL), 14);
-    auto &info = child<ScriptEditor>(*window, "seInfo");
+    auto &info = part<ScriptEditor>(*window, "seInfo");
     EXPECT_EQ(info.options().font.size, 14);
     EXPECT_TRUE(window->completeInLowercase());
     EXPECT_EQ(window->completion().width, 200);
@@ -152,8 +145,8 @@ TEST_F(SettingsDialogsTest, CancelledOptionsChangeNothing)
     const EditorOptions before = window->editor()->options();
     auto &dialog = dialogs.optionsDialog(*window);
     runCommand("ToolsOptions1", dialog, [&] {
-        child<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("5"));
-        child<QPushButton>(dialog, "btnCancel").click();
+        part<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("5"));
+        part<QPushButton>(dialog, "btnCancel").click();
     });
     EXPECT_EQ(window->editor()->options(), before);
     EXPECT_FALSE(QFile::exists(paths.editorIni()));
@@ -167,16 +160,16 @@ TEST_F(SettingsDialogsTest, HighlightingOkWritesTheColoursFileAndTheBackground)
     auto &dialog = dialogs.highlightingDialog(*window);
     runCommand("ViewHighlighting1", dialog, [&] {
         dialog.selectEntry(16); // Whitespace
-        auto &box = child<ColorBox>(dialog, "colourBackground");
+        auto &box = part<ColorBox>(dialog, "colourBackground");
         const int silver = box.findText(QStringLiteral("Silver"));
         box.setCurrentIndex(silver);
         emit box.activated(silver);
         dialog.selectEntry(2); // Comments
-        auto &fg = child<ColorBox>(dialog, "colourForeground");
+        auto &fg = part<ColorBox>(dialog, "colourForeground");
         const int red = fg.findText(QStringLiteral("Red"));
         fg.setCurrentIndex(red);
         emit fg.activated(red);
-        child<QPushButton>(dialog, "btnOk").click();
+        part<QPushButton>(dialog, "btnOk").click();
     });
     EXPECT_EQ(window->attributes().attribute(HighlighterAttributes::CommentAttri).foreground,
               0x0000FFu);
@@ -209,11 +202,11 @@ TEST_F(SettingsDialogsTest, HighlightingCancelKeepsColoursButWritesTheSwitches)
     auto &dialog = dialogs.highlightingDialog(*window);
     runCommand("ViewHighlighting1", dialog, [&] {
         dialog.selectEntry(16);
-        auto &box = child<ColorBox>(dialog, "colourBackground");
+        auto &box = part<ColorBox>(dialog, "colourBackground");
         const int silver = box.findText(QStringLiteral("Silver"));
         emit box.activated(silver);
-        child<QCheckBox>(dialog, "cbHLVarList").setChecked(false);
-        child<QPushButton>(dialog, "btnCancel").click();
+        part<QCheckBox>(dialog, "cbHLVarList").setChecked(false);
+        part<QPushButton>(dialog, "btnCancel").click();
     });
     EXPECT_EQ(window->editorColors(), before);
     EXPECT_FALSE(QFile::exists(paths.customHL()));
@@ -229,7 +222,7 @@ TEST_F(SettingsDialogsTest, UnwritableSettingsAreReportedAndTheDialogCloses)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Editor.ini")));
     auto &dialog = dialogs.highlightingDialog(*window);
     runCommand("ViewHighlighting1", dialog,
-               [&] { child<QPushButton>(dialog, "btnCancel").click(); });
+               [&] { part<QPushButton>(dialog, "btnCancel").click(); });
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(prompts.asked.first().startsWith(QStringLiteral("error: Unable to write to")));
@@ -237,8 +230,8 @@ TEST_F(SettingsDialogsTest, UnwritableSettingsAreReportedAndTheDialogCloses)
     prompts.asked.clear();
     auto &options = dialogs.optionsDialog(*window);
     runCommand("ToolsOptions1", options, [&] {
-        child<QLineEdit>(options, "eTabWidth").setText(QStringLiteral("4"));
-        child<QPushButton>(options, "btnOk").click();
+        part<QLineEdit>(options, "eTabWidth").setText(QStringLiteral("4"));
+        part<QPushButton>(options, "btnOk").click();
     });
     EXPECT_FALSE(options.isVisible());
     EXPECT_EQ(window->editor()->options().tabWidth, 4); // applied all the same
@@ -255,9 +248,9 @@ TEST_F(SettingsDialogsTest, ListSwitchesAreReadAtStartUp)
     const HighlightingDialog &dialog = dialogs.highlightingDialog(*window);
     EXPECT_TRUE(dialog.highlightCommandList());
     EXPECT_FALSE(dialog.highlightVariablesList());
-    EXPECT_EQ(child<QWidget>(*window, "vstCommands").palette().color(QPalette::Base),
+    EXPECT_EQ(part<QWidget>(*window, "vstCommands").palette().color(QPalette::Base),
               QColor(Qt::red));
-    EXPECT_NE(child<QWidget>(*window, "vstVariables").palette().color(QPalette::Base),
+    EXPECT_NE(part<QWidget>(*window, "vstVariables").palette().color(QPalette::Base),
               QColor(Qt::red));
 }
 
@@ -279,10 +272,10 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     auto &dialog = dialogs.highlightingDialog(*window);
     std::pair<bool, bool> whileOpen;
     runCommand("ViewHighlighting1", dialog, [&] {
-        child<QCheckBox>(dialog, "cbHLCmdList").click();
-        child<QCheckBox>(dialog, "cbHLVarList").click();
+        part<QCheckBox>(dialog, "cbHLCmdList").click();
+        part<QCheckBox>(dialog, "cbHLVarList").click();
         whileOpen = coloured();
-        child<QPushButton>(dialog, "btnCancel").click();
+        part<QPushButton>(dialog, "btnCancel").click();
     });
     EXPECT_EQ(whileOpen, std::pair(true, false));
     EXPECT_EQ(coloured(), std::pair(true, false));
@@ -375,8 +368,8 @@ TEST_F(SettingsDialogsTest, ListBackgroundsAtStartAndAtOk)
     prompts.replies.push_back(scheme);
     runCommand("ViewHighlighting1", dialog, [&] {
         dialog.loadScheme();
-        child<QCheckBox>(dialog, "cbHLVarList").click();
-        child<QPushButton>(dialog, "btnOk").click();
+        part<QCheckBox>(dialog, "cbHLVarList").click();
+        part<QPushButton>(dialog, "btnOk").click();
     });
     EXPECT_EQ(window->attributes().attribute(HighlighterAttributes::CommentAttri).foreground,
               0x00FF00u);

@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "main/MainWindow.h"
 #include "main/WindowHooks.h"
+#include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QStringList>
@@ -69,16 +70,6 @@ private:
             throw Error(QStringLiteral("Unable to write to Editor.ini"));
     }
 };
-
-// A part of a window by its object name; a missing part fails the test.
-template<class T = QWidget>
-T &part(const QObject &window, const char *name)
-{
-    T *found = window.findChild<T *>(QLatin1String(name));
-    if (!found)
-        throw std::runtime_error(std::string("The window has no part named ") + name);
-    return *found;
-}
 
 // A main window over a temporary settings folder, with scripted prompts and recording hooks.
 struct WindowFixture

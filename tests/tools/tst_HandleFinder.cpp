@@ -4,6 +4,7 @@
 
 #include "platform/WindowSystem.h"
 
+#include "support/Parts.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
@@ -103,10 +104,7 @@ protected:
     template<class T = QWidget>
     T &part(const char *name)
     {
-        T *found = finder->findChild<T *>(QLatin1String(name));
-        if (!found)
-            throw std::runtime_error(std::string("no part ") + name);
-        return *found;
+        return quillon::part<T>(*finder, name);
     }
     QString box(const char *name) { return part<QLineEdit>(name).text(); }
     QString label(const char *name) { return part<QLabel>(name).text(); }
