@@ -5,6 +5,7 @@
 #include "language/KeywordTable.h"
 #include "language/UserCommands.h"
 
+#include "support/FreshCurrentDir.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -22,31 +23,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs each test in a fresh, empty current directory, where "Commands.dat" is looked up.
-class CommandDatabaseTest : public ::testing::Test
+// Each test runs in a fresh, empty current directory, where "Commands.dat" is looked up.
+class CommandDatabaseTest : public FreshCurrentDirTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    }
-    void TearDown() override { QDir::setCurrent(m_previous); }
-
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    static QByteArray readRaw(const QString &name)
-    {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void writeRaw(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
     struct Command
     {
         QString name;
@@ -97,10 +77,6 @@ protected:
     }
 
     UserCommands userCommands;
-
-private:
-    QString m_previous = QDir::currentPath();
-    QTemporaryDir m_dir;
 };
 
 TEST_F(CommandDatabaseTest, OpensTheBuiltInCommandsAndStoresThemForTheNextStart)

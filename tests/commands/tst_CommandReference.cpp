@@ -2,6 +2,7 @@
 #include "commands/TreeModel.h"
 #include "commands/TreeStream.h"
 
+#include "support/FreshCurrentDir.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -21,21 +22,8 @@ using Change = CommandReference::Change;
 using Changes = CommandReference::Changes;
 
 // Each test runs in a fresh, empty current directory, where "Commands.dat" is looked up.
-class CommandReferenceTest : public ::testing::Test
+class CommandReferenceTest : public FreshCurrentDirTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    }
-    void TearDown() override { QDir::setCurrent(m_previous); }
-
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous = QDir::currentPath();
 };
 
 QStringList names(const CommandTree &tree, bool ownOnly)

@@ -6,6 +6,7 @@
 #include "tools/SnippetsPane.h"
 #include "widgets/ActionIcons.h"
 
+#include "support/FreshCurrentDir.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
@@ -33,20 +34,21 @@ namespace {
 
 // A snippet editor over a fresh current directory, mirroring into a pane that inserts into a
 // script editor through the one insertion routine.
-class SnippetEditorTest : public ::testing::Test
+class SnippetEditorTest : public FreshCurrentDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        FreshCurrentDirTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QObject::connect(&pane, &SnippetsPane::insertRequested,
                          [this](const QString &code) { insertTextAtCaret(script, code); });
     }
     void TearDown() override
     {
         editor.reset();
-        QDir::setCurrent(m_previous);
+        FreshCurrentDirTest::TearDown();
     }
 
     void make()
@@ -55,15 +57,13 @@ protected:
             SnippetEditorSetup {
                 .prompts = prompts,
                 .attributes = attributes,
-                .editorIni = m_dir.filePath(u"Editor.ini"_s),
+                .editorIni = path(u"Editor.ini"_s),
                 .mainEditor = [this] { return &script; },
                 .insertText = [this](const QString &text) { insertTextAtCaret(script, text); },
                 .mirror = [this](SnippetTree &tree, bool startUp) { pane.mirror(tree, startUp); }},
             &owner);
     }
 
-    QString m_previous = QDir::currentPath();
-    QTemporaryDir m_dir;
     ScriptedPrompts prompts;
     HighlighterAttributes attributes;
     QWidget owner;
@@ -388,12 +388,12 @@ TEST_F(SnippetEditorTest, FileMenuSavesAndLoadsAndADamagedFileLeavesTheTreeAsItW
     insertSnippet(editor->tree(), {g, 0}, {u"s"_s, u"x"_s, 0});
     editor->treeView()->reset();
     ASSERT_TRUE(editor->focusNode(g));
-    const QString saved = m_dir.filePath(u"saved.dat"_s);
+    const QString saved = path(u"saved.dat"_s);
     prompts.replies = {saved};
     editor->action(u"FileSaveSnippets"_s)->trigger();
     ASSERT_TRUE(QFileInfo::exists(saved));
 
-    const QString damaged = m_dir.filePath(u"damaged.dat"_s);
+    const QString damaged = path(u"damaged.dat"_s);
     {
         QFile file(damaged);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -417,7 +417,7 @@ TEST_F(SnippetEditorTest, FileMenuSavesAndLoadsAndADamagedFileLeavesTheTreeAsItW
     editor->tree().topLevelNode(0)->setState(NodeState::Expanded, false);
     SnippetLibrary other;
     insertSnippet(other.tree(), {}, {u"other"_s, u"z"_s, 0});
-    const QString sound = m_dir.filePath(u"other.dat"_s);
+    const QString sound = path(u"other.dat"_s);
     ASSERT_NO_THROW(other.saveFile(sound));
     prompts.replies = {sound};
     editor->action(u"FileLoadSnippets"_s)->trigger();
@@ -464,7 +464,7 @@ TEST_F(SnippetEditorTest, CtrlSlashInTheCodeBoxTogglesTheCommentOnce)
 TEST_F(SnippetEditorTest, AFileThatCannotBeWrittenAsksWhetherToCloseAllTheSame)
 {
     // A folder in the file's place: nothing can write it.
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(SnippetLibrary::fileName()));
+    ASSERT_TRUE(QDir(folder()).mkdir(SnippetLibrary::fileName()));
     make();
     editor->showEditor();
     insertSnippet(editor->tree(), {}, {u"g"_s, {}, 1});
@@ -490,7 +490,7 @@ TEST_F(SnippetEditorTest, TheTreeIsWrittenWhenTheSettingCannotBe)
         SnippetEditorSetup {.prompts = prompts,
                             .attributes = attributes,
                             // A folder stands where the file should be.
-                            .editorIni = m_dir.path(),
+                            .editorIni = folder(),
                             .mainEditor = [this] { return &script; },
                             .insertText = [](const QString &) {},
                             .mirror = [](SnippetTree &, bool) {}},
@@ -500,5 +500,5 @@ TEST_F(SnippetEditorTest, TheTreeIsWrittenWhenTheSettingCannotBe)
     editor->treeView()->closePersistentEditor(editor->treeView()->currentIndex());
     EXPECT_TRUE(editor->close());
     EXPECT_TRUE(QFileInfo::exists(SnippetLibrary::fileName()));
-    EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to "_L1 + m_dir.path()});
+    EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to "_L1 + folder()});
 }

@@ -1,6 +1,7 @@
 #include "commands/TreeStream.h"
 #include "tools/SnippetTree.h"
 
+#include "support/FreshCurrentDir.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -364,28 +365,10 @@ TEST(SnippetDrop, ModesAndRefusals)
 
 namespace {
 
-// Runs each test in a fresh, empty current directory, where "CodeSnippets.dat" is looked up.
-class SnippetLibraryTest : public ::testing::Test
+// Each test runs in a fresh, empty current directory, where "CodeSnippets.dat" is looked up.
+class SnippetLibraryTest : public FreshCurrentDirTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    }
-    void TearDown() override { QDir::setCurrent(m_previous); }
-
-    static QByteArray readRaw(const QString &name)
-    {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void writeRaw(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     static QByteArray twoSnippets()
     {
         Tree t;
@@ -393,9 +376,6 @@ protected:
         t.add(nullptr, u"two"_s, u"2"_s);
         return saveToStream(t.tree);
     }
-
-    QString m_previous = QDir::currentPath();
-    QTemporaryDir m_dir;
 };
 
 } // namespace
