@@ -21,21 +21,13 @@ namespace {
 class ContextMenus : public ::testing::Test, protected WindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        make();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        editor().setFocus();
-    }
+    void SetUp() override { makeActive(); }
     void TearDown() override
     {
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
     }
 
-    ScriptEditor &editor() { return *window->editor(); }
     QTabBar &tabBar() { return *window->documents()->tabBar(); }
 
     // Right-clicks a widget at a point and returns the menu that opened.

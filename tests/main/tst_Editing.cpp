@@ -36,21 +36,13 @@ QImage image(const QIcon &icon)
 class Editing : public ::testing::Test, protected WindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        make();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        editor().setFocus();
-    }
+    void SetUp() override { makeActive(); }
     void TearDown() override
     {
         // None of these commands is a hook's business any more.
         EXPECT_EQ(hooks.log.filter(QStringLiteral("command ")), QStringList());
     }
 
-    ScriptEditor &editor() { return *window->editor(); }
     QAction *act(const QString &name) { return window->action(name); }
     int markLine(int n)
     {

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "base/Error.h"
+#include "editor/ScriptEditor.h"
 #include "main/MainWindow.h"
 #include "main/WindowHooks.h"
 #include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -94,6 +99,17 @@ struct WindowFixture
         window = std::make_unique<MainWindow>(setup);
         return *window;
     }
+
+    // make, then the window shown and active, with the focus in its script editor.
+    void makeActive()
+    {
+        make();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        editor().setFocus();
+    }
+    ScriptEditor &editor() { return *window->editor(); }
 };
 
 } // namespace quillon
