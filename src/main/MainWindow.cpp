@@ -115,11 +115,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
     // the user's commands like the shipped ones, and takes their new colours at each change.
     // The info pane's lexer comes with its first text, once start-up finishes.
-    {
-        auto *lexer = new ScriptLexer(m_attributes.get(), editor());
-        lexer->setUserCommands(&m_commandReference->userCommands());
-        editor()->setLexer(lexer);
-    }
+    giveScriptLexer(*editor());
     connect(m_commandReference.get(), &CommandReference::changed, this,
             [this](CommandReference::Changes what) {
                 if (!(what & CommandReference::Change::UserCommands))
@@ -158,6 +154,13 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     QTimer::singleShot(1000, this, [this] { finishStartUp(); });
 }
 
+void MainWindow::giveScriptLexer(ScriptEditor &e)
+{
+    auto *lexer = new ScriptLexer(m_attributes.get(), &e);
+    lexer->setUserCommands(&m_commandReference->userCommands());
+    e.setLexer(lexer);
+}
+
 void MainWindow::finishStartUp()
 {
     // A window whose close was accepted is going: nothing more is made for it.
@@ -165,11 +168,7 @@ void MainWindow::finishStartUp()
         return;
     m_startUpFinished = true;
     m_waitingForFirstPaint = false;
-    {
-        auto *lexer = new ScriptLexer(m_attributes.get(), m_info);
-        lexer->setUserCommands(&m_commandReference->userCommands());
-        m_info->setLexer(lexer);
-    }
+    giveScriptLexer(*m_info);
     // The command editor opens the command database and publishes it to the Commands pane,
     // whose first command is then focused (none is after later publishing).
     m_commandEditor = new CommandEditor({.reference = *m_commandReference,

@@ -167,6 +167,8 @@ public:
     QMenu *createPopupMenu() override;
 
 private:
+    // A lexer painting with the window's attributes, colouring the user's commands too.
+    void giveScriptLexer(ScriptEditor &e);
     QAction &act(ActionName name) const { return (*m_actions)[name]; }
     // Runs a handler inside the program's error guard.
     bool guarded(const std::function<void()> &handler);
