@@ -206,12 +206,13 @@ QWidget *EditorOptionsDialog::makeDisplayPage()
     auto *gutterFontRow = new QHBoxLayout;
     m_gutterFontLabel = new QLabel(QStringLiteral("Courier New 8pt"));
     m_gutterFontLabel->setObjectName(QStringLiteral("lblGutterFont"));
-    auto *gutterFontButton = new QPushButton(QStringLiteral("Font"));
-    gutterFontButton->setObjectName(QStringLiteral("btnGutterFont"));
-    connect(gutterFontButton, &QPushButton::clicked, this,
+    m_gutterFontButton = new QPushButton(QStringLiteral("Font"));
+    m_gutterFontButton->setObjectName(QStringLiteral("btnGutterFont"));
+    connect(m_gutterFontButton, &QPushButton::clicked, this,
             [this] { chooseFont(m_gutterFontLabel, m_gutterFont, true); });
+    connect(m_gutterUseFont, &QCheckBox::toggled, this, &EditorOptionsDialog::enableGutterFont);
     gutterFontRow->addWidget(m_gutterFontLabel, 1);
-    gutterFontRow->addWidget(gutterFontButton);
+    gutterFontRow->addWidget(m_gutterFontButton);
     gutterLayout->addLayout(gutterFontRow, 1, 0);
     auto *gutterColorRow = new QHBoxLayout;
     auto *gutterColorLabel = new QLabel(QStringLiteral("Gutter colour:"));
@@ -263,6 +264,13 @@ QWidget *EditorOptionsDialog::makeDisplayPage()
     grid->addWidget(font, 2, 1);
     grid->setRowStretch(3, 1);
     return page;
+}
+
+// The gutter's own font is chosen only while the gutter uses it.
+void EditorOptionsDialog::enableGutterFont(bool use)
+{
+    m_gutterFontLabel->setEnabled(use);
+    m_gutterFontButton->setEnabled(use);
 }
 
 void EditorOptionsDialog::showFont(QLabel *label, const FontSetting &font)
@@ -605,6 +613,9 @@ QWidget *EditorOptionsDialog::makeCompletionPage()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(completionShortCutSuggestions());
+        // The list only suggests: a completion would turn a half key such as "Ctrl+" into a
+        // whole one behind the user's back, and Enter would then save it.
+        box->setCompleter(nullptr);
         box->setMaxVisibleItems(16);
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
@@ -653,6 +664,7 @@ void EditorOptionsDialog::getData(const EditorOptions &o, const CompletionSettin
     m_gutterZeroStart->setChecked(g.zeroStart);
     m_gutterLeadingZeros->setChecked(g.leadingZeros);
     m_gutterUseFont->setChecked(g.useFontStyle);
+    enableGutterFont(g.useFontStyle);
     m_gutterFont = g.font;
     showFont(m_gutterFontLabel, m_gutterFont);
     m_gutterColor->value = g.color;
@@ -787,10 +799,12 @@ bool EditorOptionsDialog::eventFilter(QObject *watched, QEvent *e)
             onUpdateClicked();
             return true;
         }
+        // The keys typed reach the combo box, which hands them to its line edit directly
+        // (past any filter on that): the completion is done here.
         const QString text = ke->text();
         if (text.size() == 1 && text.at(0).isPrint()
             && (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0
-            && watched == m_command->lineEdit() && completeCommandPrefix(text.at(0)))
+            && completeCommandPrefix(text.at(0)))
             return true;
     }
     const bool shortCutBox = watched == m_cmdShortCut || watched == m_lblShortCut;

@@ -1,5 +1,6 @@
 #include "dialogs/EditorOptionsDialog.h"
 #include "support/Parts.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 #include "widgets/HotKeyEdit.h"
@@ -172,6 +173,68 @@ TEST_F(EditorOptionsDialogTest, ShortcutBoxesRefuseWhatNamesNoKey)
     }
 }
 
+// Typed as a user types, into the focused box: the box's suggestions must not complete a half
+// key into a whole one that Enter would then save.
+TEST_F(EditorOptionsDialogTest, TypedHalfShortcutIsRefusedOnEnter)
+{
+    for (const char *name : {"comboCmdShortCut", "comboLblVarShortCut"}) {
+        prompts.asked.clear();
+        EditorOptions o;
+        CompletionSettings c;
+        const CompletionSettings before = c;
+        bool stayedOpen = false;
+        QString shown;
+        const bool accepted = runModal(o, c, [&] {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(3);
+            auto &box = part<QComboBox>(dialog, name);
+            box.setFocus(Qt::TabFocusReason);
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier); // select all
+            QTest::keyClick(focus, Qt::Key_Backspace);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ctrl+"));
+            EXPECT_EQ(box.currentText(), QStringLiteral("Ctrl+")) << name;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !prompts.asked.isEmpty(); })) << name;
+            stayedOpen = dialog.isVisible();
+            shown = box.currentText();
+        });
+        EXPECT_FALSE(accepted) << name;
+        EXPECT_TRUE(stayedOpen) << name;
+        EXPECT_EQ(shown,
+                  QLatin1String(QLatin1String(name) == QLatin1String("comboCmdShortCut")
+                                    ? "Ctrl+Space"
+                                    : "Shift+Ctrl+Space"));
+        EXPECT_EQ(prompts.asked.value(0).startsWith(QStringLiteral("error: Invalid")), true)
+            << prompts.asked.join(u'\n').toStdString();
+        EXPECT_EQ(c.commandShortCut, before.commandShortCut);
+        EXPECT_EQ(c.labelShortCut, before.labelShortCut);
+    }
+}
+
+// The gutter font's label and button follow "Use Gutter Font", from the start and on a click.
+TEST_F(EditorOptionsDialogTest, UseGutterFontEnablesItsFont)
+{
+    for (const bool use : {false, true}) {
+        EditorOptions o;
+        o.gutter.useFontStyle = use;
+        CompletionSettings c;
+        runModal(o, c, [&] {
+            auto &box = part<QCheckBox>(dialog, "cbGutterFont");
+            auto &label = part<QLabel>(dialog, "lblGutterFont");
+            auto &button = part<QPushButton>(dialog, "btnGutterFont");
+            EXPECT_EQ(box.isChecked(), use);
+            EXPECT_EQ(label.isEnabled(), use);
+            EXPECT_EQ(button.isEnabled(), use);
+            box.click();
+            EXPECT_EQ(label.isEnabled(), !use);
+            EXPECT_EQ(button.isEnabled(), !use);
+        });
+    }
+}
+
 TEST_F(EditorOptionsDialogTest, EditorAndGutterFontsOfferFixedPitchOnly)
 {
     QList<bool> monospaced;
@@ -275,12 +338,32 @@ TEST_F(EditorOptionsDialogTest, CommandBoxCompletesAndFallsBackToNone)
     runModal(o, c, [&] {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        command().setFocus();
+        part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(2);
+        command().setFocus(Qt::TabFocusReason);
         command().lineEdit()->clear();
-        QTest::keyClicks(command().lineEdit(), QStringLiteral("ecdel"));
-        EXPECT_TRUE(command().currentText().startsWith(QStringLiteral("ecDelete")))
-            << command().currentText().toStdString();
+        // The keys go where a user's go: to the focused widget.
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClicks(focus, QStringLiteral("ecdel"));
+        const QString expected = [&] {
+            for (int i = 0; i < command().count(); ++i) {
+                if (command().itemText(i).toUpper().startsWith(QStringLiteral("ECDEL")))
+                    return command().itemText(i);
+            }
+            return QString();
+        }();
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(command().currentText(), expected);
         EXPECT_EQ(command().lineEdit()->selectionStart(), 5);
+        EXPECT_EQ(command().lineEdit()->selectedText(), expected.mid(5));
+        // Leaving keeps the completed command.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(waitUntil([&] { return !command().hasFocus(); }));
+        EXPECT_EQ(command().currentText(), expected);
+        EXPECT_EQ(command().currentIndex(), command().findText(expected));
+
+        // A text that names no command becomes ecNone.
+        command().setFocus(Qt::TabFocusReason);
         command().setEditText(QStringLiteral("nonsense"));
         key1().setFocus();
         EXPECT_TRUE(waitUntil([&] { return command().currentText() == QStringLiteral("ecNone"); }));
