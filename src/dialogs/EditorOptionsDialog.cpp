@@ -65,14 +65,6 @@ QLineEdit *numberEdit(const QString &name)
 
 } // namespace
 
-// The dialog shows fonts with a fixed-pitch fallback, since it offers only such fonts.
-static QFont dialogFont(const FontSetting &setting)
-{
-    QFont base;
-    base.setStyleHint(QFont::TypeWriter);
-    return fontFromSetting(setting, base);
-}
-
 // A colour panel: a button showing the colour (a click opens the colour dialog on it) and an
 // arrow button with the menu of system colours.
 struct EditorOptionsDialog::Panel
@@ -273,18 +265,32 @@ void EditorOptionsDialog::enableGutterFont(bool use)
     m_gutterFontButton->setEnabled(use);
 }
 
+// Each label shows its font as the place that uses it draws it: the script editors' fonts fall
+// back as the editor's do, the completion font as the completion list's.
+QFont EditorOptionsDialog::drawnFont(const QLabel *label, const FontSetting &font) const
+{
+    return label == m_completionFontLabel ? fontFromSetting(font) : editorFontFromSetting(font);
+}
+
 void EditorOptionsDialog::showFont(QLabel *label, const FontSetting &font)
 {
     label->setText(fontCaption(font));
-    label->setFont(dialogFont(font));
+    label->setFont(drawnFont(label, font));
 }
 
 void EditorOptionsDialog::chooseFont(QLabel *label, FontSetting &font, bool monospaced)
 {
-    if (const std::optional<QFont> chosen = m_fontChooser(dialogFont(font), monospaced, this)) {
-        font = settingFromFont(*chosen, font);
-        showFont(label, font);
-    }
+    // The dialog opens on the face drawn: a stored name that is not installed would leave it on
+    // whatever family and style come first, and OK would store those.
+    const QFont initial = installedFace(drawnFont(label, font));
+    const std::optional<QFont> chosen = m_fontChooser(initial, monospaced, this);
+    if (!chosen)
+        return;
+    // Confirmed as it opened: the stored font stays as it is, name included.
+    if (settingFromFont(*chosen, font) == settingFromFont(initial, font))
+        return;
+    font = settingFromFont(*chosen, font);
+    showFont(label, font);
 }
 
 // --- Options --------------------------------------------------------------------------------
@@ -698,7 +704,6 @@ void EditorOptionsDialog::getData(const EditorOptions &o, const CompletionSettin
     m_width->setText(QString::number(c.width));
     m_completionFont = c.font;
     showFont(m_completionFontLabel, m_completionFont);
-    m_completionFontLabel->setFont(dialogFont(c.font));
     m_cmdShortCut->setEditText(c.commandShortCut ? shortCutToText(c.commandShortCut) : QString());
     m_lblShortCut->setEditText(c.labelShortCut ? shortCutToText(c.labelShortCut) : QString());
     m_cmdShortCutValid = m_cmdShortCut->currentText();

@@ -71,6 +71,7 @@ private:
     QToolButton *makeColorPanel(Panel &panel, const QString &name);
     void showPanel(const Panel &panel);
     void chooseFont(QLabel *label, FontSetting &font, bool monospaced);
+    QFont drawnFont(const QLabel *label, const FontSetting &font) const;
     void showFont(QLabel *label, const FontSetting &font);
     void enableGutterFont(bool use);
 

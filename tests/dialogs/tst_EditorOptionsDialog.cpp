@@ -3,11 +3,15 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
+#include "widgets/FontSettings.h"
 #include "widgets/HotKeyEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,6 +265,91 @@ TEST_F(EditorOptionsDialogTest, EditorAndGutterFontsOfferFixedPitchOnly)
     EXPECT_EQ(o.font.style, FontStyle::Bold);
     EXPECT_EQ(o.font.charset, EditorOptions {}.font.charset); // kept: the dialog has none
     EXPECT_EQ(c.font.name, QStringLiteral("Chosen Mono"));
+}
+
+// A stored font that is not installed (Courier New on most Linux machines) opens the font dialog
+// on the installed face it is drawn with, in that face's own style of the stored weight and
+// slant; confirming that unchanged keeps the stored font, name included.
+TEST_F(EditorOptionsDialogTest, FontDialogsOpenOnTheDrawnFaceAndOkUnchangedKeepsIt)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const quint8 style : {quint8(0), quint8(FontStyle::Bold)}) {
+        QList<QFont> initials;
+        dialog.setFontChooser([&](const QFont &initial, bool, QWidget *) {
+            initials << initial;
+            return std::optional<QFont>(initial);
+        });
+        EditorOptions o;
+        o.font.name = QStringLiteral("Courier New");
+        o.font.style = style;
+        o.gutter.useFontStyle = true;
+        o.gutter.font = o.font;
+        CompletionSettings c;
+        c.font.name = QStringLiteral("No Such Face Anywhere");
+        c.font.style = style;
+        const EditorOptions before = o;
+        const CompletionSettings completionBefore = c;
+        EXPECT_TRUE(runModal(o, c, [&] {
+            click("btnFont");
+            click("btnGutterFont");
+            click("btnCompletionFont");
+            click("btnOk");
+        }));
+        ASSERT_EQ(initials.size(), 3);
+        for (const QFont &initial : initials) {
+            const QString family = initial.families().value(0);
+            EXPECT_TRUE(families.contains(family)) << family.toStdString();
+            EXPECT_FALSE(initial.styleName().isEmpty()) << family.toStdString();
+            EXPECT_FALSE(QFontDatabase::italic(family, initial.styleName()))
+                << family.toStdString() << " / " << initial.styleName().toStdString();
+            EXPECT_EQ(QFontDatabase::weight(family, initial.styleName()) >= QFont::DemiBold,
+                      style == FontStyle::Bold)
+                << family.toStdString() << " / " << initial.styleName().toStdString();
+        }
+        EXPECT_EQ(o.font, before.font);
+        EXPECT_EQ(o.gutter.font, before.gutter.font);
+        EXPECT_EQ(c.font, completionBefore.font);
+    }
+}
+
+// The same with the system's font dialog, confirmed as it opens.
+TEST_F(EditorOptionsDialogTest, SystemFontDialogConfirmedUnchangedChangesNothing)
+{
+    EditorOptions o;
+    o.font.name = QStringLiteral("Courier New");
+    o.font.size = 10;
+    CompletionSettings c;
+    const EditorOptions before = o;
+    QFont shown;
+    EXPECT_TRUE(runModal(o, c, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            if (auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget())) {
+                shown = fonts->currentFont();
+                fonts->accept();
+            }
+        });
+        click("btnFont");
+        click("btnOk");
+    }));
+    EXPECT_FALSE(shown.italic()) << shown.toString().toStdString();
+    EXPECT_EQ(o.font, before.font);
+}
+
+// Each font label is drawn in its own font: the completion font as the completion list draws
+// it, not in a typewriter face.
+TEST_F(EditorOptionsDialogTest, FontLabelsAreDrawnInTheirOwnFonts)
+{
+    EditorOptions o;
+    CompletionSettings c;
+    c.font.name = QStringLiteral("DejaVu Serif");
+    c.font.size = 12;
+    runModal(o, c, [&] {
+        const QFont label = part<QLabel>(dialog, "lblCompletionFont").font();
+        EXPECT_EQ(QFontInfo(label).family(), QFontInfo(fontFromSetting(c.font)).family());
+        EXPECT_EQ(label.pointSize(), 12);
+        EXPECT_EQ(QFontInfo(part<QLabel>(dialog, "labFont").font()).family(),
+                  QFontInfo(editorFontFromSetting(o.font)).family());
+    });
 }
 
 TEST_F(EditorOptionsDialogTest, KeystrokesPageAddUpdateRemove)
