@@ -206,8 +206,10 @@ bool CompletionPopup::refilter()
     m_picked = false;
     if (best >= 0)
         selectRow(best);
-    else
+    else {
         m_list->setCurrentIndex(QModelIndex());
+        m_list->scrollToTop();
+    }
     return true;
 }
 
