@@ -101,11 +101,13 @@ protected:
         names = SingleInstanceNames::inFolder(dir.path());
     }
 
-    // The first instance, listening.
-    std::unique_ptr<SingleInstance> firstInstance()
+    // The first instance, listening; it closes connections that stay open longer than the
+    // timeout.
+    std::unique_ptr<SingleInstance> firstInstance(int connectionTimeout = 5000)
     {
         auto first = std::make_unique<SingleInstance>(names);
         EXPECT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
+        first->setConnectionTimeout(connectionTimeout);
         first->listen();
         return first;
     }
@@ -498,14 +500,21 @@ std::unique_ptr<QLocalSocket> connectedClient(const QString &serverName)
         milliseconds);
 }
 
+// As many idle clients as the server keeps connections, each taken by it.
+std::vector<std::unique_ptr<QLocalSocket>> holdEveryConnection(const QString &serverName)
+{
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < SingleInstance::MaxConnections; ++i)
+        held.push_back(connectedClient(serverName));
+    settle(100);
+    return held;
+}
+
 } // namespace
 
 TEST_F(SingleInstanceTest, ConnectionsThatStayOpenAreClosedAfterTheTimeout)
 {
-    auto first = std::make_unique<SingleInstance>(names);
-    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
-    first->setConnectionTimeout(300);
-    first->listen();
+    const auto first = firstInstance(300);
     Recorder recorder(*first);
 
     const auto silent = connectedClient(names.serverName);
@@ -526,16 +535,10 @@ TEST_F(SingleInstanceTest, ConnectionsThatStayOpenAreClosedAfterTheTimeout)
 
 TEST_F(SingleInstanceTest, OpenConnectionsAndWaitingHandOffsAreCapped)
 {
-    auto first = std::make_unique<SingleInstance>(names);
-    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
-    first->setConnectionTimeout(60000);
-    first->listen();
+    const auto first = firstInstance(60000);
     Recorder recorder(*first);
 
-    std::vector<std::unique_ptr<QLocalSocket>> held;
-    for (int i = 0; i < SingleInstance::MaxConnections; ++i)
-        held.push_back(connectedClient(names.serverName));
-    settle(100); // every one taken by the server
+    std::vector<std::unique_ptr<QLocalSocket>> held = holdEveryConnection(names.serverName);
     const auto oneTooMany = connectedClient(names.serverName);
     EXPECT_TRUE(closedByServer(*oneTooMany, 2000));
     EXPECT_EQ(oneTooMany->read(1), QByteArray(1, handoff::Busy));
@@ -588,19 +591,9 @@ TEST_F(SingleInstanceTest, OpenConnectionsAndWaitingHandOffsAreCapped)
 // delivered, and nothing it sent arrives later.
 TEST_F(SingleInstanceTest, SecondStartTriesAgainWhileEveryConnectionIsTaken)
 {
-    auto first = std::make_unique<SingleInstance>(names);
-    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
-    first->setConnectionTimeout(60000);
-    first->listen();
+    const auto first = firstInstance(60000);
     Recorder recorder(*first);
-    std::vector<std::unique_ptr<QLocalSocket>> held;
-    const auto holdEveryConnection = [&] {
-        for (int i = 0; i < SingleInstance::MaxConnections; ++i)
-            held.push_back(connectedClient(names.serverName));
-        settle(100); // every one taken by the server
-    };
-
-    holdEveryConnection();
+    std::vector<std::unique_ptr<QLocalSocket>> held = holdEveryConnection(names.serverName);
     const SecondStart refused = runSecondStart(names, {"/never"}, 800);
     EXPECT_EQ(refused.role, Role::Second);
     EXPECT_FALSE(refused.delivered);
@@ -608,7 +601,7 @@ TEST_F(SingleInstanceTest, SecondStartTriesAgainWhileEveryConnectionIsTaken)
     settle(300);
     EXPECT_TRUE(recorder.events.isEmpty());
 
-    holdEveryConnection();
+    held = holdEveryConnection(names.serverName);
     QTimer::singleShot(500, [&held] { held.clear(); });
     const SecondStart waited = runSecondStart(names, {"/a"}, 5000);
     EXPECT_EQ(waited.role, Role::Second);
