@@ -47,8 +47,7 @@ ReadRefusal openForReading(const QString &path, QFile &file, qsizetype maxSize)
         ::close(fd);
         return refusal(error);
     }
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return {file.errorString(), false};
     }

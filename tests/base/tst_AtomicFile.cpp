@@ -72,9 +72,9 @@ TEST(AtomicFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAlone)
             EXPECT_EQ(status.st_mode & S_IFMT, c.type);
         }
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
-                  .size(),
-              3); // no temporary file left behind
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+        3); // no temporary file left behind
 }
 
 // A write that fails part-way (here at a size limit, as on a full disk) is a failed save, also

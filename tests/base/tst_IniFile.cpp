@@ -292,7 +292,7 @@ TEST_F(IniFileTest, WhatCannotBeReadReadsAsMissingAndIsNeverWrittenOver)
         } catch (const IniWriteError &e) {
             EXPECT_EQ(e.message(), u"Unable to write to " + path);
         }
-        EXPECT_THROW(ini.update([](IniDocument &) { }), IniWriteError);
+        EXPECT_THROW(ini.update([](IniDocument &) {}), IniWriteError);
     }
     struct stat status;
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);

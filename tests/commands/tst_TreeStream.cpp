@@ -1150,8 +1150,9 @@ TEST(TreeStreamFile, AFileBeyondTheLimitIsRefusedAndOneWithinIsReadAsFarAsItsCou
             loadFromFile(tree, path);
             ADD_FAILURE() << "no error";
         } catch (const TreeStreamError &e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Cannot open file \"%1\". %2").arg(path, qt_error_string(EFBIG)));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Cannot open file \"%1\". %2").arg(path, qt_error_string(EFBIG)));
         }
         expectSameTrees(source, tree); // untouched
     }
@@ -1175,8 +1176,9 @@ TEST(TreeStreamFile, WhatIsNoRegularFileIsRefusedBeforeItIsRead)
             loadFromFile(tree, path);
             ADD_FAILURE() << "no error";
         } catch (const TreeStreamError &e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(path));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(path));
             EXPECT_EQ(e.helpContext(), 0);
         }
         EXPECT_EQ(tree.topLevelCount(), 1);

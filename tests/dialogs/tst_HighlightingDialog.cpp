@@ -186,8 +186,9 @@ TEST_F(HighlightingDialogTest, SchemeFilesThatAreNoRegularFilesAreRefusedAndSayS
         prompts.asked.clear();
         prompts.replies = {fifo};
         dialog.saveScheme();
-        EXPECT_EQ(prompts.asked, (QStringList {QStringLiteral("save dialog"),
-                                               QStringLiteral("error: Unable to write to ") + fifo}));
+        EXPECT_EQ(prompts.asked,
+                  (QStringList {QStringLiteral("save dialog"),
+                                QStringLiteral("error: Unable to write to ") + fifo}));
     }
     struct stat status;
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
