@@ -626,6 +626,13 @@ void CommandEditor::loadCommandsFromFile()
     const QString path = m_prompts.openFileName(this, dataFilter, QString());
     if (path.isEmpty())
         return;
+    // A file refused before it is read changes nothing, not even the focus.
+    try {
+        checkTreeFile(path);
+    } catch (const Error &e) {
+        m_prompts.showError(this, e.message());
+        return;
+    }
     QString failure;
     m_model->reload([&] {
         try {

@@ -628,13 +628,28 @@ void saveToFile(NodeTree &tree, const QString &fileName)
                               0);
 }
 
-void loadFromFile(NodeTree &tree, const QString &fileName)
+namespace {
+
+void openTreeFile(const QString &fileName, QFile &file)
 {
-    QFile file;
     const ReadRefusal refusal = openForReading(fileName, file, MaxTreeFileSize);
     if (refusal.refused())
         throw TreeStreamError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, refusal.reason), 0);
+}
+
+} // namespace
+
+void checkTreeFile(const QString &fileName)
+{
+    QFile file;
+    openTreeFile(fileName, file);
+}
+
+void loadFromFile(NodeTree &tree, const QString &fileName)
+{
+    QFile file;
+    openTreeFile(fileName, file);
     loadFromDevice(tree, file);
 }
 

@@ -104,6 +104,9 @@ inline constexpr qsizetype MaxTreeFileSize = 64 * 1024 * 1024;
 // MaxTreeFileSize), fails with "Cannot open file "<name>". <reason>" and leaves the tree
 // untouched.
 void loadFromFile(NodeTree &tree, const QString &fileName);
+// Fails as loadFromFile() does when the file would be refused before a byte of it is read, so
+// that a window can say so before it starts to replace what it shows.
+void checkTreeFile(const QString &fileName);
 
 // Copies a whole tree into another through one memory stream: source saved with its
 // handlers, target loaded with its own. Both must agree on the record.

@@ -280,6 +280,12 @@ TEST(ScriptFile, WhatIsNoRegularFileOrTooLargeIsRefusedBeforeItIsRead)
         EXPECT_EQ(errorOf([&] { readScriptFile(c.path); }),
                   QStringLiteral("Cannot open file \"%1\". %2").arg(c.path, c.reason));
     }
+    // Save As onto the FIFO: refused, and the FIFO stays.
+    EXPECT_EQ(errorOf([&] { writeScriptFile(fifo, u"text"); }),
+              QStringLiteral("Cannot create file \"%1\". %2").arg(fifo, notRegular));
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(ScriptFile, FailedWriteLeavesEverythingAsItWasAndSaysWhy)
