@@ -37,6 +37,16 @@ std::array<int, 3> ItemsPaneModel::resolvedHeights() const
     return heights;
 }
 
+std::array<int, 3> ItemsPaneModel::storedHeights() const
+{
+    std::array<int, 3> heights = resolvedHeights();
+    for (int g = 0; g < 3; ++g) {
+        if (!groups[g].visible)
+            heights[g] = groups[g].kept;
+    }
+    return heights;
+}
+
 void ItemsPaneModel::settleFiller()
 {
     const Group fill = filler();
@@ -95,6 +105,8 @@ int ItemsPaneModel::third() const
 void ItemsPaneModel::showGroup(Group group, bool show)
 {
     GroupState &g = groups[group];
+    if (g.visible && !show)
+        g.kept = resolvedHeights()[group];
     g.visible = show;
     if (show) {
         g.minimum = shownMinimum;

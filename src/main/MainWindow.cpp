@@ -1122,11 +1122,9 @@ WindowSettings MainWindow::settings() const
     layout.itemsPaneWidth
         = m_itemsPane->isVisible() ? m_outerSplitter->sizes().value(1) : m_itemsPaneWidth;
     layout.registersStrip = m_model.stripVisible;
-    const auto heights = m_model.resolvedHeights();
-    for (int g = 0; g < 3; ++g) {
-        const ItemsPaneModel::GroupState &group = m_model.groups[g];
-        layout.groups[g] = {group.visible, group.visible ? heights[g] : group.height};
-    }
+    const auto heights = m_model.storedHeights();
+    for (int g = 0; g < 3; ++g)
+        layout.groups[g] = {m_model.groups[g].visible, heights[g]};
 
     s.view.autoSelect = act(viewAutoSelect).isChecked();
     s.view.wordWrap = act(viewWordWrap).isChecked();
@@ -1200,6 +1198,7 @@ void MainWindow::applySettings(const WindowSettings &s)
         group.visible = layout.groups[g].shown;
         group.minimum = group.visible ? ItemsPaneModel::shownMinimum : 0;
         group.height = layout.groups[g].height;
+        group.kept = group.height;
         act(groupEntries[g]).setChecked(group.visible);
     }
     // One group always stays: the entry of the only one shown cannot hide it.

@@ -112,10 +112,13 @@ TEST(ItemsPaneModel, ShowingAGroupGivesEveryShownGroupAThird)
     m.settleFiller();
     EXPECT_EQ(m.third(), (600 - 41) / 3 - 3);
 
+    const int labels = m.resolvedHeights()[G::Labels];
     m.showGroup(G::Labels, false);
     EXPECT_EQ(m.filler(), G::Commands);
     EXPECT_EQ(m.groups[G::Labels].height, 0);
     EXPECT_EQ(m.groups[G::Labels].minimum, 0);
+    // The settings keep the height it had.
+    EXPECT_EQ(m.storedHeights()[G::Labels], labels);
     m.showGroup(G::Commands, false);
     EXPECT_EQ(m.filler(), G::Snippets);
     EXPECT_EQ(m.resolvedHeights()[G::Snippets], 600 - 3 - 41);
