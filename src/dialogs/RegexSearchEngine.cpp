@@ -35,6 +35,25 @@ void appendCodePoint(QString &out, char32_t c)
     out += QStringLiteral("\\x{") + QString::number(uint(c), 16) + u'}';
 }
 
+// Writes the units 0..FFFF that are in a set as the members of a class, in runs.
+template<typename InSet>
+void appendMembers(QString &out, InSet inSet)
+{
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (!inSet(c))
+            continue;
+        char32_t last = c;
+        while (last < 0xFFFF && inSet(last + 1))
+            ++last;
+        appendCodePoint(out, c);
+        if (last > c) {
+            out += u'-';
+            appendCodePoint(out, last);
+        }
+        c = last;
+    }
+}
+
 // The code point at i (a surrogate pair as one); moves i past it.
 char32_t readCodePoint(QStringView p, qsizetype &i)
 {
@@ -255,20 +274,8 @@ qsizetype foldClass(QStringView p, qsizetype i, QString &out)
     out += u'[';
     if (negated)
         out += u'^';
-    for (char32_t c = 0; c <= 0xFFFF; ++c) {
-        // Surrogates cannot be written on their own; the matcher never sees one.
-        if (!folded[c] || (c >= 0xD800 && c <= 0xDFFF))
-            continue;
-        char32_t last = c;
-        while (last < 0xFFFF && folded[last + 1] && !(last + 1 >= 0xD800 && last + 1 <= 0xDFFF))
-            ++last;
-        appendCodePoint(out, c);
-        if (last > c) {
-            out += u'-';
-            appendCodePoint(out, last);
-        }
-        c = last;
-    }
+    // Surrogates cannot be written on their own; the matcher never sees one.
+    appendMembers(out, [&](char32_t c) { return folded[c] && (c < 0xD800 || c > 0xDFFF); });
     out += astral;
     out += kept;
     out += u']';
@@ -353,19 +360,7 @@ QString foldedExpression(QStringView p)
 QString delimiterMembers()
 {
     QString members;
-    for (char32_t c = 0; c <= 0xFFFF; ++c) {
-        if (!isWordDelimiter(char16_t(c)))
-            continue;
-        char32_t last = c;
-        while (last < 0xFFFF && isWordDelimiter(char16_t(last + 1)))
-            ++last;
-        appendCodePoint(members, c);
-        if (last > c) {
-            members += u'-';
-            appendCodePoint(members, last);
-        }
-        c = last;
-    }
+    appendMembers(members, [](char32_t c) { return isWordDelimiter(char16_t(c)); });
     return members;
 }
 
