@@ -453,3 +453,54 @@ TEST_F(Program, ASettingsFileThatCannotBeWrittenIsToldOnceAndTheProgramEnds)
               QStringList({"error: Unable to write to " + notAFolder + "/Editor.ini"}));
     EXPECT_FALSE(hasMainWindow());
 }
+
+namespace {
+
+// Prompts whose error box is modal as a real one is: it runs its own event loop until the user
+// answers (here after a short while), and records a box whose loop was ended by someone else.
+class ModalBoxPrompts : public ScriptedPrompts
+{
+public:
+    void showError(QWidget *parent, const QString &text) override
+    {
+        ScriptedPrompts::showError(parent, text);
+        QEventLoop box;
+        bool answered = false;
+        QTimer::singleShot(300, &box, [&] {
+            answered = true;
+            box.quit();
+        });
+        box.exec();
+        if (!answered)
+            cutShort << text;
+    }
+
+    QStringList cutShort;
+};
+
+} // namespace
+
+// The close of a running program (from inside its event loop, as a click on Exit comes): a
+// settings write that fails is told in a box that stays until it is answered, and only then does
+// the program end.
+TEST_F(Program, ASettingsWriteThatFailsAtTheCloseIsAnsweredBeforeTheProgramEnds)
+{
+    // The quits that closes outside an event loop (in the tests above) left queued do nothing here.
+    QCoreApplication::sendPostedEvents();
+    const QString notAFolder = writeScript(dir, QStringLiteral("settings"), "");
+    ModalBoxPrompts boxes;
+    ProgramSetup s = setup();
+    s.prompts = &boxes;
+    s.settingsPaths = SettingsPaths::inFolder(notAFolder);
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<MainWindow *>(w))
+                window->action(QStringLiteral("FileExit1"))->trigger();
+        }
+    });
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(boxes.asked,
+              QStringList({"error: Unable to write to " + notAFolder + "/Editor.ini"}));
+    EXPECT_TRUE(boxes.cutShort.isEmpty()) << boxes.cutShort.join(u'\n').toStdString();
+    EXPECT_FALSE(hasMainWindow());
+}
