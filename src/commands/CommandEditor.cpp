@@ -141,45 +141,6 @@ private:
     CommandEditor &m_owner;
 };
 
-namespace {
-
-// A selection model whose focus changes may be refused: the focused row then stays, and no other
-// row gets selected.
-class RefusableSelectionModel : public QItemSelectionModel
-{
-public:
-    using Allow = std::function<bool(const QModelIndex &from, const QModelIndex &to)>;
-
-    RefusableSelectionModel(QAbstractItemModel *model, Allow allow)
-        : QItemSelectionModel(model)
-        , m_allow(std::move(allow))
-    { }
-
-    void setCurrentIndex(const QModelIndex &index,
-                         QItemSelectionModel::SelectionFlags command) override
-    {
-        if (index.isValid() && index != currentIndex() && !m_allow(currentIndex(), index))
-            return;
-        QItemSelectionModel::setCurrentIndex(index, command);
-    }
-
-    using QItemSelectionModel::select;
-    void select(const QItemSelection &selection,
-                QItemSelectionModel::SelectionFlags command) override
-    {
-        // The selection follows the focus: a row that did not get the focus is not selected.
-        if ((command & QItemSelectionModel::Select) && !selection.isEmpty()
-            && !selection.contains(currentIndex()))
-            return;
-        QItemSelectionModel::select(selection, command);
-    }
-
-private:
-    Allow m_allow;
-};
-
-} // namespace
-
 // --- the tree ---
 
 CommandEditorTree::CommandEditorTree(QWidget *parent)
@@ -401,7 +362,8 @@ void CommandEditor::createLayout()
     m_tree->setModel(m_model);
     m_tree->setSelectionModel(new RefusableSelectionModel(
         m_model, [this](const QModelIndex &from, const QModelIndex &to) {
-            return allowFocusChange(from, to);
+            // Losing the focus to no command asks nothing.
+            return !to.isValid() || allowFocusChange(from, to);
         }));
     m_delegate
         = new CommandNameDelegate(*m_tree, *m_model, m_attributes, m_reference.userCommands());
@@ -437,19 +399,7 @@ void CommandEditor::connectTree()
     QItemSelectionModel *selection = m_tree->selectionModel();
     connect(selection, &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { guarded([&] { focusChanged(current); }); });
-    // The nodes carry their selected state, which the database file keeps.
-    connect(selection, &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection &selected, const QItemSelection &deselected) {
-                for (const QModelIndex &index : deselected.indexes()) {
-                    if (TreeNode *node = m_model->nodeAt(index))
-                        node->setState(NodeState::Selected, false);
-                }
-                for (const QModelIndex &index : selected.indexes()) {
-                    if (TreeNode *node = m_model->nodeAt(index))
-                        node->setState(NodeState::Selected, true);
-                }
-                m_tree->viewport()->update();
-            });
+    keepSelectionInNodes(*m_tree, *m_model);
     connect(m_tree, &CommandEditorTree::doubleClickedAnywhere, this,
             [this] { guarded([this] { toggleFocusedShown(); }); });
     connect(m_tree, &CommandEditorTree::editStarted, this, [this](const QModelIndex &index) {

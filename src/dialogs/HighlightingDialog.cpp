@@ -38,6 +38,7 @@ std::optional<Color32> drawnValue(Color32 value)
 
 } // namespace
 
+// A token of every kind the list offers, so that each colour picked shows.
 QString HighlightingDialog::previewText()
 {
     return QStringLiteral("/* Syntax Highlighting */\n"

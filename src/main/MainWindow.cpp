@@ -979,9 +979,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
-    emit closeAccepted();
 
-    // Recent files first, then the layout; a failure is told once and the program still ends.
+    // Recent files first, then the layout; a failure is told once and the program still ends,
+    // but only after the user has answered the box: closeAccepted ends the program.
     QString failure;
     const WindowSettings kept = settings();
     const std::function<void()> savers[] = {[this] { m_settings->saveRecentFiles(); },
@@ -1000,6 +1000,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (!failure.isEmpty())
         m_prompts->showError(this, failure);
     guarded([this] { m_scan->stop(); });
+    emit closeAccepted();
     event->accept();
 }
 

@@ -155,7 +155,8 @@ public Q_SLOTS:
     void showAbout();
 
 Q_SIGNALS:
-    // The close was accepted: hand-offs must stop; the program ends once this returns.
+    // The close was accepted and every message of it answered: hand-offs must stop; the program
+    // ends once this returns.
     void closeAccepted();
     // finishStartUp() has made its parts.
     void startUpDone();

@@ -1,6 +1,7 @@
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
+#include "language/TokenKindTable.h"
 #include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace quillon;
 
@@ -51,6 +54,27 @@ protected:
         return p->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, (unsigned long)style);
     }
 };
+
+// Every kind the list offers shows in the preview, so a colour picked for it can be seen there.
+TEST_F(HighlightingDialogTest, PreviewShowsEveryListedKind)
+{
+    dialog.start(main, background, activeLine);
+    ScriptEditor *p = dialog.preview();
+    p->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, long(-1));
+    std::set<long> shown;
+    const long length = p->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (long pos = 0; pos < length; ++pos)
+        shown.insert(p->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos));
+    int listed = 0;
+    for (const TokenKindRow &row : TokenKindTable) {
+        if (!row.caption)
+            continue;
+        ++listed;
+        EXPECT_TRUE(shown.contains(long(row.kind))) << row.caption;
+    }
+    EXPECT_EQ(listed, 15);
+    dialog.finish(false, main, background, activeLine);
+}
 
 TEST_F(HighlightingDialogTest, PreviewShowsAColourChangeAndCancelDropsIt)
 {

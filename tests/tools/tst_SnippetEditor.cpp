@@ -502,3 +502,141 @@ TEST_F(SnippetEditorTest, TheTreeIsWrittenWhenTheSettingCannotBe)
     EXPECT_TRUE(QFileInfo::exists(SnippetLibrary::fileName()));
     EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to "_L1 + folder()});
 }
+
+namespace {
+
+// Stores a library of snippets a, b and the group g (sorted so), and opens the editor shown.
+void openABG(SnippetEditorTest &, std::unique_ptr<SnippetEditor> &editor,
+             const std::function<void()> &make)
+{
+    SnippetLibrary library;
+    insertSnippet(library.tree(), {}, {u"a"_s, u"1"_s, 0});
+    insertSnippet(library.tree(), {nullptr, 1}, {u"b"_s, u"2"_s, 0});
+    insertSnippet(library.tree(), {nullptr, 2}, {u"g"_s, {}, 1});
+    ASSERT_NO_THROW(library.store());
+    make();
+    editor->resize(744, 416);
+    editor->showEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+}
+
+// The code of the focused snippet edited as a user types it.
+void typeCode(SnippetEditor &editor, const QString &text)
+{
+    editor.codeEditor()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+QPoint rowCentre(const QTreeView &view, int row)
+{
+    return view.visualRect(view.model()->index(row, 0)).center();
+}
+
+} // namespace
+
+// A click on empty tree space with unsaved code, answered Yes: the code is stored and no node
+// keeps the focus, also once the focus comes back to the tree (as when the question's box
+// closes); the next Add Code Snippet goes to the end of the top level.
+TEST_F(SnippetEditorTest, AClickOnEmptySpaceAnsweredYesLeavesNoNodeFocused)
+{
+    openABG(*this, editor, [this] { make(); });
+    SnippetEditorTree *tree = editor->treeView();
+    ASSERT_EQ(editor->focusedNode()->data.name, u"a"_s);
+    typeCode(*editor, u"x"_s);
+    ASSERT_TRUE(editor->codeModified());
+    prompts.replies = {Prompts::Answer::Yes};
+    const QPoint empty(20, tree->viewport()->height() - 5);
+    ASSERT_FALSE(tree->indexAt(empty).isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, empty);
+    EXPECT_EQ(prompts.asked, QStringList {u"Save changes to 'a'?"_s});
+    EXPECT_EQ(editor->tree().topLevelNode(0)->caption(), u"a"_s);
+    EXPECT_EQ(SnippetTree::node(editor->tree().topLevelNode(0))->data.code, u"x1"_s);
+    EXPECT_EQ(editor->focusedNode(), nullptr);
+    // The question's box took the focus; closing it gives it back to the tree.
+    editor->sortBox()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return !tree->hasFocus(); }));
+    tree->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(waitUntil([&] { return tree->hasFocus(); }));
+    EXPECT_EQ(editor->focusedNode(), nullptr);
+    EXPECT_FALSE(tree->selectionModel()->hasSelection());
+    editor->findChild<QPushButton *>(u"btnAddSnippet"_s)->click();
+    EXPECT_EQ(shape(editor->tree()), u"a,b,g,New Item"_s);
+}
+
+// A click on another row answered Cancel keeps the old row focused and selected, and the
+// clicked row is not drawn selected.
+TEST_F(SnippetEditorTest, AClickOnAnotherRowAnsweredCancelSelectsNothingElse)
+{
+    openABG(*this, editor, [this] { make(); });
+    SnippetEditorTree *tree = editor->treeView();
+    typeCode(*editor, u"x"_s);
+    prompts.replies = {Prompts::Answer::Cancel};
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 1));
+    EXPECT_EQ(prompts.asked, QStringList {u"Save changes to 'a'?"_s});
+    EXPECT_EQ(editor->focusedNode()->data.name, u"a"_s);
+    const QModelIndexList selected = tree->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 0);
+    EXPECT_EQ(editor->codeEditor()->allText(), u"x1"_s);
+    EXPECT_TRUE(editor->codeModified());
+}
+
+// With Auto Save, a click on another row stores the edit into the snippet left, without a
+// question, and the row clicked shows its own code.
+TEST_F(SnippetEditorTest, AutoSaveKeepsAnEditWhenTheFocusMoves)
+{
+    openABG(*this, editor, [this] { make(); });
+    SnippetEditorTree *tree = editor->treeView();
+    editor->autoSaveBox()->click();
+    typeCode(*editor, u"x"_s);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 1));
+    EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
+    EXPECT_EQ(editor->focusedNode()->data.name, u"b"_s);
+    EXPECT_EQ(SnippetTree::node(editor->tree().topLevelNode(0))->data.code, u"x1"_s);
+    EXPECT_EQ(editor->codeEditor()->allText(), u"2"_s);
+    EXPECT_FALSE(editor->codeModified());
+    // And back: the stored edit is what a shows.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 0));
+    EXPECT_EQ(editor->codeEditor()->allText(), u"x1"_s);
+}
+
+// The file keeps which node is selected, as the tree stream's writer keeps the state: the first
+// node, focused and selected when the editor opened, carries the selected bit, the others not.
+TEST_F(SnippetEditorTest, TheSelectedNodeIsWrittenWithItsSelectedBit)
+{
+    openABG(*this, editor, [this] { make(); });
+    SnippetEditorTree *tree = editor->treeView();
+    const auto statesOfTopLevel = [] {
+        QFile file(SnippetLibrary::fileName());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QList<quint16> states;
+        qsizetype at = 16; // magic, version and count
+        while (at + 42 <= bytes.size()) {
+            const auto u32 = [&](qsizetype i) {
+                return quint32(quint8(bytes[i])) | quint32(quint8(bytes[i + 1])) << 8
+                    | quint32(quint8(bytes[i + 2])) << 16 | quint32(quint8(bytes[i + 3])) << 24;
+            };
+            // node header, base header, child count, height, then the states
+            states << quint16(u32(at + 24) & 0xFFFF);
+            at += 8 + qsizetype(u32(at + 4));
+        }
+        return states;
+    };
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(statesOfTopLevel(), (QList<quint16> {0x0181, 0x0081, 0x0081}));
+
+    editor->showEditor();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 2));
+    ASSERT_EQ(editor->focusedNode()->data.name, u"g"_s);
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(statesOfTopLevel(), (QList<quint16> {0x0081, 0x0081, 0x0181}));
+
+    // Nothing selected: no node carries the bit.
+    editor->showEditor();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(20, tree->viewport()->height() - 5));
+    ASSERT_EQ(editor->focusedNode(), nullptr);
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(statesOfTopLevel(), (QList<quint16> {0x0081, 0x0081, 0x0081}));
+}
