@@ -54,6 +54,11 @@ struct RuleCase
     std::vector<int> hits; // 1-based positions, each as long as the pattern
 };
 
+void PrintTo(const RuleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BothEngines : public ::testing::TestWithParam<RuleCase>
 {
 };
