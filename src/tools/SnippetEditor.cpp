@@ -224,7 +224,7 @@ void SnippetEditorTree::dropEvent(QDropEvent *event)
 // --- the window ---
 
 SnippetEditor::SnippetEditor(const SnippetEditorSetup &setup, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, ownedToolWindowFlags)
     , m_prompts(setup.prompts)
     , m_attributes(setup.attributes)
     , m_editorIni(setup.editorIni)
