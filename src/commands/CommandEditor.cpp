@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,10 +36,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace quillon {
 
@@ -50,30 +46,6 @@ constexpr quint16 RowHeight = 13;
 constexpr quint16 EditingRowHeight = 18;
 
 const QString dataFilter = QStringLiteral("Command List Data File (*.dat);;All Files (*)");
-
-// The largest command list the editor loads: far beyond the shipped list of commands with their
-// descriptions, and the whole tree is held in memory.
-constexpr qint64 MaxCommandFileSize = 64 * 1024 * 1024;
-
-// Why a chosen file is not loaded at all, or "" when it may be: it is looked at before a byte is
-// read, since a FIFO would wait for a writer for ever and a device such as /dev/zero never ends.
-// A file that cannot even be looked at is left to the load, which tells why it cannot be opened.
-QString loadRefusal(const QString &path)
-{
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    QString reason;
-    if (S_ISDIR(status.st_mode))
-        reason = qt_error_string(EISDIR);
-    else if (!S_ISREG(status.st_mode))
-        reason = QStringLiteral("It is not a regular file.");
-    else if (status.st_size > MaxCommandFileSize)
-        reason = qt_error_string(EFBIG);
-    if (reason.isEmpty())
-        return {};
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
-}
 
 } // namespace
 
@@ -441,7 +413,7 @@ void CommandEditor::open()
     const CommandTree &tree = m_reference.commands();
     if (tree.topLevelCount() > 0)
         focusCommand(tree.topLevelNode(0));
-    m_reference.publish();
+    guarded([this] { m_reference.publish(); });
 }
 
 CommandTree::Node *CommandEditor::focusedCommand() const
@@ -603,8 +575,11 @@ void CommandEditor::loadCommandsFromFile()
     const QString path = m_prompts.openFileName(this, dataFilter, QString());
     if (path.isEmpty())
         return;
-    if (const QString refusal = loadRefusal(path); !refusal.isEmpty()) {
-        m_prompts.showError(this, refusal);
+    // A file refused before it is read changes nothing, not even the focus.
+    try {
+        checkTreeFile(path);
+    } catch (const Error &e) {
+        m_prompts.showError(this, e.message());
         return;
     }
     QString failure;

@@ -93,11 +93,15 @@ QString HighlighterAttributes::sampleSource()
 
 bool HighlighterAttributes::loadFromFile(const QString &path)
 {
-    const IniFile file(path);
+    return loadFrom(IniFile(path).read());
+}
+
+bool HighlighterAttributes::loadFrom(const IniDocument &file)
+{
     bool result = true;
     for (int i = 0; i < AttrCount; ++i) {
         const HighlighterAttribute &a = m_attributes[std::size_t(i)];
-        const IniKeyValues keys = file.readSectionValues(a.name);
+        const IniKeyValues keys = file.sectionValues(a.name);
         if (keys.isEmpty()) {
             result = false;
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IniFile.h"
 #include "base/SettingsValues.h"
 #include "language/TokenKindTable.h"
 
@@ -94,8 +95,9 @@ public:
     // file). Per attribute, its section's Background, Foreground and Style replace the current
     // values; a missing key or a value that is no number keeps the current one. True only when
     // every one of the attribute sections holds at least one key (of any name); a missing file
-    // gives false and changes nothing.
+    // gives false and changes nothing. The file is read once (IniFile::read).
     bool loadFromFile(const QString &path);
+    bool loadFrom(const IniDocument &file);
     // Writes Background, Foreground and Style of every attribute, in list order, as signed
     // decimal integers into its section; every other section and key of the file stays as it
     // is. Throws IniWriteError ("Unable to write to <path>") when the system refuses a write;

@@ -410,7 +410,7 @@ void SnippetEditor::open()
     if (m_library.tree().topLevelCount() > 0)
         focusNode(m_library.tree().topLevelNode(0));
     if (m_mirror)
-        m_mirror(m_library.tree(), true);
+        guarded([this] { m_mirror(m_library.tree(), true); });
 }
 
 SnippetNode *SnippetEditor::focusedNode() const
@@ -780,7 +780,7 @@ void SnippetEditor::closeEvent(QCloseEvent *event)
         }
     }
     if (m_mirror)
-        m_mirror(m_library.tree(), false);
+        guarded([this] { m_mirror(m_library.tree(), false); });
     if (!notice.isEmpty())
         m_prompts.showInfo(parentWidget(), notice);
     emit closed();

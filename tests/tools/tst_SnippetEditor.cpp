@@ -6,6 +6,7 @@
 #include "tools/SnippetsPane.h"
 #include "widgets/ActionIcons.h"
 
+#include "support/Deadline.h"
 #include "support/FreshCurrentDir.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
@@ -28,6 +29,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace quillon;
 using namespace Qt::StringLiterals;
@@ -430,6 +433,44 @@ TEST_F(SnippetEditorTest, FileMenuSavesAndLoadsAndADamagedFileLeavesTheTreeAsItW
     EXPECT_TRUE(pane.tree().isEmpty());
     ASSERT_TRUE(editor->close());
     EXPECT_EQ(shape(pane.tree()), u"other"_s);
+}
+
+// Load Code Snippets from File on a FIFO (no writer) or a link to /dev/zero answers at once,
+// says why and leaves the tree and the focus; Save Code Snippets to File over a FIFO refuses
+// and leaves the FIFO a FIFO.
+TEST_F(SnippetEditorTest, FilesThatAreNoRegularFilesAreRefusedAndSaySo)
+{
+    make();
+    editor->showEditor();
+    SnippetNode *g = insertSnippet(editor->tree(), {}, {u"g"_s, {}, 1});
+    editor->treeView()->reset();
+    ASSERT_TRUE(editor->focusNode(g));
+    const QString fifo = path(u"fifo.dat"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = path(u"zero.dat"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, zero));
+    for (const QString &file : {fifo, zero}) {
+        SCOPED_TRACE(file.toStdString());
+        const Deadline deadline(5);
+        prompts.asked.clear();
+        prompts.replies = {file};
+        editor->action(u"FileLoadSnippets"_s)->trigger();
+        EXPECT_EQ(prompts.asked.value(1),
+                  u"error: Cannot open file \"%1\". It is not a regular file."_s.arg(file));
+        EXPECT_EQ(shape(editor->tree()), u"g"_s);
+        EXPECT_EQ(editor->focusedNode(), g);
+    }
+    {
+        const Deadline deadline(5);
+        prompts.asked.clear();
+        prompts.replies = {fifo};
+        editor->action(u"FileSaveSnippets"_s)->trigger();
+        EXPECT_EQ(prompts.asked.value(1),
+                  u"error: Cannot create file \"%1\". It is not a regular file."_s.arg(fifo));
+    }
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(SnippetEditorTest, CtrlSlashInTheCodeBoxTogglesTheCommentOnce)
