@@ -35,7 +35,7 @@
 #include "BenchPrompts.h"
 #include "CommandFile.h"
 #include "GuiTiming.h"
-#include "ScriptGenerator.h"
+#include "ScriptFolder.h"
 
 #include "base/AtomicFile.h"
 #include "base/IniFile.h"
@@ -96,22 +96,11 @@ double median(std::vector<double> values)
 }
 
 // Ten different scripts written as the program writes them, shared by all benchmarks.
-struct Scripts
+struct Scripts : ScriptFolder
 {
     Scripts()
-    {
-        for (int i = 0; i < ScriptCount; ++i) {
-            paths << folder.filePath(QStringLiteral("script%1.txt").arg(i + 1));
-            writeScriptFile(paths.last(), generateScript(ScriptLines, unsigned(i + 1)));
-        }
-        QFile file(paths.first());
-        if (file.open(QIODevice::ReadOnly))
-            firstBytes = file.readAll();
-    }
-
-    QTemporaryDir folder;
-    QStringList paths;
-    QByteArray firstBytes;
+        : ScriptFolder(ScriptCount, ScriptLines)
+    { }
 };
 
 const Scripts &scripts()
