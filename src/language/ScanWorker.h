@@ -42,6 +42,12 @@ private:
 // one thread to have its own; does nothing where it cannot.
 void lowerCurrentThreadPriority() noexcept;
 
+// Gives the memory the program has freed back to the system where the C library keeps it: the
+// pages of every free block of every allocator arena, the scanners' own included. A pass frees
+// megabytes at its end (and the main thread the previous result after the hand-over), which the
+// allocator would otherwise keep for good; each scanner calls this as it goes idle.
+void returnFreedMemory() noexcept;
+
 // Which text a result belongs to. The window numbers its documents and counts the changes of what
 // it asks the scanners for; a result whose stamp is not the latest one asked for describes a
 // closed, replaced or since changed document and is dropped.
@@ -188,6 +194,7 @@ private:
                 if (result && !m_rescanPending)
                     m_sink(std::move(*result), request.stamp);
             } while (m_rescanPending);
+            returnFreedMemory();
         }
     }
 
