@@ -22,6 +22,15 @@ void BinarySemaphore::acquire()
     m_signalled = false;
 }
 
+bool BinarySemaphore::acquireFor(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_for(lock, timeout, [this] { return m_signalled; }))
+        return false;
+    m_signalled = false;
+    return true;
+}
+
 bool BinarySemaphore::tryAcquire()
 {
     const std::lock_guard lock(m_mutex);

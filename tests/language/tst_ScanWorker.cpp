@@ -306,4 +306,24 @@ TEST(BinarySemaphore, ReleasesWhileSignalledAmountToOne)
     EXPECT_TRUE(acquired.load());
 }
 
+// A timed wait takes a signal that is there or comes in time, and gives up without one.
+TEST(BinarySemaphore, ATimedWaitTakesASignalOrGivesUp)
+{
+    using std::chrono::milliseconds;
+    BinarySemaphore semaphore(true);
+    EXPECT_TRUE(semaphore.acquireFor(milliseconds(0)));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(semaphore.acquireFor(milliseconds(30)));
+    EXPECT_GE(clock.elapsed(), 30);
+
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(milliseconds(20));
+        semaphore.release();
+    });
+    EXPECT_TRUE(semaphore.acquireFor(milliseconds(10000)));
+    releaser.join();
+    EXPECT_FALSE(semaphore.tryAcquire()); // the signal was taken
+}
+
 } // namespace
