@@ -23,17 +23,16 @@
 // caller reads their memory from outside, as the system counts it, once they are idle.
 #include "BarePeer.h"
 #include "BenchPrompts.h"
+#include "CountingScans.h"
 
 #include "app/Program.h"
 #include "base/ScriptFile.h"
 #include "editor/ScriptEditor.h"
-#include "main/BackgroundScanThreads.h"
 #include "main/DocumentTabs.h"
 #include "main/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -184,55 +183,6 @@ int bareIdle(const QStringList &files)
         bare.editor->setText(readScriptFile(file));
     }
     return QApplication::exec();
-}
-
-// The window's panes, counting the results the scanners hand over.
-class CountingPanes : public ScanPanes
-{
-public:
-    LineSnapshot scanLines() const override { return inner->scanLines(); }
-    quint64 scannedDocument() const override { return inner->scannedDocument(); }
-    bool onlyDeclaredVariables() const override { return inner->onlyDeclaredVariables(); }
-    const UserCommands *scanUserCommands() const override { return inner->scanUserCommands(); }
-    void showLabels(const QList<ScannedLabel> &labels) override
-    {
-        ++labelResults;
-        inner->showLabels(labels);
-    }
-    void showVariables(const QList<VariableGroup> &variables) override
-    {
-        ++variableResults;
-        inner->showVariables(variables);
-    }
-
-    ScanPanes *inner = nullptr;
-    int labelResults = 0;
-    int variableResults = 0;
-};
-
-class CountingScanThreads : public BackgroundScanThreads
-{
-public:
-    void start(ScanPanes &panes) override
-    {
-        counting.inner = &panes;
-        BackgroundScanThreads::start(counting);
-    }
-    CountingPanes counting;
-};
-
-// Processes events until both scanners have handed over a result after the given counts (or
-// five seconds have passed); false on the time-out.
-bool waitForHandOver(const CountingPanes &panes, int labels, int variables)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (panes.labelResults <= labels || panes.variableResults <= variables) {
-        if (clock.hasExpired(5000))
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
 }
 
 void typeKey(QWidget &widget, int key, const QString &text)
