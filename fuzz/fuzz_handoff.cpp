@@ -8,20 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Last: the macro would clash with names in the headers above.
+#include "FuzzCheck.h"
+
 using namespace quillon;
-
-namespace {
-
-// A failed check names its line before the fuzzer records the input.
-#define check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);           \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

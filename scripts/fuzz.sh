@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one: scripts/fuzz.sh TARGET [SECONDS]
-# TARGET is one of the names in fuzz/CMakeLists.txt (treestream, ini, keystrokes, tokenizer).
+# TARGET is one of the names in fuzz/CMakeLists.txt (treestream, ini, keystrokes, tokenizer,
+# handoff, scriptfile, records).
 # New findings land in build/fuzz/findings/TARGET; copy the ones worth keeping into fuzz/corpus/.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
+
 namespace quillon {
 
 namespace {
@@ -54,6 +56,16 @@ private:
     bool m_made = false;
 };
 
+QString handOffFailure(const QStringList &arguments, const QString &currentFolder)
+{
+    const QStringList files = absoluteArguments(arguments, currentFolder);
+    if (files.isEmpty())
+        return QStringLiteral("Quillon is running but did not answer in time.");
+    return QStringLiteral("Quillon is running but did not take these files in time; they were "
+                          "not opened:\n")
+        + files.join(u'\n');
+}
+
 } // namespace
 
 int runProgram(const ProgramSetup &setup)
@@ -62,8 +74,15 @@ int runProgram(const ProgramSetup &setup)
     SingleInstance guard(setup.instanceNames);
     guard.setHandOffTimeout(setup.handOffTimeout);
     try {
-        if (guard.start(setup.arguments, setup.currentFolder) == SingleInstance::Role::Second)
-            return 0;
+        if (guard.start(setup.arguments, setup.currentFolder) == SingleInstance::Role::Second) {
+            if (guard.handOffDelivered())
+                return 0;
+            // Nobody else would ever know that these files were not opened.
+            const QString message = handOffFailure(setup.arguments, setup.currentFolder);
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            prompts.showError(nullptr, message);
+            return 2;
+        }
     } catch (const SingleInstanceError &e) {
         prompts.showError(nullptr, e.message());
         return 1;

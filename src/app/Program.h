@@ -23,7 +23,7 @@ struct ProgramSetup
     QString currentFolder;
     Prompts *prompts = nullptr; // required
     SingleInstanceNames instanceNames = SingleInstanceNames::forCurrentUser();
-    int handOffTimeout = 5000; // how long a second start tries to reach the running instance
+    int handOffTimeout = 10000; // how long a second start tries to hand over to the running one
     std::optional<SettingsPaths> settingsPaths; // default: SettingsPaths::forThisProgram()
     // Default: Editor.ini and CustomHL.ini in the settings folder, with the recent files below.
     WindowSettingsStore *settings = nullptr;
@@ -35,8 +35,9 @@ struct ProgramSetup
 };
 
 // The program from the single-instance check to the end of the event loop. A second start hands
-// its files to the running instance and returns 0 without a window; a guard that cannot be set
-// up is reported before any window and returns 1.
+// its files to the running instance and returns 0 without a window, or, when the instance does
+// not take them in time, says so on stderr and in an error box and returns 2; a guard that
+// cannot be set up is reported before any window and returns 1.
 int runProgram(const ProgramSetup &setup);
 
 } // namespace quillon

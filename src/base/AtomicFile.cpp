@@ -1,5 +1,7 @@
 #include "base/AtomicFile.h"
 
+#include "base/GuardedRead.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -48,36 +50,70 @@ QString writeInPlace(const QString &path, QByteArrayView data)
 // no new file) leaves the target untouched and returns nullopt instead of the reason.
 std::optional<QString> replaceFile(const QString &path, QByteArrayView data, bool fallBack)
 {
+    // Unbuffered: bytes held in the buffer would only be written by commit(), which renames the
+    // file into place even when that last write fails (a full disk, a size limit), so a save
+    // that lost its end would look successful. Every write is checked here instead.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (fallBack)
             return std::nullopt;
         return file.errorString();
     }
-    if (file.write(data.data(), data.size()) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    // A short write is followed by another, which gives the system's reason.
+    for (qsizetype done = 0; done < data.size();) {
+        const qint64 written = file.write(data.data() + done, data.size() - done);
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason.isEmpty() ? qt_error_string(EIO) : reason;
+        }
+        done += qsizetype(written);
     }
-    if (!file.commit())
-        return file.errorString();
+    if (!file.commit()) {
+        // Never "" for a failure: that would read as success.
+        const QString reason = file.errorString();
+        return reason.isEmpty() ? qt_error_string(EIO) : reason;
+    }
     return QString();
+}
+
+// Why the target must not be replaced, or "": a FIFO, a device or a folder that stands under
+// the name would otherwise become a regular file (or a write to it would wait or go nowhere).
+// stat() follows a symbolic link: what matters is the file that is written. exists tells whether
+// status describes it.
+QString targetRefusal(const QByteArray &name, struct stat &status, bool &exists)
+{
+    exists = ::stat(name.constData(), &status) == 0;
+    if (!exists)
+        return {}; // a new file, or the write tells why not
+    if (S_ISDIR(status.st_mode))
+        return qt_error_string(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return notRegularFileReason();
+    return {};
 }
 
 } // namespace
 
 QString writeFileAtomically(const QString &path, QByteArrayView data)
 {
+    struct stat status;
+    bool exists;
+    if (QString refusal = targetRefusal(QFile::encodeName(path), status, exists);
+        !refusal.isEmpty())
+        return refusal;
     return *replaceFile(path, data, false);
 }
 
 QString writeFileKeepingIdentity(const QString &path, QByteArrayView data)
 {
-    // stat() follows a symbolic link: what matters is the file that is written.
     const QByteArray name = QFile::encodeName(path);
     struct stat status;
-    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return writeFileAtomically(path, data);
+    bool exists;
+    if (QString refusal = targetRefusal(name, status, exists); !refusal.isEmpty())
+        return refusal;
+    if (!exists)
+        return *replaceFile(path, data, false);
     // A new file made by this process would belong to this user and stand alone: the other names
     // of a hard-linked file would keep the old text, and a file saved for another user (by root,
     // say) would no longer be theirs.

@@ -2,11 +2,12 @@
 
 #include "base/AsciiText.h"
 #include "base/AtomicFile.h"
+#include "base/GuardedRead.h"
 #include "base/SettingsValues.h"
 #include "base/Windows1252.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace quillon {
 
@@ -207,13 +208,15 @@ bool IniDocument::hasSection(QStringView section) const
 IniKeyValues IniDocument::sectionValues(QStringView section) const
 {
     IniKeyValues values;
+    // The names met so far, in ASCII lower case: one look-up per key, so that a section of many
+    // keys costs no more than its lines.
+    QSet<QString> seen;
     forEachKeyLine(section, [&](qsizetype i) {
         const Line &line = m_lines[i];
-        for (const auto &[key, value] : values) {
-            if (asciiEqualsNoCase(key, line.name))
-                return true;
-        }
-        values.append({line.name, line.value});
+        const qsizetype before = seen.size();
+        seen.insert(asciiLower(line.name));
+        if (seen.size() != before)
+            values.append({line.name, line.value});
         return true;
     });
     return values;
@@ -290,25 +293,26 @@ IniFile::IniFile(QString fileName)
 
 IniDocument IniFile::load() const
 {
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return IniDocument::parse(file.readAll());
+    ReadRefusal refusal;
+    return read(refusal);
+}
+
+IniDocument IniFile::read(ReadRefusal &refusal) const
+{
+    FileBytes file = readWholeFile(m_fileName);
+    refusal = std::move(file.refusal);
+    return refusal.refused() ? IniDocument() : IniDocument::parse(file.bytes);
 }
 
 IniDocument IniFile::loadForWrite() const
 {
-    // A file that exists but cannot be read must not be replaced by one holding only the new
-    // value.
-    QFile file(m_fileName);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
+    // A file that exists but cannot be read (or is no file at all: a FIFO, a device) must not be
+    // replaced by one holding only the new value.
+    ReadRefusal refusal;
+    IniDocument document = read(refusal);
+    if (refusal.refused() && !refusal.missing)
         throwWriteError();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throwWriteError();
-    return IniDocument::parse(bytes);
+    return document;
 }
 
 void IniFile::save(const IniDocument &document)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "base/GuardedRead.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -80,7 +81,9 @@ private:
 // the file anew (nothing is cached), a missing file, section or key reads as the caller's default,
 // a key with an empty value reads as "". A write creates the file when missing and replaces it
 // atomically (a failed write never leaves a half-written file); a write the system refuses throws
-// IniWriteError. Reads never throw: an unreadable file reads as missing.
+// IniWriteError, and so does a write into a file that is there but cannot be read (it is never
+// replaced by the one new value). Reads never throw: an unreadable file reads as missing, and so
+// does what is no regular file (a FIFO, a device) or is larger than MaxReadFileSize.
 class IniFile
 {
 public:
@@ -110,6 +113,9 @@ public:
 
     // The whole file as it is now (empty when missing or unreadable), for many reads at once.
     IniDocument read() const;
+    // The same, and why the file was not read (readWholeFile: missing, not a regular file, too
+    // large, unreadable); the document is then empty.
+    IniDocument read(ReadRefusal &refusal) const;
     // Many writes as one: the file is read, changed and written once, so either every change is
     // in the file afterwards or (IniWriteError) none is.
     void update(const std::function<void(IniDocument &)> &change);

@@ -3,16 +3,11 @@
 #include "base/AsciiText.h"
 #include "base/AtomicFile.h"
 #include "base/Error.h"
+#include "base/GuardedRead.h"
 #include "base/Windows1252.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace quillon {
@@ -193,48 +188,10 @@ namespace {
 
 QByteArray readScriptBytes(const QString &path)
 {
-    const auto cannotOpen = [&path](const QString &reason) {
-        throwFileError("Cannot open file \"%1\". %2", path, reason);
-    };
-    // Opened without blocking and looked at before a byte is read: a FIFO would wait for a
-    // writer forever, and a device such as /dev/zero never ends.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        cannotOpen(qt_error_string(errno));
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        cannotOpen(file.errorString());
-    }
-    struct stat status;
-    if (::fstat(fd, &status) != 0)
-        cannotOpen(qt_error_string(errno));
-    if (S_ISDIR(status.st_mode))
-        cannotOpen(qt_error_string(EISDIR));
-    if (!S_ISREG(status.st_mode))
-        cannotOpen(QStringLiteral("It is not a regular file."));
-    if (status.st_size > MaxScriptFileSize)
-        cannotOpen(qt_error_string(EFBIG));
-
-    // Some files tell no size (those under /proc): read in pieces, never past the limit, also
-    // when the file grows while it is read.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(status.st_size));
-    constexpr qsizetype Piece = 64 * 1024;
-    for (;;) {
-        const qsizetype at = bytes.size();
-        const qsizetype want = qMin(Piece, MaxScriptFileSize + 1 - at);
-        bytes.resize(at + want);
-        const qint64 got = file.read(bytes.data() + at, want);
-        if (got < 0)
-            cannotOpen(file.errorString());
-        bytes.truncate(at + qsizetype(got));
-        if (got == 0)
-            break;
-        if (bytes.size() > MaxScriptFileSize)
-            cannotOpen(qt_error_string(EFBIG));
-    }
-    return bytes;
+    FileBytes file = readWholeFile(path, MaxScriptFileSize);
+    if (file.refusal.refused())
+        throwFileError("Cannot open file \"%1\". %2", path, file.refusal.reason);
+    return std::move(file.bytes);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/GuardedRead.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -34,10 +36,8 @@ bool fitsWindows1252(QStringView text) noexcept;
 // becomes '?', a character outside the Basic Multilingual Plane (a surrogate pair) one '?'.
 QByteArray encodeScriptText(QStringView text);
 
-// The largest script file that is opened. The editor keeps the text in UTF-8 with int positions
-// (up to three bytes for each byte of the file) besides the copies made while it is read and
-// decoded: far beyond any script, and far below what would exhaust memory or the positions.
-inline constexpr qsizetype MaxScriptFileSize = 256 * 1024 * 1024;
+// The largest script file that is opened (see MaxReadFileSize).
+inline constexpr qsizetype MaxScriptFileSize = MaxReadFileSize;
 
 // Reads the whole file and decodes it (decodeScriptBytes). A file that cannot be read throws
 // quillon::Error "Cannot open file "<path>". <the system's reason>"; so does, before anything is

@@ -5,6 +5,7 @@ quillon_core_component(base SOURCES
     base/AsciiText.cpp
     base/AtomicFile.cpp
     base/Error.cpp
+    base/GuardedRead.cpp
     base/Windows1252.cpp
 )
 # The editor's UTF-8 text as the program's UTF-16: decoding, columns and byte offsets.

@@ -65,6 +65,17 @@ QString CommandDatabase::open()
 {
     const bool fromFile = QFileInfo(fileName()).isFile();
     QString error;
+    // The last command whose record was read whole: a damaged file keeps the commands read
+    // before the damage, but not the one it cut off, which would come back as a user command
+    // without a name and be written back so.
+    const TreeNode *lastWhole = nullptr;
+    const TreeStreamHandlers handlers = m_tree->streamHandlers();
+    TreeStreamHandlers watching = handlers;
+    watching.onLoadNode = [&](TreeNode &node, RecordReader &in) {
+        handlers.onLoadNode(node, in);
+        lastWhole = &node;
+    };
+    m_tree->setStreamHandlers(watching);
     try {
         if (fromFile)
             loadFromFile(*m_tree, fileName());
@@ -73,7 +84,11 @@ QString CommandDatabase::open()
     } catch (const TreeStreamError &e) {
         error = e.message();
         m_damaged.setDamaged(fromFile);
+        const int count = m_tree->topLevelCount();
+        if (count > 0 && m_tree->topLevelNode(count - 1) != lastWhole)
+            m_tree->removeNode(m_tree->topLevelNode(count - 1));
     }
+    m_tree->setStreamHandlers(handlers);
     afterLoad();
     return error;
 }

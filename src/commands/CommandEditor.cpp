@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,10 +36,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace quillon {
 
@@ -50,30 +46,6 @@ constexpr quint16 RowHeight = 13;
 constexpr quint16 EditingRowHeight = 18;
 
 const QString dataFilter = QStringLiteral("Command List Data File (*.dat);;All Files (*)");
-
-// The largest command list the editor loads: far beyond the shipped list of commands with their
-// descriptions, and the whole tree is held in memory.
-constexpr qint64 MaxCommandFileSize = 64 * 1024 * 1024;
-
-// Why a chosen file is not loaded at all, or "" when it may be: it is looked at before a byte is
-// read, since a FIFO would wait for a writer for ever and a device such as /dev/zero never ends.
-// A file that cannot even be looked at is left to the load, which tells why it cannot be opened.
-QString loadRefusal(const QString &path)
-{
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    QString reason;
-    if (S_ISDIR(status.st_mode))
-        reason = qt_error_string(EISDIR);
-    else if (!S_ISREG(status.st_mode))
-        reason = QStringLiteral("It is not a regular file.");
-    else if (status.st_size > MaxCommandFileSize)
-        reason = qt_error_string(EFBIG);
-    if (reason.isEmpty())
-        return {};
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
-}
 
 } // namespace
 
@@ -140,45 +112,6 @@ public:
 private:
     CommandEditor &m_owner;
 };
-
-namespace {
-
-// A selection model whose focus changes may be refused: the focused row then stays, and no other
-// row gets selected.
-class RefusableSelectionModel : public QItemSelectionModel
-{
-public:
-    using Allow = std::function<bool(const QModelIndex &from, const QModelIndex &to)>;
-
-    RefusableSelectionModel(QAbstractItemModel *model, Allow allow)
-        : QItemSelectionModel(model)
-        , m_allow(std::move(allow))
-    { }
-
-    void setCurrentIndex(const QModelIndex &index,
-                         QItemSelectionModel::SelectionFlags command) override
-    {
-        if (index.isValid() && index != currentIndex() && !m_allow(currentIndex(), index))
-            return;
-        QItemSelectionModel::setCurrentIndex(index, command);
-    }
-
-    using QItemSelectionModel::select;
-    void select(const QItemSelection &selection,
-                QItemSelectionModel::SelectionFlags command) override
-    {
-        // The selection follows the focus: a row that did not get the focus is not selected.
-        if ((command & QItemSelectionModel::Select) && !selection.isEmpty()
-            && !selection.contains(currentIndex()))
-            return;
-        QItemSelectionModel::select(selection, command);
-    }
-
-private:
-    Allow m_allow;
-};
-
-} // namespace
 
 // --- the tree ---
 
@@ -401,7 +334,8 @@ void CommandEditor::createLayout()
     m_tree->setModel(m_model);
     m_tree->setSelectionModel(new RefusableSelectionModel(
         m_model, [this](const QModelIndex &from, const QModelIndex &to) {
-            return allowFocusChange(from, to);
+            // Losing the focus to no command asks nothing.
+            return !to.isValid() || allowFocusChange(from, to);
         }));
     m_delegate
         = new CommandNameDelegate(*m_tree, *m_model, m_attributes, m_reference.userCommands());
@@ -437,19 +371,7 @@ void CommandEditor::connectTree()
     QItemSelectionModel *selection = m_tree->selectionModel();
     connect(selection, &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { guarded([&] { focusChanged(current); }); });
-    // The nodes carry their selected state, which the database file keeps.
-    connect(selection, &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection &selected, const QItemSelection &deselected) {
-                for (const QModelIndex &index : deselected.indexes()) {
-                    if (TreeNode *node = m_model->nodeAt(index))
-                        node->setState(NodeState::Selected, false);
-                }
-                for (const QModelIndex &index : selected.indexes()) {
-                    if (TreeNode *node = m_model->nodeAt(index))
-                        node->setState(NodeState::Selected, true);
-                }
-                m_tree->viewport()->update();
-            });
+    keepSelectionInNodes(*m_tree, *m_model);
     connect(m_tree, &CommandEditorTree::doubleClickedAnywhere, this,
             [this] { guarded([this] { toggleFocusedShown(); }); });
     connect(m_tree, &CommandEditorTree::editStarted, this, [this](const QModelIndex &index) {
@@ -492,7 +414,7 @@ void CommandEditor::open()
     const CommandTree &tree = m_reference.commands();
     if (tree.topLevelCount() > 0)
         focusCommand(tree.topLevelNode(0));
-    m_reference.publish();
+    guarded([this] { m_reference.publish(); });
 }
 
 CommandTree::Node *CommandEditor::focusedCommand() const
@@ -654,8 +576,11 @@ void CommandEditor::loadCommandsFromFile()
     const QString path = m_prompts.openFileName(this, dataFilter, QString());
     if (path.isEmpty())
         return;
-    if (const QString refusal = loadRefusal(path); !refusal.isEmpty()) {
-        m_prompts.showError(this, refusal);
+    // A file refused before it is read changes nothing, not even the focus.
+    try {
+        checkTreeFile(path);
+    } catch (const Error &e) {
+        m_prompts.showError(this, e.message());
         return;
     }
     QString failure;

@@ -1,10 +1,13 @@
 #include "commands/ToolEditorWindow.h"
 
+#include "commands/NodeTree.h"
+#include "commands/TreeModel.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/ScriptLexer.h"
 #include "widgets/Prompts.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,6 +74,56 @@ ToolEditorFrame buildToolEditorFrame(QWidget &window, const ActionTable &actions
     bottom->addWidget(btnOK);
     root->addLayout(bottom);
     return frame;
+}
+
+RefusableSelectionModel::RefusableSelectionModel(QAbstractItemModel *model, Allow allow)
+    : QItemSelectionModel(model)
+    , m_allow(std::move(allow))
+{ }
+
+void RefusableSelectionModel::setCurrentIndex(const QModelIndex &index,
+                                              QItemSelectionModel::SelectionFlags command)
+{
+    if (index != currentIndex() && !m_allow(currentIndex(), index))
+        return;
+    QItemSelectionModel::setCurrentIndex(index, command);
+}
+
+void RefusableSelectionModel::select(const QItemSelection &selection,
+                                     QItemSelectionModel::SelectionFlags command)
+{
+    // The selection follows the focus: a row that did not get the focus is not selected.
+    if ((command & QItemSelectionModel::Select) && !selection.isEmpty()
+        && !selection.contains(currentIndex()))
+        return;
+    QItemSelectionModel::select(selection, command);
+}
+
+void RefusableSelectionModel::selectAside(const QModelIndex &index)
+{
+    QItemSelectionModel::select(QItemSelection(index, index), QItemSelectionModel::ClearAndSelect);
+}
+
+void keepSelectionInNodes(QAbstractItemView &view, TreeModel &model)
+{
+    QObject::connect(
+        view.selectionModel(), &QItemSelectionModel::selectionChanged, &model,
+        [&view, &model](const QItemSelection &selected, const QItemSelection &deselected) {
+            for (const QModelIndex &index : deselected.indexes()) {
+                if (TreeNode *node = model.nodeAt(index))
+                    node->setState(NodeState::Selected, false);
+            }
+            for (const QModelIndex &index : selected.indexes()) {
+                if (TreeNode *node = model.nodeAt(index))
+                    node->setState(NodeState::Selected, true);
+            }
+            view.viewport()->update();
+        });
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, &model, [&model] {
+        const NodeTree &tree = model.tree();
+        for (TreeNode *node = tree.nextNode(nullptr); node; node = tree.nextNode(node))
+            node->setState(NodeState::Selected, false);
+    });
 }
 
 void showOverOwner(QWidget &window)

@@ -2,10 +2,12 @@
 
 #include "widgets/ActionTable.h"
 
+#include <QItemSelectionModel>
 #include <QString>
 
 #include <functional>
 
+class QAbstractItemView;
 class QGroupBox;
 class QMenu;
 class QVBoxLayout;
@@ -16,6 +18,7 @@ namespace quillon {
 class HighlighterAttributes;
 class Prompts;
 class ScriptEditor;
+class TreeModel;
 
 // What the command editor and the snippet editor share: the frame of the window (a File menu,
 // a script editor on the left and a tree on the right behind a splitter, an OK button that
@@ -56,6 +59,34 @@ struct ToolEditorFrame
 ToolEditorFrame buildToolEditorFrame(QWidget &window, const ActionTable &actions,
                                      const ToolEditorActions &names, const ToolEditorLayout &layout,
                                      HighlighterAttributes &attributes);
+
+// The selection model of the editors' trees, whose focus changes may be refused (the question
+// about unsaved text answered Cancel): the focused row then stays, and no other row gets
+// selected, as a click on a row would otherwise select it all the same. The program's own
+// selection of a row that does not take the focus goes through selectAside.
+class RefusableSelectionModel : public QItemSelectionModel
+{
+public:
+    using Allow = std::function<bool(const QModelIndex &from, const QModelIndex &to)>;
+
+    RefusableSelectionModel(QAbstractItemModel *model, Allow allow);
+
+    void setCurrentIndex(const QModelIndex &index,
+                         QItemSelectionModel::SelectionFlags command) override;
+    using QItemSelectionModel::select;
+    void select(const QItemSelection &selection,
+                QItemSelectionModel::SelectionFlags command) override;
+    // Selects index alone, the focus staying where it is.
+    void selectAside(const QModelIndex &index);
+
+private:
+    Allow m_allow;
+};
+
+// The nodes of the view's tree carry their selected state, which the files keep; a reset of
+// the model, which forgets the selection without a word, clears it. A change of the selection
+// repaints the view.
+void keepSelectionInNodes(QAbstractItemView &view, TreeModel &model);
 
 // Shows window in front, over the middle of the window that made it.
 void showOverOwner(QWidget &window);

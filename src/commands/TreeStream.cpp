@@ -1,6 +1,7 @@
 #include "commands/TreeStream.h"
 
 #include "base/AtomicFile.h"
+#include "base/GuardedRead.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -18,6 +19,8 @@ constexpr qint32 BaseChunk = 2;
 constexpr qint32 CaptionChunk = 3;
 constexpr qint32 UserChunk = 4;
 constexpr qsizetype ChunkHeaderSize = 8;
+// Chunk sizes and string lengths are signed 32-bit fields.
+constexpr qsizetype LargestField = 0x7FFFFFFF;
 
 constexpr qsizetype MagicSize = 12;
 constexpr char16_t MagicFirst = 0x2045;
@@ -114,10 +117,19 @@ QString getUtf16(const char *at, qsizetype units)
     return text;
 }
 
+// What the writer cannot put into a field: the stream would be damaged, so nothing is written.
+[[noreturn]] void failWrite()
+{
+    throw TreeStreamError(QStringLiteral("Stream write error"), 0);
+}
+
 // Sets the size of the chunk that starts at start to everything written after its header.
 void endChunk(QByteArray &out, qsizetype start)
 {
-    qToLittleEndian<qint32>(qint32(out.size() - start - ChunkHeaderSize), out.data() + start + 4);
+    const qsizetype size = out.size() - start - ChunkHeaderSize;
+    if (size > LargestField)
+        failWrite();
+    qToLittleEndian<qint32>(qint32(size), out.data() + start + 4);
 }
 
 class Writer
@@ -194,6 +206,8 @@ private:
             endChunk(m_out, userStart);
 
         if (const QString &caption = node.caption(); !caption.isEmpty()) {
+            if (caption.size() > LargestField / 2)
+                failWrite();
             char *at = grow(m_out, ChunkHeaderSize + 2 * caption.size());
             store<qint32>(at, CaptionChunk);
             store<qint32>(at, qint32(2 * caption.size()));
@@ -217,8 +231,11 @@ public:
     explicit Source(QByteArrayView stream)
         : m_view(stream)
     { }
+    // A device that knows its size (a file) has no bytes beyond it: a size claimed past its end
+    // is found at once, before anything is read or allocated for it.
     explicit Source(QIODevice &device)
         : m_device(&device)
+        , m_end(device.isSequential() ? -1 : qMax<qint64>(device.size() - device.pos(), 0))
     { }
 
     qsizetype pos() const { return m_pos; }
@@ -228,6 +245,8 @@ public:
     {
         if (bytes <= held())
             return true;
+        if (m_end >= 0 && bytes > m_end - m_pos)
+            return false;
         return m_device && pull(bytes);
     }
     // The bytes at the position; as many as has() confirmed.
@@ -251,6 +270,8 @@ public:
             m_pos += bytes;
             return true;
         }
+        if (m_end >= 0 && bytes > m_end - m_pos)
+            return false;
         bytes -= held();
         m_pos += held();
         dropHeld();
@@ -298,6 +319,7 @@ private:
     }
 
     QIODevice *m_device = nullptr;
+    qsizetype m_end = -1; // stream position of the device's end, -1 when it is not known
     QByteArray m_buffer; // from a device: the bytes held, starting at m_viewStart
     QByteArrayView m_view; // the bytes held: the whole stream, or m_buffer
     qsizetype m_viewStart = 0; // stream position of m_view's first byte
@@ -460,6 +482,8 @@ TreeStreamError::TreeStreamError(QString message, int helpContext)
 
 void RecordWriter::writeString(QStringView text)
 {
+    if (text.size() > LargestField / 2)
+        failWrite();
     char *at = grow(m_out, 4 + 2 * text.size() + 1);
     store<qint32>(at, qint32(text.size()));
     storeUtf16(at, text);
@@ -604,12 +628,28 @@ void saveToFile(NodeTree &tree, const QString &fileName)
                               0);
 }
 
+namespace {
+
+void openTreeFile(const QString &fileName, QFile &file)
+{
+    const ReadRefusal refusal = openForReading(fileName, file, MaxTreeFileSize);
+    if (refusal.refused())
+        throw TreeStreamError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, refusal.reason), 0);
+}
+
+} // namespace
+
+void checkTreeFile(const QString &fileName)
+{
+    QFile file;
+    openTreeFile(fileName, file);
+}
+
 void loadFromFile(NodeTree &tree, const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw TreeStreamError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()), 0);
+    QFile file;
+    openTreeFile(fileName, file);
     loadFromDevice(tree, file);
 }
 

@@ -73,7 +73,9 @@ private:
 
 // Appends the whole tree (version 2) to stream. Nodes that were never initialized are
 // initialized first (onInitNode), so saving may change the tree. If a handler throws, the
-// stream is restored to its old length.
+// stream is restored to its old length. What does not fit its 32-bit field (a chunk, a caption
+// or a string of 2 GiB or more) fails with "Stream write error" in the same way, so a stream
+// that was written is never damaged.
 void saveToStream(NodeTree &tree, QByteArray &stream);
 QByteArray saveToStream(NodeTree &tree);
 
@@ -85,15 +87,26 @@ qsizetype loadFromStream(NodeTree &tree, QByteArrayView stream);
 
 // The same from a device, read from its current position only as far as the load gets: never
 // past the last counted node, and no more into memory at a time than the chunk being read needs.
-// A device that fails to read fails with "Stream read error".
+// On a device that knows its size (a file), a size that claims more than the bytes left is
+// damage found before anything is read or allocated for it. A device that fails to read fails
+// with "Stream read error".
 qsizetype loadFromDevice(NodeTree &tree, QIODevice &device);
 
 // Writes the whole tree to a file, replacing it only once every byte is written.
 // Fails with "Cannot create file "<name>". <reason>".
 void saveToFile(NodeTree &tree, const QString &fileName);
-// Loads the file as loadFromDevice() does. A file that cannot be opened fails with
-// "Cannot open file "<name>". <reason>" and leaves the tree untouched.
+// The largest tree file that is loaded: far beyond the shipped command list with its
+// descriptions or thousands of snippets, and the whole tree is held in memory.
+inline constexpr qsizetype MaxTreeFileSize = 64 * 1024 * 1024;
+
+// Loads the file as loadFromDevice() does. A file that cannot be opened, or that is refused
+// before a byte is read (openForReading: a FIFO, a device, a folder, larger than
+// MaxTreeFileSize), fails with "Cannot open file "<name>". <reason>" and leaves the tree
+// untouched.
 void loadFromFile(NodeTree &tree, const QString &fileName);
+// Fails as loadFromFile() does when the file would be refused before a byte of it is read, so
+// that a window can say so before it starts to replace what it shows.
+void checkTreeFile(const QString &fileName);
 
 // Copies a whole tree into another through one memory stream: source saved with its
 // handlers, target loaded with its own. Both must agree on the record.

@@ -65,14 +65,6 @@ QLineEdit *numberEdit(const QString &name)
 
 } // namespace
 
-// The dialog shows fonts with a fixed-pitch fallback, since it offers only such fonts.
-static QFont dialogFont(const FontSetting &setting)
-{
-    QFont base;
-    base.setStyleHint(QFont::TypeWriter);
-    return fontFromSetting(setting, base);
-}
-
 // A colour panel: a button showing the colour (a click opens the colour dialog on it) and an
 // arrow button with the menu of system colours.
 struct EditorOptionsDialog::Panel
@@ -206,12 +198,13 @@ QWidget *EditorOptionsDialog::makeDisplayPage()
     auto *gutterFontRow = new QHBoxLayout;
     m_gutterFontLabel = new QLabel(QStringLiteral("Courier New 8pt"));
     m_gutterFontLabel->setObjectName(QStringLiteral("lblGutterFont"));
-    auto *gutterFontButton = new QPushButton(QStringLiteral("Font"));
-    gutterFontButton->setObjectName(QStringLiteral("btnGutterFont"));
-    connect(gutterFontButton, &QPushButton::clicked, this,
+    m_gutterFontButton = new QPushButton(QStringLiteral("Font"));
+    m_gutterFontButton->setObjectName(QStringLiteral("btnGutterFont"));
+    connect(m_gutterFontButton, &QPushButton::clicked, this,
             [this] { chooseFont(m_gutterFontLabel, m_gutterFont, true); });
+    connect(m_gutterUseFont, &QCheckBox::toggled, this, &EditorOptionsDialog::enableGutterFont);
     gutterFontRow->addWidget(m_gutterFontLabel, 1);
-    gutterFontRow->addWidget(gutterFontButton);
+    gutterFontRow->addWidget(m_gutterFontButton);
     gutterLayout->addLayout(gutterFontRow, 1, 0);
     auto *gutterColorRow = new QHBoxLayout;
     auto *gutterColorLabel = new QLabel(QStringLiteral("Gutter colour:"));
@@ -265,18 +258,39 @@ QWidget *EditorOptionsDialog::makeDisplayPage()
     return page;
 }
 
+// The gutter's own font is chosen only while the gutter uses it.
+void EditorOptionsDialog::enableGutterFont(bool use)
+{
+    m_gutterFontLabel->setEnabled(use);
+    m_gutterFontButton->setEnabled(use);
+}
+
+// Each label shows its font as the place that uses it draws it: the script editors' fonts fall
+// back as the editor's do, the completion font as the completion list's.
+QFont EditorOptionsDialog::drawnFont(const QLabel *label, const FontSetting &font) const
+{
+    return label == m_completionFontLabel ? fontFromSetting(font) : editorFontFromSetting(font);
+}
+
 void EditorOptionsDialog::showFont(QLabel *label, const FontSetting &font)
 {
     label->setText(fontCaption(font));
-    label->setFont(dialogFont(font));
+    label->setFont(drawnFont(label, font));
 }
 
 void EditorOptionsDialog::chooseFont(QLabel *label, FontSetting &font, bool monospaced)
 {
-    if (const std::optional<QFont> chosen = m_fontChooser(dialogFont(font), monospaced, this)) {
-        font = settingFromFont(*chosen, font);
-        showFont(label, font);
-    }
+    // The dialog opens on the face drawn: a stored name that is not installed would leave it on
+    // whatever family and style come first, and OK would store those.
+    const QFont initial = installedFace(drawnFont(label, font));
+    const std::optional<QFont> chosen = m_fontChooser(initial, monospaced, this);
+    if (!chosen)
+        return;
+    // Confirmed as it opened: the stored font stays as it is, name included.
+    if (settingFromFont(*chosen, font) == settingFromFont(initial, font))
+        return;
+    font = settingFromFont(*chosen, font);
+    showFont(label, font);
 }
 
 // --- Options --------------------------------------------------------------------------------
@@ -605,6 +619,9 @@ QWidget *EditorOptionsDialog::makeCompletionPage()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(completionShortCutSuggestions());
+        // The list only suggests: a completion would turn a half key such as "Ctrl+" into a
+        // whole one behind the user's back, and Enter would then save it.
+        box->setCompleter(nullptr);
         box->setMaxVisibleItems(16);
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
@@ -653,6 +670,7 @@ void EditorOptionsDialog::getData(const EditorOptions &o, const CompletionSettin
     m_gutterZeroStart->setChecked(g.zeroStart);
     m_gutterLeadingZeros->setChecked(g.leadingZeros);
     m_gutterUseFont->setChecked(g.useFontStyle);
+    enableGutterFont(g.useFontStyle);
     m_gutterFont = g.font;
     showFont(m_gutterFontLabel, m_gutterFont);
     m_gutterColor->value = g.color;
@@ -686,7 +704,6 @@ void EditorOptionsDialog::getData(const EditorOptions &o, const CompletionSettin
     m_width->setText(QString::number(c.width));
     m_completionFont = c.font;
     showFont(m_completionFontLabel, m_completionFont);
-    m_completionFontLabel->setFont(dialogFont(c.font));
     m_cmdShortCut->setEditText(c.commandShortCut ? shortCutToText(c.commandShortCut) : QString());
     m_lblShortCut->setEditText(c.labelShortCut ? shortCutToText(c.labelShortCut) : QString());
     m_cmdShortCutValid = m_cmdShortCut->currentText();
@@ -787,10 +804,12 @@ bool EditorOptionsDialog::eventFilter(QObject *watched, QEvent *e)
             onUpdateClicked();
             return true;
         }
+        // The keys typed reach the combo box, which hands them to its line edit directly
+        // (past any filter on that): the completion is done here.
         const QString text = ke->text();
         if (text.size() == 1 && text.at(0).isPrint()
             && (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0
-            && watched == m_command->lineEdit() && completeCommandPrefix(text.at(0)))
+            && completeCommandPrefix(text.at(0)))
             return true;
     }
     const bool shortCutBox = watched == m_cmdShortCut || watched == m_lblShortCut;

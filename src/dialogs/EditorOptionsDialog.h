@@ -71,7 +71,9 @@ private:
     QToolButton *makeColorPanel(Panel &panel, const QString &name);
     void showPanel(const Panel &panel);
     void chooseFont(QLabel *label, FontSetting &font, bool monospaced);
+    QFont drawnFont(const QLabel *label, const FontSetting &font) const;
     void showFont(QLabel *label, const FontSetting &font);
+    void enableGutterFont(bool use);
 
     // Keystrokes page
     void fillKeyList();
@@ -98,6 +100,7 @@ private:
               *m_gutterLineNumbers = nullptr, *m_gutterZeroStart = nullptr,
               *m_gutterLeadingZeros = nullptr, *m_gutterUseFont = nullptr;
     QLabel *m_gutterFontLabel = nullptr, *m_editorFontLabel = nullptr;
+    QPushButton *m_gutterFontButton = nullptr;
     FontSetting m_gutterFont, m_editorFont;
     std::unique_ptr<Panel> m_gutterColor, m_edgeColor;
     QLineEdit *m_rightEdge = nullptr, *m_lineSpacing = nullptr, *m_tabWidth = nullptr;

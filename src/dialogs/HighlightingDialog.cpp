@@ -38,6 +38,7 @@ std::optional<Color32> drawnValue(Color32 value)
 
 } // namespace
 
+// A token of every kind the list offers, so that each colour picked shows.
 QString HighlightingDialog::previewText()
 {
     return QStringLiteral("/* Syntax Highlighting */\n"
@@ -394,7 +395,16 @@ void HighlightingDialog::loadScheme()
     const QString path = m_prompts.openFileName(this, kSchemeFilter, m_folder);
     if (path.isEmpty())
         return;
-    m_working->loadFromFile(path);
+    // A FIFO, a device or a file too large is refused before it is read, and the user is told
+    // why nothing changed.
+    ReadRefusal refusal;
+    const IniDocument scheme = IniFile(path).read(refusal);
+    if (refusal.refused()) {
+        m_prompts.showError(
+            this, QStringLiteral("Cannot open file \"%1\". %2").arg(path, refusal.reason));
+        return;
+    }
+    m_working->loadFrom(scheme);
     // The boxes show what was loaded, so a later change does not write the old values back.
     showEntry();
 }

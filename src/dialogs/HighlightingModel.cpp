@@ -1,33 +1,34 @@
 #include "dialogs/HighlightingModel.h"
 
 #include "language/HighlighterAttributes.h"
+#include "language/TokenKindTable.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace quillon {
 
 namespace {
 
-using H = HighlighterAttributes;
-constexpr HighlightEntry kEntries[] = {
-    {"Calls & Returns", H::CallRetAttri},
-    {"Commands", H::CommandsAttri},
-    {"Comments", H::CommentAttri},
-    {"Compiler Directives", H::DirectivesAttri},
-    {"Conditional Jumps", H::CondJumpsAttri},
-    {"Containers", H::ContainersAttri},
-    {"Flags", H::FlagsAttri},
-    {"Hex Strings", H::HexStringAttri},
-    {"Identifiers", H::IdentifierAttri},
-    {"Implicit Variables", H::InBracesAttri},
-    {"Labels", H::LabelAttri},
-    {"Line Highlight", HighlightEntry::LineHighlight},
-    {"Registers", H::RegistersAttri},
-    {"Result Variables", H::DeclaredVarsAttri},
-    {"Strings", H::StringAttri},
-    {"Unconditional Jumps", H::UnCondJumpsAttri},
-    {"Whitespace", HighlightEntry::Whitespace},
-};
+// The attributes listed by their captions and the two colours of the editor itself, sorted by
+// caption as the list shows them.
+constexpr auto Entries = [] {
+    constexpr std::size_t listed
+        = std::count_if(TokenKindTable.begin(), TokenKindTable.end(),
+                        [](const TokenKindRow &row) { return row.caption != nullptr; });
+    std::array<HighlightEntry, listed + 2> entries {};
+    std::size_t n = 0;
+    for (const TokenKindRow &row : TokenKindTable) {
+        if (row.caption)
+            entries[n++] = {row.caption, attributeIndexOfKind(row.kind)};
+    }
+    entries[n++] = {"Line Highlight", HighlightEntry::LineHighlight};
+    entries[n++] = {"Whitespace", HighlightEntry::Whitespace};
+    std::sort(entries.begin(), entries.end(), [](const HighlightEntry &a, const HighlightEntry &b) {
+        return std::string_view(a.caption) < std::string_view(b.caption);
+    });
+    return entries;
+}();
 
 bool isHexDigit(QChar c)
 {
@@ -45,14 +46,14 @@ QString hexByte(quint32 value)
 
 std::span<const HighlightEntry> highlightEntries() noexcept
 {
-    return kEntries;
+    return Entries;
 }
 
 HighlightBoxes boxesForEntry(const HighlightWork &work, int entry)
 {
-    if (entry < 0 || entry >= int(std::size(kEntries)))
+    if (entry < 0 || entry >= int(std::size(Entries)))
         return {};
-    const int attribute = kEntries[entry].attribute;
+    const int attribute = Entries[std::size_t(entry)].attribute;
     if (attribute == HighlightEntry::LineHighlight)
         return {Color::None, work.activeLine, 0};
     if (attribute == HighlightEntry::Whitespace)
@@ -64,9 +65,9 @@ HighlightBoxes boxesForEntry(const HighlightWork &work, int entry)
 void applyBoxesToEntry(HighlightWork &work, int entry, Color32 foreground, Color32 background,
                        bool bold, bool italic, bool underline)
 {
-    if (entry < 0 || entry >= int(std::size(kEntries)))
+    if (entry < 0 || entry >= int(std::size(Entries)))
         return;
-    const int attribute = kEntries[entry].attribute;
+    const int attribute = Entries[std::size_t(entry)].attribute;
     if (attribute == HighlightEntry::LineHighlight) {
         work.activeLine = background;
     } else if (attribute == HighlightEntry::Whitespace) {

@@ -13,8 +13,8 @@ namespace quillon {
 
 class HighlighterAttributes;
 
-// The entries of the highlighting dialog's list, in the order shown: the attributes by their
-// friendly names, plus the caret line's colour and the editor's background.
+// The entries of the highlighting dialog's list, in the order shown (by caption): the attributes
+// that TokenKindTable gives a caption, plus the caret line's colour and the editor's background.
 struct HighlightEntry
 {
     enum Special : int { LineHighlight = -1, Whitespace = -2 };

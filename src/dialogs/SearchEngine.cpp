@@ -44,15 +44,6 @@ QString folded(const QString &s)
     return out;
 }
 
-// The units that end a word: control codes, blank and the ASCII punctuation except the
-// underscore, and the section, degree and acute accent signs. Everything else, digits and
-// letters of every script included, belongs to a word.
-constexpr bool isDelimiter(char16_t c)
-{
-    return c <= 47 || (c >= 58 && c <= 64) || (c >= 91 && c <= 94) || c == 96
-        || (c >= 123 && c <= 126) || c == 167 || c == 176 || c == 180;
-}
-
 #if defined(QUILLON_SEARCH_SSE2)
 // The units to look for, each repeated in every lane, for the first and the last unit of a
 // window.
@@ -110,6 +101,11 @@ constexpr std::array<std::array<CandidateScan, 4>, 4> candidateScans {
 
 } // namespace
 
+char16_t foldedUnit(char16_t c)
+{
+    return foldTable()[c];
+}
+
 SearchEngine::~SearchEngine() = default;
 
 PlainSearchEngine::PlainSearchEngine()
@@ -159,7 +155,7 @@ int PlainSearchEngine::length(int) const
     return static_cast<int>(m_searchPattern.size());
 }
 
-QString PlainSearchEngine::replace(const QString &, const QString &replacement)
+QString PlainSearchEngine::replace(const QString &, int, const QString &replacement)
 {
     return replacement;
 }
@@ -307,7 +303,8 @@ int PlainSearchEngine::scan()
             ++i;
         if (i == m - 1
             && (!m_wholeWord
-                || ((s == 0 || isDelimiter(unit(t[s - 1]))) && isDelimiter(unit(after(r + 1)))))) {
+                || ((s == 0 || isWordDelimiter(unit(t[s - 1])))
+                    && isWordDelimiter(unit(after(r + 1)))))) {
             m_windowEnd = r;
             return static_cast<int>(s + 1);
         }
@@ -374,7 +371,8 @@ int PlainSearchEngine::scanCandidates()
             ++i;
         if (i >= m - 1
             && (!m_wholeWord
-                || ((s == 0 || isDelimiter(unit(t[s - 1]))) && isDelimiter(unit(after(s + m)))))) {
+                || ((s == 0 || isWordDelimiter(unit(t[s - 1])))
+                    && isWordDelimiter(unit(after(s + m)))))) {
             m_windowEnd = s + m - 1;
             return static_cast<int>(s + 1);
         }

@@ -28,6 +28,21 @@ enum SearchOption : quint8 {
 using search_option::SearchOption;
 using SearchOptionSet = quint8;
 
+// The word rule of both engines' whole-word test: the units that end a word are the control
+// codes, the blank and the ASCII punctuation but the underscore, and the section, degree and
+// acute accent signs. Everything else belongs to a word: digits, DEL, the letters of every
+// script, the middle dot, surrogates.
+constexpr bool isWordDelimiter(char16_t c)
+{
+    return c <= 47 || (c >= 58 && c <= 64) || (c >= 91 && c <= 94) || c == 96
+        || (c >= 123 && c <= 126) || c == 167 || c == 176 || c == 180;
+}
+
+// How both engines ignore case: each UTF-16 code unit is read as its lower case, one unit for
+// one unit, so that positions in the folded text are positions in the text. Units with no
+// one-unit lower case (surrogates among them) stay as they are.
+char16_t foldedUnit(char16_t c);
+
 // Raised by a search that cannot start, e.g. "Pattern is empty".
 class SearchError : public Error
 {
@@ -58,8 +73,8 @@ public:
     virtual int result(int index) const = 0;
     // The length in code units of hit number index.
     virtual int length(int index) const = 0;
-    // The text that replaces a found text.
-    virtual QString replace(const QString &found, const QString &replacement) = 0;
+    // The text that replaces hit number index of the last findAll(), which searched text.
+    virtual QString replace(const QString &text, int index, const QString &replacement) = 0;
 };
 
 // The plain-text engine: finds the pattern as it is (optionally ignoring case, optionally only
@@ -87,7 +102,7 @@ public:
     int resultCount() const override { return static_cast<int>(m_results.size()); }
     int result(int index) const override;
     int length(int index) const override;
-    QString replace(const QString &found, const QString &replacement) override;
+    QString replace(const QString &text, int index, const QString &replacement) override;
 
     // Starts a pass over text and returns the first occurrence (1-based) or 0. Throws SearchError
     // when the pattern is empty. The engine keeps its own reference to text for next().

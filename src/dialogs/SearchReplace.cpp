@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -11,6 +12,7 @@ namespace {
 
 struct Hit
 {
+    int index = 0; // the engine's number of the hit
     int start = 0; // 0-based column in the line as it was searched
     int length = 0;
     int end() const { return start + length; }
@@ -22,7 +24,7 @@ std::vector<Hit> hitsWithin(SearchEngine &engine, const QString &text, int from,
     std::vector<Hit> hits;
     const int count = engine.findAll(text);
     for (int i = 0; i < count; ++i) {
-        const Hit hit {engine.result(i) - 1, engine.length(i)};
+        const Hit hit {i, engine.result(i) - 1, engine.length(i)};
         if (hit.start >= from && hit.end() <= to)
             hits.push_back(hit);
     }
@@ -88,20 +90,45 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
 
     UndoGroup undo(buffer);
     int count = 0;
-    // Handles hits[k] of a line: selects it, asks, replaces. shift is the change in length
-    // that earlier replacements made to the line before the hit (forward only). Returns false
-    // when the routine is done.
-    const auto handle = [&](int line, const QString &text, const Hit &hit, int &shift) {
-        const int at = hit.start + shift;
+    // Forward, the replacements made so far move what follows them: the part of the line being
+    // worked on that is not replaced yet now starts on buffer line `now`, and its column c (in
+    // the line as it was searched) stands at c + shift there. Going backward every edit lies
+    // after whatever is searched next, so nothing moves.
+    int now = 0;
+    int shift = 0;
+    // Replaces columns from..to of the line as it was searched (from at or after the part
+    // already replaced) and moves now and shift past the new text. Returns where the new text
+    // starts and ends.
+    const auto replaceAt = [&](int from, int to, const QString &with) {
+        const TextPlace at {now, from + shift};
+        const int linesBefore = buffer.lineCount();
+        undo.open();
+        buffer.replace(at.line, at.column, to + shift, with);
+        const int added = buffer.lineCount() - linesBefore;
+        if (added <= 0) {
+            shift += int(with.size()) - (to - from);
+        } else {
+            // The rest of the line follows the new text's last line.
+            const qsizetype lastBreak = std::max(with.lastIndexOf(u'\n'), with.lastIndexOf(u'\r'));
+            now += added;
+            shift = int(with.size() - lastBreak - 1) - to;
+        }
+        return std::pair {at, TextPlace {now, to + shift}};
+    };
+    // Handles one hit of a line: selects it, asks, replaces. Returns false when the routine is
+    // done.
+    const auto handle = [&](const QString &text, int index, const Hit &hit) {
+        const TextPlace at {now, hit.start + shift};
+        const TextPlace end {now, hit.end() + shift};
         if (!replacing) {
             if (backwards)
-                buffer.select({line, at + hit.length}, {line, at});
+                buffer.select(end, at);
             else
-                buffer.select({line, at}, {line, at + hit.length});
+                buffer.select(at, end);
             ++count;
             return false;
         }
-        buffer.select({line, at}, {line, at + hit.length});
+        buffer.select(at, end);
         ++count;
         bool replaceIt = true;
         if (ask) {
@@ -120,63 +147,63 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
                 break;
             }
         }
-        int caret = backwards ? at : at + hit.length;
+        TextPlace caret = backwards ? at : end;
         if (replaceIt) {
-            const QString with = engine.replace(text.mid(hit.start, hit.length), replacement);
-            undo.open();
-            buffer.replace(line, at, at + hit.length, with);
-            if (!backwards) {
-                shift += int(with.size()) - hit.length;
-                caret = at + int(with.size());
-            }
+            const auto [from, to]
+                = replaceAt(hit.start, hit.end(), engine.replace(text, index, replacement));
+            caret = backwards ? from : to;
         }
         if (!all)
-            buffer.select({line, caret}, {line, caret});
+            buffer.select(caret, caret);
         return all;
     };
-    // Replaces hits first..last (ascending) of a line in one edit, without asking.
-    const auto replaceRun = [&](int line, const QString &text, const std::vector<Hit> &hits,
-                                size_t first, size_t last, int shift) {
-        QString joined;
-        for (size_t k = first; k <= last; ++k) {
-            if (k > first)
-                joined
-                    += QStringView(text).mid(hits[k - 1].end(), hits[k].start - hits[k - 1].end());
-            joined += engine.replace(text.mid(hits[k].start, hits[k].length), replacement);
-        }
-        const int from = hits[first].start + shift;
-        undo.open();
-        buffer.replace(line, from, hits[last].end() + shift, joined);
-        count += int(last - first + 1);
-        const int caret = backwards ? from : from + int(joined.size());
-        return TextPlace {line, caret};
-    };
+    // Replaces hits first..last (ascending) of a line in one edit, without asking. Returns the
+    // place of the caret after it.
+    const auto replaceRun
+        = [&](const QString &text, const std::vector<Hit> &hits, size_t first, size_t last) {
+              QString joined;
+              for (size_t k = first; k <= last; ++k) {
+                  if (k > first)
+                      joined += QStringView(text).mid(hits[k - 1].end(),
+                                                      hits[k].start - hits[k - 1].end());
+                  joined += engine.replace(text, hits[k].index, replacement);
+              }
+              const auto [from, to] = replaceAt(hits[first].start, hits[last].end(), joined);
+              count += int(last - first + 1);
+              return backwards ? from : to;
+          };
 
     std::optional<TextPlace> lastReplaced;
     if (!backwards) {
+        // Lines are counted as they were; `now` follows where each one stands.
+        int added = 0;
         for (int line = start.line; line <= regionEnd.line; ++line) {
-            const QString text = buffer.line(line);
+            now = line + added;
+            shift = 0;
+            const QString text = buffer.line(now);
             const int from = line == start.line ? start.column : 0;
             const int to = line == regionEnd.line ? std::min<int>(regionEnd.column, text.size())
                                                   : int(text.size());
             if (from > to)
                 continue;
             const std::vector<Hit> hits = hitsWithin(engine, text, from, to);
-            int shift = 0;
             for (size_t k = 0; k < hits.size(); ++k) {
                 if (passedOver(line, hits[k]))
                     continue;
                 if (all && !ask) {
-                    lastReplaced = replaceRun(line, text, hits, k, hits.size() - 1, shift);
+                    lastReplaced = replaceRun(text, hits, k, hits.size() - 1);
                     break;
                 }
-                if (!handle(line, text, hits[k], shift))
+                if (!handle(text, hits[k].index, hits[k]))
                     return count;
-                lastReplaced = TextPlace {line, hits[k].end() + shift};
+                lastReplaced = TextPlace {now, hits[k].end() + shift};
             }
+            added = now - line;
         }
     } else {
         for (int line = start.line; line >= regionStart.line; --line) {
+            now = line;
+            shift = 0;
             const QString text = buffer.line(line);
             const int from = line == regionStart.line ? regionStart.column : 0;
             const int to
@@ -188,11 +215,12 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
                 if (passedOver(line, hits[k]))
                     continue;
                 if (all && !ask) {
-                    lastReplaced = replaceRun(line, text, hits, 0, k, 0);
+                    lastReplaced = replaceRun(text, hits, 0, k);
                     break;
                 }
-                int shift = 0;
-                if (!handle(line, text, hits[k], shift))
+                now = line;
+                shift = 0;
+                if (!handle(text, hits[k].index, hits[k]))
                     return count;
                 lastReplaced = TextPlace {line, hits[k].start};
             }

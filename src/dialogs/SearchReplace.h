@@ -32,7 +32,8 @@ public:
     virtual TextPlace selectionEnd() const = 0;
     // Selects from anchor to caret (the caret goes there) and scrolls the caret into view.
     virtual void select(TextPlace anchor, TextPlace caret) = 0;
-    // Replaces columns from..to of a line with text that holds no line break.
+    // Replaces columns from..to of a line with text; a CR LF, CR or LF in it breaks the line
+    // there, as it does anywhere in the buffer.
     virtual void replace(int line, int from, int to, const QString &text) = 0;
     // Every edit between begin and end is taken back by one undo.
     virtual void beginUndoGroup() = 0;
@@ -60,10 +61,14 @@ using ReplacePrompt = std::function<ReplaceAnswer(const QString &search)>;
 //     Skip leaves it (not counted), Cancel stops (the hit counted, so that a cancelled replace
 //     does not also read as "not found"), ReplaceAll replaces this one and all further ones
 //     without asking. Without ReplaceAll the routine stops after the first hit it handled.
-//   - A replacement is the engine's replace() of the found text; the search goes on after it, so
-//     a replacement that holds the pattern is not searched again. After a hit of no length
-//     (an empty match) the search steps one column on.
-//   - All replacements of one call are one undo step.
+//   - A replacement is the engine's replace() of the hit in its line; the search goes on after
+//     it, so a replacement that holds the pattern is not searched again. After a hit of no
+//     length (an empty match) the search steps one column on. Every hit is one of the text as
+//     it was before the call, and each is replaced once, also when a replacement holds line
+//     breaks: the lines and columns that follow move with it.
+//   - All replacements of one call are one undo step. After a replace-all the caret stands just
+//     after the last replacement (going backward: at its start, the topmost one), with nothing
+//     selected.
 int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &search,
                   const QString &replacement, SearchOptionSet options,
                   const ReplacePrompt &prompt = {});

@@ -1,14 +1,54 @@
 #include "dialogs/SearchResultsView.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace quillon {
 
 namespace {
 
-// Paints a result row in one line: prefix, the line before the hit, the hit in bold, the rest.
-// Group rows are drawn as usual, in bold.
+// The pane's geometry: the indent of a level, the margin before an item and the margin before
+// its text. A result row's text starts after two indents and both margins, whatever its level.
+constexpr int indent = 18;
+constexpr int margin = 4;
+constexpr int textMargin = 4;
+constexpr int resultTextX = 2 * indent + margin + textMargin;
+constexpr int rowHeight = 18;
+// The tree's connector lines of a result row, drawn in dots.
+const QColor connectorColor(0x99, 0xA8, 0xAC);
+
+// The text of a part as it is drawn and measured: a tab as one blank, as a line of text draws
+// it, so that measuring and drawing agree.
+QString shown(const QString &part)
+{
+    QString text = part;
+    text.replace(u'\t', u' ');
+    return text;
+}
+
+const FindResult *resultRow(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const FindResultsModel *>(index.model());
+    const FindResult *row = model ? model->record(index) : nullptr;
+    return row && row->isResult() ? row : nullptr;
+}
+
+// The width of a result row's text: prefix, the line before the hit, the hit in bold, the rest.
+int resultTextWidth(const FindResult &row, const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const auto parts = resultSegments(row);
+    const QFontMetrics normal(font);
+    return normal.horizontalAdvance(shown(parts[0] + parts[1] + parts[3]))
+        + QFontMetrics(bold).horizontalAdvance(shown(parts[2]));
+}
+
+// Group rows are drawn as usual, in bold; result rows are drawn by the view (drawRow), and only
+// measured here.
 class ResultDelegate : public QStyledItemDelegate
 {
 public:
@@ -17,49 +57,20 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        const auto *model = qobject_cast<const FindResultsModel *>(index.model());
-        const FindResult *row = model ? model->record(index) : nullptr;
-        if (!row || !row->isResult()) {
-            QStyleOptionViewItem bold(option);
-            bold.font.setBold(true);
-            QStyledItemDelegate::paint(painter, bold, index);
-            return;
-        }
-        const bool current = option.state & QStyle::State_Selected;
-        const QPalette &palette = option.palette;
-        painter->save();
-        painter->fillRect(option.rect, current ? palette.highlight() : palette.base());
-        painter->setPen(current ? palette.highlightedText().color() : palette.text().color());
-        QFont normal = option.font;
-        QFont bold = normal;
-        bold.setBold(true);
-        const auto parts = resultSegments(*row);
-        int x = option.rect.left() + 2;
-        for (int i = 0; i < 4; ++i) {
-            const QFont &font = i == 2 ? bold : normal;
-            painter->setFont(font);
-            const QRect area(x, option.rect.top(), option.rect.right() - x, option.rect.height());
-            painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                              parts[size_t(i)]);
-            x += QFontMetrics(font).horizontalAdvance(parts[size_t(i)]);
-        }
-        painter->restore();
+        QStyleOptionViewItem bold(option);
+        bold.font.setBold(true);
+        QStyledItemDelegate::paint(painter, bold, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const auto *model = qobject_cast<const FindResultsModel *>(index.model());
-        if (const FindResult *row = model ? model->record(index) : nullptr;
-            row && row->isResult()) {
-            QFont bold = option.font;
-            bold.setBold(true);
-            const auto parts = resultSegments(*row);
-            const QFontMetrics normal(option.font);
-            size.setWidth(4 + normal.horizontalAdvance(parts[0] + parts[1] + parts[3])
-                          + QFontMetrics(bold).horizontalAdvance(parts[2]));
-            size.setHeight(std::max(size.height(), normal.height() + 2));
-        }
+        // Rows are at least as tall as the dots of a connector need.
+        size.setHeight(
+            std::max({size.height(), QFontMetrics(option.font).height() + 2, rowHeight}));
+        // A result row is drawn from its left edge, the item from after its level's indent.
+        if (const FindResult *row = resultRow(index))
+            size.setWidth(resultTextX - indent + resultTextWidth(*row, option.font) + margin);
         return size;
     }
 };
@@ -73,6 +84,7 @@ SearchResultsView::SearchResultsView(QWidget *parent)
     setHeaderHidden(true);
     setSortingEnabled(false);
     setUniformRowHeights(true);
+    setIndentation(indent);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -96,6 +108,65 @@ void SearchResultsView::activate(const QModelIndex &index)
     const FindResult *row = m_model.record(index);
     if (row && row->isResult())
         emit resultActivated(*row);
+}
+
+// A result row is drawn whole, from the row's left edge: the background, the prefix, the line
+// with the hit in bold, and the dotted connectors to its parent and its next sibling.
+void SearchResultsView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    const FindResult *row = resultRow(index);
+    if (!row) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    const QRect rect(header()->sectionViewportPosition(0), option.rect.top(),
+                     std::max(option.rect.right() + 1, header()->length()), option.rect.height());
+    const bool current = selectionModel() && selectionModel()->isSelected(index);
+    const QPalette &palette = option.palette;
+    painter->save();
+    painter->fillRect(rect, current ? palette.highlight() : palette.base());
+    painter->setPen(current ? palette.highlightedText().color() : palette.text().color());
+    const QFont normal = option.font;
+    QFont bold = normal;
+    bold.setBold(true);
+    const auto parts = resultSegments(*row);
+    int x = rect.left() + resultTextX;
+    for (int i = 0; i < 4; ++i) {
+        const QFont &font = i == 2 ? bold : normal;
+        const QString text = shown(parts[size_t(i)]);
+        painter->setFont(font);
+        const QRect area(x, rect.top(), std::max(0, rect.right() - x), rect.height());
+        painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+        x += QFontMetrics(font).horizontalAdvance(text);
+    }
+
+    // The dots, every other pixel: up from the row's middle to its top and right towards the
+    // text at the row's own level, down to its bottom when a sibling follows, and the parent's
+    // line through the whole row when a sibling of the parent follows. (Rows of 18 pixels get
+    // four dots each way.)
+    painter->setPen(connectorColor);
+    const int h = rect.height();
+    const QPoint p(rect.left() + indent + margin + textMargin + 1, rect.top() + h / 2);
+    const bool nextSibling = index.siblingAtRow(index.row() + 1).isValid();
+    const QModelIndex parent = index.parent();
+    const bool parentNextSibling
+        = parent.isValid() && parent.siblingAtRow(parent.row() + 1).isValid();
+    painter->drawPoint(p);
+    for (int d = 2; d <= 8; d += 2)
+        painter->drawPoint(p.x() + d, p.y());
+    for (int d = 2; p.y() - d >= rect.top(); d += 2)
+        painter->drawPoint(p.x(), p.y() - d);
+    if (nextSibling) {
+        for (int d = 2; p.y() + d <= rect.bottom(); d += 2)
+            painter->drawPoint(p.x(), p.y() + d);
+    }
+    if (parentNextSibling) {
+        const int parentX = rect.left() + indent / 2;
+        for (int y = p.y() - (p.y() - rect.top()) / 2 * 2; y <= rect.bottom(); y += 2)
+            painter->drawPoint(parentX, y);
+    }
+    painter->restore();
 }
 
 } // namespace quillon

@@ -48,15 +48,20 @@ bool isCompletionEndChar(QChar c) noexcept
     }
 }
 
+namespace {
+
+bool endsCompletionWord(QChar c) noexcept
+{
+    return c.unicode() <= 0x20 || isCompletionEndChar(c) || c == u',';
+}
+
+} // namespace
+
 int completionWordStart(QStringView line, int caret) noexcept
 {
     int start = std::clamp(caret, 0, int(line.size()));
-    while (start > 0) {
-        const QChar c = line[start - 1];
-        if (c.unicode() <= 0x20 || isCompletionEndChar(c) || c == u',')
-            break;
+    while (start > 0 && !endsCompletionWord(line[start - 1]))
         --start;
-    }
     return start;
 }
 
@@ -88,7 +93,7 @@ int bestRow(const QList<CompletionItem> &items, const QList<int> &shown, QString
         if (startsWithTyped(items[shown[row]].name, typed))
             return row;
     }
-    return 0;
+    return -1;
 }
 
 bool autoInvokeAt(QStringView line, int caret) noexcept
@@ -98,7 +103,8 @@ bool autoInvokeAt(QStringView line, int caret) noexcept
     int first = 0;
     while (first < line.size() && line[first].unicode() <= 0x20)
         ++first;
-    if (caret <= first)
+    if (caret <= first || completionWordStart(line, caret) != first
+        || (caret < line.size() && !endsCompletionWord(line[caret])))
         return false;
     for (int i = first; i < caret; ++i) {
         if (!isIdentChar(line[i].unicode()))

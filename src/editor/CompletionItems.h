@@ -48,13 +48,14 @@ int completionWordStart(QStringView line, int caret) noexcept;
 // The rows a list shows for the typed word: with limitToMatched only the items whose name
 // begins with it (ignoring ASCII case), otherwise all.
 QList<int> shownRows(const QList<CompletionItem> &items, QStringView typed, bool limitToMatched);
-// The row to select among the shown ones: the first whose name begins with the typed word, else
-// the first; -1 when none is shown.
+// The row to select among the shown ones: the first whose name begins with the typed word; -1 when
+// none does, so that a word no name fits never picks an unrelated one.
 int bestRow(const QList<CompletionItem> &items, const QList<int> &shown, QStringView typed);
 
-// Whether typing at caret (from 0) opens the command list by itself: the caret is in or at the end
-// of the line's first word, that is, everything from the first non-blank up to the caret is word
-// characters, and there is at least one.
+// Whether typing at caret (from 0) opens the command list by itself: the caret is at the end of the
+// line's first word, where a command is typed. Everything from the first non-blank up to the caret
+// is one word being completed (no end character or comma in it) made of word characters, there is
+// at least one, and the word does not go on after the caret.
 bool autoInvokeAt(QStringView line, int caret) noexcept;
 
 } // namespace quillon

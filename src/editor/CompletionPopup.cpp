@@ -153,13 +153,17 @@ void CompletionPopup::setLook(const Look &look)
 void CompletionPopup::setItems(QList<CompletionItem> items)
 {
     m_model->show(nullptr, {});
+    m_filtered = false;
     m_items = std::move(items);
     if (isVisible())
         refilter();
 }
 
-bool CompletionPopup::activate()
+bool CompletionPopup::activate(Opening opening)
 {
+    m_byItself = opening == Opening::ByItself;
+    m_picked = false;
+    m_filtered = false;
     m_line = m_editor.caretY();
     m_wordStart = completionWordStart(m_editor.lineText(), m_editor.caretX() - 1);
     if (!refilter())
@@ -172,6 +176,7 @@ bool CompletionPopup::activate()
 
 void CompletionPopup::cancel()
 {
+    m_filtered = false;
     hide();
 }
 
@@ -185,14 +190,26 @@ bool CompletionPopup::refilter()
         return false;
     }
     const QStringView typed = QStringView(line).sliced(m_wordStart, caret - m_wordStart);
+    // The editor reports caret moves late, once more for a key already followed: the same word
+    // keeps the rows and the row the user moved to.
+    if (m_filtered && typed == m_typed)
+        return true;
     QList<int> rows = shownRows(m_items, typed, m_limit);
-    if (rows.isEmpty()) {
+    const int best = bestRow(m_items, rows, typed);
+    if (rows.isEmpty() || (m_byItself && best < 0)) {
         cancel();
         return false;
     }
-    const int best = bestRow(m_items, rows, typed);
     m_model->show(&m_items, std::move(rows));
-    selectRow(best);
+    m_typed = typed.toString();
+    m_filtered = true;
+    m_picked = false;
+    if (best >= 0)
+        selectRow(best);
+    else {
+        m_list->setCurrentIndex(QModelIndex());
+        m_list->scrollToTop();
+    }
     return true;
 }
 
@@ -221,7 +238,7 @@ bool CompletionPopup::chooseSelected()
     const int shown = m_model->rowCount();
     QString text = m_model->item(row).insertText;
     const int caret = m_editor.caretX();
-    hide();
+    cancel();
     m_editor.setSelection(QPoint(m_wordStart + 1, m_line), QPoint(caret, m_line));
     if (onChosen)
         onChosen(text, shown);
@@ -258,31 +275,38 @@ bool CompletionPopup::handleKey(QKeyEvent &event)
 {
     const int row = selectedRow();
     const int page = std::max(1, m_look.lines - 1);
+    const auto moveTo = [this](int to) {
+        selectRow(to);
+        m_picked = true;
+        return true;
+    };
     switch (event.key()) {
     case Qt::Key_Up:
-        selectRow(row - 1);
-        return true;
+        return moveTo(row - 1);
     case Qt::Key_Down:
-        selectRow(row + 1);
-        return true;
+        return moveTo(row + 1);
     case Qt::Key_PageUp:
-        selectRow(row - page);
-        return true;
+        return moveTo(row - page);
     case Qt::Key_PageDown:
-        selectRow(row + page);
-        return true;
+        return moveTo(row + page);
     case Qt::Key_Escape:
         cancel();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A suggestion leaves the line break to the editor.
+        if (isSuggestion()) {
+            cancel();
+            return false;
+        }
+        return chooseSelected();
     case Qt::Key_Tab:
         return chooseSelected();
     default:
         break;
     }
-    // An end character completes, and then is typed.
-    if (event.text().size() == 1 && isCompletionEndChar(event.text().front()))
+    // An end character completes, and then is typed; after a suggestion it is only typed.
+    if (event.text().size() == 1 && isCompletionEndChar(event.text().front()) && !isSuggestion())
         chooseSelected();
     return false;
 }

@@ -21,7 +21,12 @@ class CompletionListModel;
 // editor's Up, Down, Page Up, Page Down, Escape, Enter and Tab; a choice by Enter, Tab or a double
 // click replaces the word; a choice by typing an end character ("()[]. ") is followed by that
 // character. Leaving the word (Backspace over its last character or past its start, another line, a
-// click, another window) closes it.
+// click, another window) closes it. A typed word that no name begins with selects no row.
+//
+// A list that opened by itself while the user types is only a suggestion: Enter and the end
+// characters go to the editor as typed, and only Tab, a double click, or a move in the list (which
+// makes the moved-to row the user's pick until the word changes) lead to a choice. It closes as
+// soon as no name begins with the typed word.
 class CompletionPopup : public QFrame
 {
     Q_OBJECT
@@ -51,9 +56,16 @@ public:
     // left afterwards replaces the word being completed (then selected), nothing when it is empty.
     std::function<void(QString &text, int shownCount)> onChosen;
 
-    // Opens for the word before the caret. Stays closed (false) when no item is shown for it.
-    bool activate();
+    enum class Opening {
+        Asked, // by its shortcut
+        ByItself, // a suggestion while typing
+    };
+    // Opens for the word before the caret. Stays closed (false) when no item is shown for it, or,
+    // opening by itself, when no name begins with the word.
+    bool activate(Opening opening = Opening::Asked);
     bool isActive() const { return isVisible(); }
+    // Whether Enter and the end characters would pass to the editor without choosing.
+    bool isSuggestion() const { return isVisible() && m_byItself && !m_picked; }
     void cancel();
     // Completes with the selected item, as Enter does; false when none is selected.
     bool chooseSelected();
@@ -79,6 +91,10 @@ private:
     bool m_limit = true;
     int m_line = 0; // the caret line (from 1) the list was opened on
     int m_wordStart = 0; // the word's first column (from 0)
+    bool m_byItself = false; // opened as a suggestion
+    bool m_picked = false; // the user moved in the list since the word last changed
+    QString m_typed; // the word the shown rows were filtered for
+    bool m_filtered = false; // the rows shown are those of m_typed and the current items
     bool m_forwarding = false; // a key press is being handed to the editor
 };
 

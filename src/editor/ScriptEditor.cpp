@@ -90,7 +90,7 @@ QString withCrLf(const QString &text)
 
 QFont toQFont(const FontSetting &fontSetting)
 {
-    return fontFromSetting(fontSetting, QFont(QStringLiteral("Courier New")));
+    return editorFontFromSetting(fontSetting);
 }
 
 QColor colorOr(Color32 value, const QColor &fallback)

@@ -32,7 +32,36 @@ constexpr MessageCommand messageCommands[] = {
     {EditorCommand::Paste, Sci::SCI_PASTE},
 };
 
+// Every range of the selection (each line of a column block) in place.
+void changeCaseOfSelection(const CommandText &doc, CommandText::CaseChange change)
+{
+    const long count = doc.send(Sci::SCI_GETSELECTIONS);
+    for (long i = 0; i < count; ++i) {
+        doc.changeCaseOf(doc.send(Sci::SCI_GETSELECTIONNSTART, i),
+                         doc.send(Sci::SCI_GETSELECTIONNEND, i), change);
+    }
+}
+
 } // namespace
+
+void changeSelectionCase(ScriptEditor &editor, bool upper)
+{
+    const CommandText doc(editor);
+    if (!doc.hasSelection())
+        return;
+    const bool block = doc.isRectangular();
+    const long end = doc.send(Sci::SCI_GETSELECTIONEND); // the length stays as it is
+    editor.beginUndoBlock();
+    {
+        const SelectionKeeper keep(doc);
+        changeCaseOfSelection(
+            doc, upper ? CommandText::CaseChange::Upper : CommandText::CaseChange::Lower);
+    }
+    // The text replaced leaves the caret after it; a column block stays selected.
+    if (!block)
+        doc.setEmptySelection({end, 0});
+    editor.endUndoBlock();
+}
 
 bool runTextEditCommand(ScriptEditor &editor, quint16 command)
 {
@@ -104,11 +133,7 @@ bool runTextEditCommand(ScriptEditor &editor, quint16 command)
         }
         const SelectionKeeper keep(doc);
         const UndoGroup group(doc);
-        const long count = doc.send(Sci::SCI_GETSELECTIONS);
-        for (long i = 0; i < count; ++i) {
-            doc.changeCaseOf(doc.send(Sci::SCI_GETSELECTIONNSTART, i),
-                             doc.send(Sci::SCI_GETSELECTIONNEND, i), change);
-        }
+        changeCaseOfSelection(doc, change);
     };
 
     // Backspace in an indentation of spaces with EditorOption::SmartTabDelete: back to the

@@ -12,6 +12,11 @@ class ScriptEditor;
 // Returns false for any other command.
 bool runTextEditCommand(ScriptEditor &editor, quint16 command);
 
+// The selection's ASCII letters in upper or lower case, each line of a column block in its
+// place, as one undo step: the caret ends after the text, a column block stays selected. Nothing
+// changes without a selection.
+void changeSelectionCase(ScriptEditor &editor, bool upper);
+
 // Types text at the caret: it replaces the selection, overwrites a character in overwrite mode
 // and fills virtual space before it.
 void insertTypedText(ScriptEditor &editor, const QString &text);

@@ -2,65 +2,12 @@
 
 #include "base/AsciiText.h"
 #include "base/IniFile.h"
-#include "language/TokenKinds.h"
 
 #include <optional>
 
 namespace quillon {
 
 namespace {
-
-struct Default
-{
-    const char *name;
-    const char *friendlyName;
-    Color32 foreground;
-    Color32 background;
-    quint8 style;
-};
-
-// In list order (see HighlighterAttributes::Index).
-constexpr std::array<Default, HighlighterAttributes::AttrCount> Defaults = {{
-    {"CallRet", "CallRet", 0x000000, 0xFFFF00, 0},
-    {"Commands", "Commands", 0x8000FF, Color::None, 0},
-    {"Comment", "Comment", 0x008000, Color::None, FontStyle::Italic},
-    {"CondJumps", "CondJumps", 0x0000FF, 0x00FFFF, 0},
-    {"Containers", "Containers", 0x808080, Color::None, 0},
-    {"DeclaredVars", "DeclaredVars", 0x800000, Color::None, 0},
-    {"Directives", "Directives", 0x808000, Color::None, 0},
-    {"Flags", "Flags", 0x800000, Color::None, FontStyle::Bold},
-    {"HexString", "HexString", 0x008000, Color::None, 0},
-    {"Identifier", "Identifier", 0x000000, Color::None, 0},
-    {"InBraces", "InBraces", 0x008080, Color::None, 0},
-    {"Label", "Label", 0x000000, Color::None, FontStyle::Bold},
-    {"Registers", "Registers", 0x800000, Color::None, FontStyle::Bold},
-    {"ReservedWord", "Reserved Word", 0x000000, Color::None, 0},
-    {"String", "String", 0xFF0000, Color::None, 0},
-    {"UnCondJumps", "UnCondJumps", 0x000000, 0x00FFFF, 0},
-}};
-
-using A = HighlighterAttributes;
-// Indexed by token kind ordinal.
-constexpr std::array<int, TokenKindCount> AttributeOfKind = {
-    A::CallRetAttri, // TokenKind::CallRet
-    A::CommandsAttri, // TokenKind::Commands
-    A::CommentAttri, // TokenKind::Comment
-    A::CondJumpsAttri, // TokenKind::CondJumps
-    A::ContainersAttri, // TokenKind::Containers
-    A::DeclaredVarsAttri, // TokenKind::DeclaredVars
-    A::DirectivesAttri, // TokenKind::Directives
-    A::FlagsAttri, // TokenKind::Flags
-    A::HexStringAttri, // TokenKind::HexString
-    A::IdentifierAttri, // TokenKind::Identifier
-    A::InBracesAttri, // TokenKind::InBraces
-    A::KeyAttri, // TokenKind::Key
-    A::LabelAttri, // TokenKind::Label
-    -1, // TokenKind::Null: the editor's own colours
-    A::RegistersAttri, // TokenKind::Registers
-    A::StringAttri, // TokenKind::String
-    A::UnCondJumpsAttri, // TokenKind::UnCondJumps
-    A::IdentifierAttri, // TokenKind::Unknown
-};
 
 const QString BackgroundKey = QStringLiteral("Background");
 const QString ForegroundKey = QStringLiteral("Foreground");
@@ -76,10 +23,10 @@ HighlighterAttributes::HighlighterAttributes(QObject *parent)
     , m_defaultFilter(DefaultFilterText)
 {
     for (int i = 0; i < AttrCount; ++i) {
-        const Default &d = Defaults[std::size_t(i)];
+        const TokenKindRow &row = TokenKindTable[AttributeKinds[std::size_t(i)]];
         m_attributes[std::size_t(i)]
-            = {QString::fromLatin1(d.name), QString::fromLatin1(d.friendlyName), d.foreground,
-               d.background, d.style};
+            = {QString::fromLatin1(row.storageName), QString::fromLatin1(row.friendlyName),
+               row.foreground, row.background, row.style};
     }
 }
 
@@ -114,11 +61,6 @@ void HighlighterAttributes::setValues(int index, Color32 foreground, Color32 bac
     Q_EMIT attributeChanged(index);
 }
 
-int HighlighterAttributes::indexOfKind(int kind) noexcept
-{
-    return kind >= 0 && kind < TokenKindCount ? AttributeOfKind[std::size_t(kind)] : -1;
-}
-
 const HighlighterAttribute *HighlighterAttributes::tokenAttribute(int kind) const
 {
     const int index = indexOfKind(kind);
@@ -151,11 +93,15 @@ QString HighlighterAttributes::sampleSource()
 
 bool HighlighterAttributes::loadFromFile(const QString &path)
 {
-    const IniFile file(path);
+    return loadFrom(IniFile(path).read());
+}
+
+bool HighlighterAttributes::loadFrom(const IniDocument &file)
+{
     bool result = true;
     for (int i = 0; i < AttrCount; ++i) {
         const HighlighterAttribute &a = m_attributes[std::size_t(i)];
-        const IniKeyValues keys = file.readSectionValues(a.name);
+        const IniKeyValues keys = file.sectionValues(a.name);
         if (keys.isEmpty()) {
             result = false;
             continue;

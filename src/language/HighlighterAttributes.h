@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/IniFile.h"
 #include "base/SettingsValues.h"
+#include "language/TokenKindTable.h"
 
 #include <QObject>
 #include <QString>
@@ -25,10 +27,11 @@ struct HighlighterAttribute
         = 0; // FontStyle::Bold | FontStyle::Italic | FontStyle::Underline | FontStyle::StrikeOut
 };
 
-// The 16 attributes of the script highlighter: which colours and font style each token kind is
-// painted with. One set is shared by every editor that shows script text; the highlighting
-// dialog edits a copy of it and assigns the copy back. Listeners learn about every real change
-// through attributeChanged(); setting a value equal to the current one announces nothing.
+// The attributes of the script highlighter (one for each token kind with an attribute of its own
+// in TokenKindTable): which colours and font style each token kind is painted with. One set is
+// shared by every editor that shows script text; the highlighting dialog edits a copy of it and
+// assigns the copy back. Listeners learn about every real change through attributeChanged();
+// setting a value equal to the current one announces nothing.
 //
 // Used on the main thread only.
 class HighlighterAttributes : public QObject
@@ -36,28 +39,28 @@ class HighlighterAttributes : public QObject
     Q_OBJECT
 
 public:
-    // The attributes in list order: ascending storage name, ignoring ASCII case. Loading, saving
-    // and assigning visit them in this order. Each is named after the property the dialogs and
-    // painters know it by; KeyAttri is stored as "ReservedWord", hence its place.
+    // The attributes, each named after the property the dialogs and painters know it by, at
+    // its index in list order (see AttributeKinds in TokenKindTable.h): loading, saving and
+    // assigning visit them in that order.
     enum Index : int {
-        CallRetAttri,
-        CommandsAttri,
-        CommentAttri,
-        CondJumpsAttri,
-        ContainersAttri,
-        DeclaredVarsAttri,
-        DirectivesAttri,
-        FlagsAttri,
-        HexStringAttri,
-        IdentifierAttri,
-        InBracesAttri,
-        LabelAttri,
-        RegistersAttri,
-        KeyAttri,
-        StringAttri,
-        UnCondJumpsAttri,
+        CallRetAttri = attributeIndexOfKind(TokenKind::CallRet),
+        CommandsAttri = attributeIndexOfKind(TokenKind::Commands),
+        CommentAttri = attributeIndexOfKind(TokenKind::Comment),
+        CondJumpsAttri = attributeIndexOfKind(TokenKind::CondJumps),
+        ContainersAttri = attributeIndexOfKind(TokenKind::Containers),
+        DeclaredVarsAttri = attributeIndexOfKind(TokenKind::DeclaredVars),
+        DirectivesAttri = attributeIndexOfKind(TokenKind::Directives),
+        FlagsAttri = attributeIndexOfKind(TokenKind::Flags),
+        HexStringAttri = attributeIndexOfKind(TokenKind::HexString),
+        IdentifierAttri = attributeIndexOfKind(TokenKind::Identifier),
+        InBracesAttri = attributeIndexOfKind(TokenKind::InBraces),
+        LabelAttri = attributeIndexOfKind(TokenKind::Label),
+        RegistersAttri = attributeIndexOfKind(TokenKind::Registers),
+        KeyAttri = attributeIndexOfKind(TokenKind::Key),
+        StringAttri = attributeIndexOfKind(TokenKind::String),
+        UnCondJumpsAttri = attributeIndexOfKind(TokenKind::UnCondJumps),
     };
-    static constexpr int AttrCount = 16;
+    static constexpr int AttrCount = TokenAttributeCount;
 
     // Every attribute with its values after construction.
     explicit HighlighterAttributes(QObject *parent = nullptr);
@@ -73,7 +76,7 @@ public:
     // The attribute a token of that kind is painted with: -1 for the end-of-line token (and any
     // number that is no kind), which the editor paints with its own colours. Blanks and
     // punctuation (TokenKind::Unknown) are painted like identifiers.
-    static int indexOfKind(int kind) noexcept;
+    static int indexOfKind(int kind) noexcept { return attributeIndexOfKind(kind); }
     // Null where indexOfKind gives -1.
     const HighlighterAttribute *tokenAttribute(int kind) const;
     // The attribute for an editor role: 0 comment, 1 identifier, 2 keyword, 3 string; null for
@@ -91,9 +94,10 @@ public:
     // Reads the attribute sections of an attribute file (the highlighting settings or a scheme
     // file). Per attribute, its section's Background, Foreground and Style replace the current
     // values; a missing key or a value that is no number keeps the current one. True only when
-    // every one of the 16 sections holds at least one key (of any name); a missing file gives
-    // false and changes nothing.
+    // every one of the attribute sections holds at least one key (of any name); a missing file
+    // gives false and changes nothing. The file is read once (IniFile::read).
     bool loadFromFile(const QString &path);
+    bool loadFrom(const IniDocument &file);
     // Writes Background, Foreground and Style of every attribute, in list order, as signed
     // decimal integers into its section; every other section and key of the file stays as it
     // is. Throws IniWriteError ("Unable to write to <path>") when the system refuses a write;

@@ -59,7 +59,7 @@ CompletionProposals::~CompletionProposals()
     m_editor.removeEventFilter(this);
 }
 
-bool CompletionProposals::openCommands()
+bool CompletionProposals::openCommands(CompletionPopup::Opening opening)
 {
     m_labels->cancel();
     CompletionPopup::Look look;
@@ -73,7 +73,7 @@ bool CompletionProposals::openCommands()
     m_commands->setLimitToMatchedText(m_settings.limitToMatchedText);
     m_commands->setItems(
         commandItems(m_sources.commandNames ? m_sources.commandNames() : QStringList()));
-    return m_commands->activate();
+    return m_commands->activate(opening);
 }
 
 bool CompletionProposals::openLabelsAndVariables()
@@ -102,12 +102,13 @@ bool CompletionProposals::eventFilter(QObject *watched, QEvent *event)
         return false;
 
     if (type == QEvent::KeyRelease) {
-        // Auto-invoke: a letter or End released, at most with Shift, in the line's first word.
+        // Auto-invoke: a letter or End released, at most with Shift, at the end of the line's first
+        // word.
         const bool keyFits = vk.vk == 0x23 || (vk.vk >= 0x41 && vk.vk <= 0x5A);
         if (m_settings.autoInvoke && keyFits && (vk.shift & ~shiftBit) == 0
             && !m_commands->isActive() && !m_labels->isActive()
             && autoInvokeAt(m_editor.lineText(), m_editor.caretX() - 1))
-            openCommands();
+            openCommands(CompletionPopup::Opening::ByItself);
         return false;
     }
 

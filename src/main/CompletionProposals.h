@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CompletionPopup.h"
 #include "editor/CompletionSettings.h"
 
 #include <QObject>
@@ -9,12 +10,12 @@
 
 namespace quillon {
 
-class CompletionPopup;
 class HighlighterAttributes;
 class ScriptEditor;
 
-// The script editor's two completion lists: the commands, opened by its shortcut or by itself
-// while the first word of a line is typed; and the labels and variables of the panes with
+// The script editor's two completion lists: the commands, opened by its shortcut or, as a
+// suggestion that changes nothing unless the user picks from it, by itself while the first word
+// of a line is typed; and the labels and variables of the panes with
 // $RESULT, opened by its shortcut. The command list takes its look and options from the settings
 // each time it opens; the labels and variables list keeps its own font and colours.
 //
@@ -41,7 +42,7 @@ public:
 
     CompletionPopup &commands() { return *m_commands; }
     CompletionPopup &labelsAndVariables() { return *m_labels; }
-    bool openCommands();
+    bool openCommands(CompletionPopup::Opening opening = CompletionPopup::Opening::Asked);
     bool openLabelsAndVariables();
 
 protected:

@@ -389,6 +389,7 @@ bool DocumentTabs::saveRecordAs(Document *record)
 {
     if (!record)
         return false;
+    reveal(record);
     const QString path = m_prompts.saveFileName(
         this, scriptSaveFilter(), QString::fromLatin1(kScriptDefaultSuffix), record->fileName);
     if (path.isEmpty() || !writeRecord(record, path))
@@ -402,24 +403,6 @@ bool DocumentTabs::saveRecordAs(Document *record)
     return true;
 }
 
-// Puts '?' in a record's document where its file now has one. A document that is not shown is
-// shown for the moment (this is the only save that needs it), then the visible one again with
-// its view.
-void DocumentTabs::replaceUnsavable(Document *record)
-{
-    if (record == m_shown || !m_shown) {
-        quillon::replaceUnsavable(*m_editor);
-        return;
-    }
-    Document *visible = m_shown;
-    storeShown();
-    m_editor->showDocument(record->document);
-    quillon::replaceUnsavable(*m_editor);
-    m_editor->showDocument(visible->document);
-    m_editor->setTopLine(visible->topLine);
-    m_editor->setCaretXY(QPoint(visible->caretX, visible->caretY));
-}
-
 // Writes a record's document, shown or not. Characters the file cannot hold are asked about
 // first; a refusal or a failed write leaves the document modified (and the old file as it was).
 bool DocumentTabs::writeRecord(Document *record, const QString &path)
@@ -427,16 +410,20 @@ bool DocumentTabs::writeRecord(Document *record, const QString &path)
     const QString text = m_editor->textOf(record->document);
     // The question names the file: Save All asks it for one document after another.
     const bool lossy = !fitsWindows1252(text);
-    if (lossy && !m_prompts.askYesNo(this, lossyQuestion(captionFromPath(path)), true))
-        return false;
+    if (lossy) {
+        reveal(record);
+        if (!m_prompts.askYesNo(this, lossyQuestion(captionFromPath(path)), true))
+            return false;
+    }
     try {
         writeScriptFile(path, text);
     } catch (const std::exception &error) {
+        reveal(record);
         showError(error);
         return false;
     }
     if (lossy)
-        replaceUnsavable(record);
+        quillon::replaceUnsavable(*m_editor); // the record is the shown one since the question
     m_editor->setSavePoint(record->document);
     record->modified = false;
     if (record == m_shown)
@@ -444,14 +431,26 @@ bool DocumentTabs::writeRecord(Document *record, const QString &path)
     return true;
 }
 
-// Every document in tab order, the visible one staying in view.
+// Every document in tab order. A document whose save asks something is shown while it asks;
+// afterwards the document that was visible is shown again.
 void DocumentTabs::saveAll()
 {
-    if (!m_shown)
+    Document *visible = m_shown;
+    if (!visible)
         return;
     storeShown();
     for (int i = 0; i < m_docs.count(); ++i)
         saveRecord(m_docs.at(i));
+    if (m_shown != visible)
+        selectDocument(m_docs.indexOf(visible));
+}
+
+// A question, a file dialog or an error about a document is never asked over another one: the
+// user must see which document, of two copies of one file say, is meant.
+void DocumentTabs::reveal(Document *record)
+{
+    if (record != m_shown)
+        selectDocument(m_docs.indexOf(record));
 }
 
 // --- Closing ------------------------------------------------------------------------------------
@@ -461,19 +460,16 @@ bool DocumentTabs::isModified(Document *record) const
     return record == m_shown ? m_editor->isModified() : record->modified;
 }
 
-// Asks about record index before it is closed, when it is modified, showing it first when show
-// is set. Returns whether the caller goes on. Yes saves; closeAfterSave says whether a
+// Asks about record index before it is closed, when it is modified, showing it first. Returns
+// whether the caller goes on. Yes saves; closeAfterSave says whether a
 // successful save lets the caller go on (Close All, the window's close) or stops it (Close,
 // middle click).
-bool DocumentTabs::closeOrKeep(int index, bool closeAfterSave, bool show)
+bool DocumentTabs::closeOrKeep(int index, bool closeAfterSave)
 {
     Document *record = m_docs.at(index);
     if (!isModified(record))
         return true;
-    if (show && record != m_shown) {
-        selectTab(index);
-        load(record);
-    }
+    reveal(record);
     switch (m_prompts.askYesNoCancel(this, saveChangesQuestion(record->caption))) {
     case Prompts::Answer::Cancel:
         return false;
@@ -537,7 +533,7 @@ void DocumentTabs::closeAll()
 bool DocumentTabs::closeQuery()
 {
     for (int i = 0; i < m_docs.count(); ++i) {
-        if (!closeOrKeep(i, true, false))
+        if (!closeOrKeep(i, true))
             return false;
     }
     return true;

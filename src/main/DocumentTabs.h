@@ -52,8 +52,9 @@ public:
     // Selects a document by program and loads it into the editor.
     void selectDocument(int index);
 
-    // The question of the window's close: asks about every modified document in turn, without
-    // showing it. Returns false when the user cancelled (the window stays open).
+    // The question of the window's close: asks about every modified document in turn, showing
+    // each while it is asked about. Returns false when the user cancelled (the window stays open,
+    // showing the document of the last question).
     bool closeQuery();
 
     // Start-up: loads a file into the selected document instead of a new tab. False (with the
@@ -93,14 +94,14 @@ private:
     void enterNoDocumentState();
     void removeDocument(int index);
     bool isModified(Document *record) const;
-    bool closeOrKeep(int index, bool closeAfterSave, bool show = true);
+    bool closeOrKeep(int index, bool closeAfterSave);
+    void reveal(Document *record);
     // The file's text in UTF-8; the error shown when unreadable.
     std::optional<QByteArray> readFile(const QString &path);
     void showFile(const QString &path, QByteArray utf8);
     bool saveRecord(Document *record);
     bool saveRecordAs(Document *record);
     bool writeRecord(Document *record, const QString &path);
-    void replaceUnsavable(Document *record);
     void setSaveEnabled(bool enabled);
     void editorChanged();
     void tabChangedByUser(int index);

@@ -1,10 +1,10 @@
 #include "main/EditingCommands.h"
 
-#include "base/AsciiText.h"
 #include "base/Error.h"
 #include "base/KeyStrokes.h"
 #include "base/SettingsValues.h"
 #include "editor/ScriptEditor.h"
+#include "editor/TextEditCommands.h"
 #include "main/MainActions.h"
 #include "main/MainWindow.h"
 #include "widgets/ActionIcons.h"
@@ -96,11 +96,7 @@ void EditingCommands::upperCase()
 
 void EditingCommands::convertSelection(bool upper)
 {
-    ScriptEditor &e = *editor();
-    if (e.selLength() == 0)
-        return;
-    const QString text = e.selText();
-    e.replaceSelText(upper ? asciiUpper(text) : asciiLower(text));
+    changeSelectionCase(*editor(), upper);
 }
 
 void EditingCommands::gotoLine()

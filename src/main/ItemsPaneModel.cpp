@@ -1,6 +1,7 @@
 #include "main/ItemsPaneModel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quillon {
 
@@ -35,6 +36,41 @@ std::array<int, 3> ItemsPaneModel::resolvedHeights() const
     }
     heights[fill] = std::max(rest, groups[fill].minimum);
     return heights;
+}
+
+std::array<int, 3> ItemsPaneModel::storedHeights() const
+{
+    std::array<int, 3> heights = resolvedHeights();
+    for (int g = 0; g < 3; ++g) {
+        if (!groups[g].visible)
+            heights[g] = groups[g].kept;
+    }
+    return heights;
+}
+
+void ItemsPaneModel::fitHeights()
+{
+    const int shown = visibleCount();
+    const int room = std::max(0,
+                              paneHeight - bottomPadding - (stripVisible ? stripHeight : 0)
+                                  - std::max(0, shown - 1) * handleHeight);
+    for (GroupState &g : groups) {
+        g.height = std::clamp(g.height, 0, room);
+        g.kept = std::clamp(g.kept, 0, room);
+    }
+    const Group fill = filler();
+    const int limit = std::max(0, room - groups[fill].minimum);
+    std::int64_t sum = 0;
+    for (int g = 0; g < 3; ++g) {
+        if (g != fill && groups[g].visible)
+            sum += groups[g].height;
+    }
+    if (sum <= limit)
+        return;
+    for (int g = 0; g < 3; ++g) {
+        if (g != fill && groups[g].visible)
+            groups[g].height = int(groups[g].height * std::int64_t(limit) / sum);
+    }
 }
 
 void ItemsPaneModel::settleFiller()
@@ -95,6 +131,8 @@ int ItemsPaneModel::third() const
 void ItemsPaneModel::showGroup(Group group, bool show)
 {
     GroupState &g = groups[group];
+    if (g.visible && !show)
+        g.kept = resolvedHeights()[group];
     g.visible = show;
     if (show) {
         g.minimum = shownMinimum;

@@ -21,6 +21,10 @@ public:
         int height = 0;
         int minimum = 27;
         bool visible = true;
+        // While hidden, the height the group keeps for the settings: the one it had when it was
+        // hidden, or the one read for it. Its height in the pane is then 0 or what the height
+        // changes spread to it.
+        int kept = 0;
     };
 
     static constexpr int shownMinimum = 27;
@@ -41,6 +45,13 @@ public:
     // The height each group gets in the pane now; the filler takes what the others leave, at
     // least its minimum. Hidden groups report 0.
     std::array<int, 3> resolvedHeights() const;
+    // The heights the settings keep: the resolved one of a shown group, the kept one of a hidden
+    // group.
+    std::array<int, 3> storedHeights() const;
+    // Holds every group's heights (the kept ones too) to the room the pane has, and the shown
+    // groups other than the filler together to what leaves the filler its minimum, shrinking
+    // them in proportion: heights read from a file may hold any number.
+    void fitHeights();
     // Copies the filler's resolved height into its stored height (the rules read it).
     void settleFiller();
 
@@ -53,7 +64,8 @@ public:
     // strip is shown.
     int third() const;
 
-    // Shows or hides one group; every shown group then gets a third of the room.
+    // Shows or hides one group; every shown group then gets a third of the room, and a group
+    // hidden keeps the height it had.
     void showGroup(Group group, bool show);
     // Shows or hides the registers strip; the tallest group gives or takes its height.
     void showStrip(bool show);

@@ -17,6 +17,7 @@
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
+#include "main/LayoutFit.h"
 #include "main/MainActions.h"
 #include "main/ScanResultPanes.h"
 #include "main/WindowHooks.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -42,6 +44,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -643,6 +646,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             if (height != m_model.paneHeight)
                 m_model.skipFirstResize = false;
             m_model.paneHeight = height;
+            // Heights read from the settings are held to the room the pane has.
+            m_model.fitHeights();
             m_model.settleFiller();
             applyItemsPane();
         }
@@ -984,9 +989,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
-    emit closeAccepted();
 
-    // Recent files first, then the layout; a failure is told once and the program still ends.
+    // Recent files first, then the layout; a failure is told once and the program still ends,
+    // but only after the user has answered the box: closeAccepted ends the program.
     QString failure;
     const WindowSettings kept = settings();
     const std::function<void()> savers[] = {[this] { m_settings->saveRecentFiles(); },
@@ -1005,6 +1010,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (!failure.isEmpty())
         m_prompts->showError(this, failure);
     guarded([this] { m_scan->stop(); });
+    emit closeAccepted();
     event->accept();
 }
 
@@ -1122,11 +1128,9 @@ WindowSettings MainWindow::settings() const
     layout.itemsPaneWidth
         = m_itemsPane->isVisible() ? m_outerSplitter->sizes().value(1) : m_itemsPaneWidth;
     layout.registersStrip = m_model.stripVisible;
-    const auto heights = m_model.resolvedHeights();
-    for (int g = 0; g < 3; ++g) {
-        const ItemsPaneModel::GroupState &group = m_model.groups[g];
-        layout.groups[g] = {group.visible, group.visible ? heights[g] : group.height};
-    }
+    const auto heights = m_model.storedHeights();
+    for (int g = 0; g < 3; ++g)
+        layout.groups[g] = {m_model.groups[g].visible, heights[g]};
 
     s.view.autoSelect = act(viewAutoSelect).isChecked();
     s.view.wordWrap = act(viewWordWrap).isChecked();
@@ -1146,8 +1150,13 @@ void MainWindow::applySettings(const WindowSettings &s)
         if (widget->isHidden() == shown)
             widget->setHidden(!shown);
     };
-    const WindowLayout &layout = s.layout;
-    if (layout.bounds.isValid() && layout.bounds != normalGeometry())
+    // Sizes read from a file are fitted; the ones the window is built with stay as they are.
+    const WindowLayout built = settings().layout;
+    const bool read = s.layout.bounds != built.bounds
+        || s.layout.itemsPaneWidth != built.itemsPaneWidth
+        || s.layout.infoPaneHeight != built.infoPaneHeight;
+    const WindowLayout layout = read ? fittedLayout(s.layout) : s.layout;
+    if (layout.bounds != normalGeometry())
         setGeometry(layout.bounds);
     if (layout.maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -1178,7 +1187,7 @@ void MainWindow::applySettings(const WindowSettings &s)
     act(viewShowStatusBar).setChecked(layout.statusBar);
     setShown(m_infoPane, layout.infoPane);
     act(viewShowInfo).setChecked(layout.infoPane);
-    if (layout.infoPane && layout.infoPaneHeight != settings().layout.infoPaneHeight) {
+    if (layout.infoPane && layout.infoPaneHeight != built.infoPaneHeight) {
         m_infoPaneHeight = layout.infoPaneHeight;
         const QList<int> sizes = m_mainSplitter->sizes();
         const int total = sizes.value(0) + sizes.value(1);
@@ -1186,7 +1195,7 @@ void MainWindow::applySettings(const WindowSettings &s)
     }
     setShown(m_itemsPane, layout.itemsPane);
     act(viewShowKeyItems).setChecked(layout.itemsPane);
-    if (layout.itemsPane && layout.itemsPaneWidth != settings().layout.itemsPaneWidth) {
+    if (layout.itemsPane && layout.itemsPaneWidth != built.itemsPaneWidth) {
         m_itemsPaneWidth = layout.itemsPaneWidth;
         const QList<int> sizes = m_outerSplitter->sizes();
         const int total = sizes.value(0) + sizes.value(1);
@@ -1200,6 +1209,7 @@ void MainWindow::applySettings(const WindowSettings &s)
         group.visible = layout.groups[g].shown;
         group.minimum = group.visible ? ItemsPaneModel::shownMinimum : 0;
         group.height = layout.groups[g].height;
+        group.kept = group.height;
         act(groupEntries[g]).setChecked(group.visible);
     }
     // One group always stays: the entry of the only one shown cannot hide it.
@@ -1209,6 +1219,24 @@ void MainWindow::applySettings(const WindowSettings &s)
     for (int g = 0; g < 3; ++g)
         act(groupEntries[g]).setEnabled(shown != 1 || !layout.groups[g].shown);
     applyItemsPane();
+}
+
+WindowLayout MainWindow::fittedLayout(const WindowLayout &layout) const
+{
+    const QScreen *on = QGuiApplication::screenAt(layout.bounds.center());
+    if (!on)
+        on = screen() ? screen() : QGuiApplication::primaryScreen();
+    LayoutRoom room;
+    room.screen = on ? on->availableGeometry() : QRect(0, 0, 1240, 777);
+    room.minimumWindow = minimumSize().expandedTo(minimumSizeHint());
+    // Above and below the editor and the info pane: the bars the settings show, and the margin
+    // over the documents.
+    room.chromeHeight = menuBar()->sizeHint().height() + 3
+        + (layout.toolbar ? m_toolBar->sizeHint().height() : 0)
+        + (layout.statusBar ? statusBar()->sizeHint().height() : 0);
+    room.itemsPaneMinimum = m_itemsPane->minimumWidth();
+    room.infoPaneMinimum = m_infoPane->minimumHeight();
+    return fitLayout(layout, room);
 }
 
 EditorColors MainWindow::editorColors() const

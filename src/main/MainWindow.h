@@ -110,6 +110,9 @@ public:
     // the same applied to the window, as the settings are loaded at start-up.
     WindowSettings settings() const;
     void applySettings(const WindowSettings &settings);
+    // The layout with its bounds fitted to the screen it opens on and its pane sizes to what
+    // leaves the editor usable.
+    WindowLayout fittedLayout(const WindowLayout &layout) const;
     // The script editor's two colours of the highlighting settings.
     EditorColors editorColors() const;
     void applyEditorColors(const EditorColors &colors);
@@ -153,7 +156,8 @@ public Q_SLOTS:
     void showAbout();
 
 Q_SIGNALS:
-    // The close was accepted: hand-offs must stop; the program ends once this returns.
+    // The close was accepted and every message of it answered: hand-offs must stop; the program
+    // ends once this returns.
     void closeAccepted();
     // finishStartUp() has made its parts.
     void startUpDone();

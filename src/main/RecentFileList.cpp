@@ -2,11 +2,29 @@
 
 #include "base/IniFile.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace quillon {
 
 namespace {
 
 const QString section = QStringLiteral("MRU");
+
+// Two spellings name one file when they are equal, or when both reach an existing file with the
+// same device and inode (through symbolic links, "." and "..", or hard links).
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    struct stat first
+    {
+    }, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
 
 } // namespace
 
@@ -21,9 +39,13 @@ void RecentFileList::addToTop(const QString &path)
 
 void RecentFileList::add(const QString &path)
 {
-    // Only the first equal entry goes: a list kept at most once per path has no other.
-    if (const qsizetype at = m_paths.indexOf(path); at >= 0)
-        m_paths.removeAt(at);
+    // Only the first entry of the same file goes: a list kept at most once per file has no other.
+    for (qsizetype at = 0; at < m_paths.size(); ++at) {
+        if (sameFile(m_paths[at], path)) {
+            m_paths.removeAt(at);
+            break;
+        }
+    }
     addToTop(path);
 }
 

@@ -10,8 +10,9 @@ class IniFile;
 
 // The recent files as the program keeps them: full paths, newest first, at most ten once one is
 // added (a longer list read from the settings is kept whole; each addition then drops the
-// eleventh entry, so it keeps its length). Paths are compared exactly: two names that differ in
-// letter case are two files.
+// eleventh entry, so it keeps its length). Entries are compared as files: two spellings of one
+// file (a symbolic link, "..", a hard link) are one entry, while two names that differ in letter
+// case are two files. Paths of files that do not exist are compared as written.
 class RecentFileList : public RecentFiles
 {
 public:
@@ -22,7 +23,7 @@ public:
     void moveToTop(int index) override;
     void removeAt(int index) override;
 
-    // Puts the path on top without looking for an equal entry (an empty path adds nothing).
+    // Puts the path on top without looking for the same file (an empty path adds nothing).
     void addToTop(const QString &path);
     void setPaths(const QStringList &paths) { m_paths = paths; }
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -220,7 +221,11 @@ void readLayout(const IniDocument &ini, WindowLayout &layout)
     r.integer("Top", top);
     r.integer("Width", width);
     r.integer("Height", height);
-    layout.bounds = QRect(left, top, width, height);
+    // Any number may stand in the file: held far beyond any screen, so that the rectangle's
+    // arithmetic stays in range; the window fits the bounds to its screen.
+    static constexpr int far = 1 << 24;
+    const auto held = [](int value) { return std::clamp(value, -far, far); };
+    layout.bounds = QRect(held(left), held(top), held(width), held(height));
     // Only a maximised window is restored as such; any other state leaves the window as it is.
     qint32 state = 0;
     r.integer("WindowState", state);

@@ -81,7 +81,8 @@ class RecentFiles
 {
 public:
     virtual ~RecentFiles() = default;
-    // A path just opened or saved under a new name: an equal entry goes, the path goes on top.
+    // A path just opened or saved under a new name: an entry of the same file goes, the path
+    // goes on top.
     virtual void add(const QString &) { }
     virtual QStringList paths() const { return {}; }
     // A Reopen entry was chosen: opened, it moves to the top; its file missing, it goes.

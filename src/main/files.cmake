@@ -2,6 +2,8 @@
 # Core: the documents' naming rules, the items pane's height rules and the settings files.
 quillon_core_component(documents DEPENDS base SOURCES main/DocumentNames.cpp)
 quillon_core_component(itemspane SOURCES main/ItemsPaneModel.cpp)
+# Layout values read from a file fitted to the screen and to what keeps every part usable.
+quillon_core_component(layoutfit DEPENDS editoroptions SOURCES main/LayoutFit.cpp)
 # The settings files: the window's settings in Editor.ini, its colours in CustomHL.ini, and the
 # recent files.
 quillon_core_component(settingsstore DEPENDS settings startup editoroptions highlight SOURCES

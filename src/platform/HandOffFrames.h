@@ -14,7 +14,9 @@ namespace quillon::handoff {
 // 32-bit, little endian), followed by the payload:
 //   Open      the path as UTF-16LE text and one terminating zero code unit;
 //   Activate  no payload; sent once after the last Open, also when there is nothing to open.
-// The receiver answers an Activate with one Ack byte, so the sender knows everything arrived.
+// The receiver answers an Activate with one Ack byte once it has taken everything the connection
+// brought. A receiver that cannot take them now (too many connections, too many files waiting)
+// answers Busy and closes the connection having taken nothing, so the sender may try again.
 
 enum class Kind : quint8 { Open = 1, Activate = 2 };
 
@@ -22,6 +24,7 @@ inline constexpr qsizetype HeaderSize = 5;
 // Larger payloads are refused: no path is that long, and the receiver never buffers more.
 inline constexpr qsizetype MaxPayload = 64 * 1024;
 inline constexpr char Ack = 0x06;
+inline constexpr char Busy = 0x15;
 
 // The Open frame for a path; empty when the path cannot be sent (empty, or over MaxPayload).
 QByteArray encodeOpen(QStringView path);

@@ -116,6 +116,29 @@ constexpr auto keyRows = std::to_array<KeyRow>({
     {Qt::Key_BraceRight, 1, KeyCode::Oem6, 0, true},
     {Qt::Key_Apostrophe, 1, KeyCode::Oem7, 0, false},
     {Qt::Key_QuoteDbl, 1, KeyCode::Oem7, 0, true},
+    // Browser, volume, media and launch keys of multimedia keyboards
+    {Qt::Key_Sleep, 1, 0x5F, 0, false},
+    {Qt::Key_Back, 1, 0xA6, 0, false},
+    {Qt::Key_Forward, 1, 0xA7, 0, false},
+    {Qt::Key_Refresh, 1, 0xA8, 0, false},
+    {Qt::Key_Stop, 1, 0xA9, 0, false},
+    {Qt::Key_Search, 1, 0xAA, 0, false},
+    {Qt::Key_Favorites, 1, 0xAB, 0, false},
+    {Qt::Key_HomePage, 1, 0xAC, 0, false},
+    {Qt::Key_VolumeMute, 1, 0xAD, 0, false},
+    {Qt::Key_VolumeDown, 1, 0xAE, 0, false},
+    {Qt::Key_VolumeUp, 1, 0xAF, 0, false},
+    {Qt::Key_MediaNext, 1, 0xB0, 0, false},
+    {Qt::Key_MediaPrevious, 1, 0xB1, 0, false},
+    {Qt::Key_MediaStop, 1, 0xB2, 0, false},
+    // One key plays and pauses; X11 may name it by either half.
+    {Qt::Key_MediaTogglePlayPause, 1, 0xB3, 0, false},
+    {Qt::Key_MediaPlay, 1, 0xB3, 0, false},
+    {Qt::Key_MediaPause, 1, 0xB3, 0, false},
+    {Qt::Key_LaunchMail, 1, 0xB4, 0, false},
+    {Qt::Key_LaunchMedia, 1, 0xB5, 0, false},
+    {Qt::Key_Launch0, 1, 0xB6, 0, false},
+    {Qt::Key_Launch1, 1, 0xB7, 0, false},
 });
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace quillon {
@@ -162,10 +163,12 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments,
         if (m_lock->error() != QLockFile::LockFailedError)
             throw SingleInstanceError(
                 cannotCreate(m_names.lockPath, lockFailureReason(m_names.lockPath)));
-        // The lock is held. The owner may still be building its windows and not listen yet; it
-        // may also have just ended, and then the next round takes the lock.
+        // The lock is held. The owner may still be building its windows and not listen yet, or
+        // be too busy to take more; it may also have just ended, and then the next round takes
+        // the lock.
         const Sent sent = sendHandOff(frames, deadline);
-        if (sent != Sent::NoServer || deadline.hasExpired()) {
+        const bool tryAgain = sent == Sent::NoServer || sent == Sent::Busy;
+        if (!tryAgain || deadline.hasExpired()) {
             m_delivered = sent == Sent::Delivered;
             m_lock.reset();
             return Role::Second;
@@ -181,20 +184,24 @@ SingleInstance::Sent SingleInstance::sendHandOff(const QByteArray &frames,
     socket.connectToServer(m_names.serverName);
     if (!socket.waitForConnected(qMin(RetryInterval * 5, remainingMs(deadline))))
         return Sent::NoServer;
-    // From here on the instance may have taken some of the frames: never send them twice.
+    // The instance takes the frames all or none, and says which: Ack, or Busy when it took
+    // none. Its answer may come before everything is written (Busy at once), and a connection it
+    // closed after answering may report an error: the answer counts.
     socket.write(frames);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(remainingMs(deadline)))
-            return Sent::Failed;
-    }
-    while (socket.bytesAvailable() == 0) {
-        if (!socket.waitForReadyRead(remainingMs(deadline)))
-            return Sent::Failed;
+    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState
+           && !deadline.hasExpired()) {
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(remainingMs(deadline));
+        else
+            socket.waitForReadyRead(remainingMs(deadline));
     }
     char answer = 0;
-    const bool acknowledged = socket.getChar(&answer) && answer == handoff::Ack;
+    if (!socket.getChar(&answer))
+        return Sent::Failed;
     socket.disconnectFromServer();
-    return acknowledged ? Sent::Delivered : Sent::Failed;
+    if (answer == handoff::Ack)
+        return Sent::Delivered;
+    return answer == handoff::Busy ? Sent::Busy : Sent::Failed;
 }
 
 void SingleInstance::listen()
@@ -260,8 +267,7 @@ void SingleInstance::takeConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         if (!m_accepting || m_connections.size() >= MaxConnections) {
-            socket->abort();
-            socket->deleteLater();
+            refuseBusy(socket);
             continue;
         }
         // Owned here: the server may be made again while the connection is open.
@@ -283,32 +289,56 @@ void SingleInstance::takeConnections()
     }
 }
 
+void SingleInstance::refuseBusy(QLocalSocket *socket)
+{
+    m_connections.remove(socket);
+    socket->disconnect(this);
+    socket->putChar(handoff::Busy);
+    socket->flush();
+    socket->abort();
+    socket->deleteLater();
+}
+
+// A connection's messages are held until its Activate, the last thing a second start sends, and
+// then taken all together or not at all: a second start that is told Busy sends them all again,
+// so none may have been taken.
 void SingleInstance::readConnection(QLocalSocket *socket)
 {
     const auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
-    it->feed(socket->readAll());
-    bool activated = false;
-    bool overflow = false;
-    const QList<handoff::Message> messages = it->takeMessages();
-    for (const handoff::Message &message : messages) {
-        if (m_pending.size() >= MaxQueued) {
-            overflow = true;
-            break;
-        }
-        activated = activated || message.kind == handoff::Kind::Activate;
-        m_pending.append(message);
-    }
-    if (it->failed() || overflow) {
+    it->decoder.feed(socket->readAll());
+    it->messages += it->decoder.takeMessages();
+    if (it->decoder.failed() || it->messages.size() > MaxQueued) {
         dropConnection(socket);
-    } else if (activated) {
+        return;
+    }
+    const auto isActivate
+        = [](const handoff::Message &m) { return m.kind == handoff::Kind::Activate; };
+    for (;;) {
+        // Looked up again each round: the answer's write may end the connection.
+        const auto entry = m_connections.find(socket);
+        if (entry == m_connections.end())
+            break;
+        QList<handoff::Message> &messages = entry->messages;
+        const auto activate = std::find_if(messages.cbegin(), messages.cend(), isActivate);
+        if (activate == messages.cend())
+            break;
+        const qsizetype taken = activate - messages.cbegin() + 1;
+        if (m_pending.size() + taken > MaxQueued) {
+            refuseBusy(socket);
+            return;
+        }
+        m_pending += messages.first(taken);
+        messages.remove(0, taken);
         socket->putChar(handoff::Ack);
         socket->flush();
     }
+    if (m_pending.isEmpty())
+        return;
     // Delivered from the event loop, never from inside the socket's own signal: a receiver that
     // opens a message box runs a nested event loop, in which this socket could be deleted.
-    if (!m_pending.isEmpty() && !m_deliveryTimer.isActive())
+    if (!m_deliveryTimer.isActive())
         m_deliveryTimer.start(0);
 }
 

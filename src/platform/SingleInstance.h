@@ -62,14 +62,19 @@ public:
                             QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // At most this many hand-off connections are open at a time; a further one is closed at once.
+    // At most this many hand-off connections are open at a time; a further one is answered Busy
+    // and closed at once.
     static constexpr int MaxConnections = 16;
-    // At most this many hand-offs wait for delivery (while a dialog is open); a connection that
-    // brings more is closed without its answer, and the rest of what it sent is dropped.
+    // At most this many hand-offs wait for delivery (while a dialog is open). A connection's
+    // hand-offs are taken all together once its Activate has come: when they do not fit, the
+    // connection is answered Busy and closed, and nothing of it is taken; one that brings more
+    // than this is closed without an answer.
     static constexpr int MaxQueued = 256;
 
     // How long a second start keeps trying to reach a running instance that holds the lock but
-    // is not listening yet (it is still starting), and waits for its answer.
+    // is not listening yet (it is still starting) or answers Busy, and waits for its answer. A
+    // connection the instance found idle is closed after its connection timeout (5 s), so a
+    // second start outlasts a full set of idle connections.
     void setHandOffTimeout(int milliseconds) { m_handOffTimeout = milliseconds; }
     // How long a connection may stay open: a second start sends everything at once, so one that
     // is still open then is stuck or foreign, and is closed.
@@ -80,10 +85,11 @@ public:
     // Decides whether this process is the first instance. A second start hands over `arguments`
     // (the command line without the program path), each made absolute against `currentFolder`,
     // then one activation, and returns Second. Throws SingleInstanceError when the lock cannot be
-    // created. Blocks for at most the hand-off timeout.
+    // created. Blocks for at most the hand-off timeout; while the instance answers Busy it tries
+    // again, and when it never takes the hand-off, handOffDelivered() says so.
     Role start(const QStringList &arguments, const QString &currentFolder);
     Role start(const QStringList &arguments);
-    // After a Second start: whether the running instance confirmed the hand-off.
+    // After a Second start: whether the running instance took the files and the activation.
     bool handOffDelivered() const { return m_delivered; }
 
     // First instance: starts taking hand-offs. Throws SingleInstanceError when the server cannot
@@ -104,7 +110,7 @@ signals:
     void activateRequested();
 
 private:
-    enum class Sent { NoServer, Delivered, Failed };
+    enum class Sent { NoServer, Delivered, Busy, Failed };
 
     Sent sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline);
     // Listens at the server name, replacing whatever is there; the reason when it cannot.
@@ -112,18 +118,25 @@ private:
     void checkServer();
     void takeConnections();
     void readConnection(QLocalSocket *socket);
+    // Tells a connection that nothing of it was taken, and closes it.
+    void refuseBusy(QLocalSocket *socket);
     void dropConnection(QLocalSocket *socket);
     void deliverPending();
 
     SingleInstanceNames m_names;
-    int m_handOffTimeout = 5000;
+    int m_handOffTimeout = 10000;
     std::unique_ptr<QLockFile> m_lock;
     bool m_delivered = false;
     int m_connectionTimeout = 5000;
     QLocalServer *m_server = nullptr;
     quint64 m_socketInode = 0; // of the socket the server made, to see it replaced or gone
     QTimer m_serverCheck;
-    QHash<QLocalSocket *, handoff::Decoder> m_connections;
+    struct Connection
+    {
+        handoff::Decoder decoder;
+        QList<handoff::Message> messages; // decoded, not taken until the Activate comes
+    };
+    QHash<QLocalSocket *, Connection> m_connections;
     QList<handoff::Message> m_pending;
     QTimer m_deliveryTimer;
     bool m_delivering = false;

@@ -65,29 +65,6 @@ constexpr ActionEntry entries[] = {
      ctrl | Qt::KeypadModifier | Qt::Key_Slash},
 };
 
-// A selection model whose focus changes may be refused: the focused row then stays.
-class RefusableSelectionModel : public QItemSelectionModel
-{
-public:
-    using Allow = std::function<bool(const QModelIndex &from)>;
-
-    RefusableSelectionModel(QAbstractItemModel *model, Allow allow)
-        : QItemSelectionModel(model)
-        , m_allow(std::move(allow))
-    { }
-
-    void setCurrentIndex(const QModelIndex &index,
-                         QItemSelectionModel::SelectionFlags command) override
-    {
-        if (index != currentIndex() && !m_allow(currentIndex()))
-            return;
-        QItemSelectionModel::setCurrentIndex(index, command);
-    }
-
-private:
-    Allow m_allow;
-};
-
 } // namespace
 
 // The snippet tree as the editor shows it: names, folder images for groups, editable names and
@@ -168,6 +145,20 @@ void SnippetEditorTree::mouseReleaseEvent(QMouseEvent *event)
     QTreeView::mouseReleaseEvent(event);
     if (!indexAt(event->position().toPoint()).isValid())
         emit releasedOnEmptySpace();
+}
+
+void SnippetEditorTree::focusInEvent(QFocusEvent *event)
+{
+    if (currentIndex().isValid()) {
+        QTreeView::focusInEvent(event);
+        return;
+    }
+    // No node focused is a state of its own here (a click on empty space, a loaded file): the
+    // view would make the first row current when it gets the focus back, so that the next Add
+    // would land inside that row.
+    QAbstractScrollArea::focusInEvent(event);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->update();
 }
 
 void SnippetEditorTree::mouseDoubleClickEvent(QMouseEvent *event)
@@ -254,6 +245,9 @@ SnippetEditor::SnippetEditor(const SnippetEditorSetup &setup, QWidget *parent)
 
 SnippetEditor::~SnippetEditor()
 {
+    // A name still being edited goes with the window, uncommitted: nothing of the model may
+    // reach this object any more.
+    m_tree->reset();
     disconnect(m_tree->selectionModel(), nullptr, this, nullptr);
     disconnect(m_tree, nullptr, this, nullptr);
     m_code->setLexer(nullptr);
@@ -332,8 +326,11 @@ void SnippetEditor::createLayout()
     m_tree->setObjectName(QStringLiteral("vstSnippets"));
     m_model = new SnippetModel(m_library.tree(), *this);
     m_tree->setModel(m_model);
-    m_tree->setSelectionModel(new RefusableSelectionModel(
-        m_model, [this](const QModelIndex &from) { return allowFocusChange(from); }));
+    m_selection = new RefusableSelectionModel(
+        m_model,
+        [this](const QModelIndex &from, const QModelIndex &) { return allowFocusChange(from); });
+    m_tree->setSelectionModel(m_selection);
+    keepSelectionInNodes(*m_tree, *m_model);
     treeLayout->addWidget(m_tree, 1);
     auto *treeButtons = new QHBoxLayout;
     auto *btnAddGroup = new QPushButton(QStringLiteral("Add Group"), treeBox);
@@ -408,7 +405,7 @@ void SnippetEditor::open()
     if (m_library.tree().topLevelCount() > 0)
         focusNode(m_library.tree().topLevelNode(0));
     if (m_mirror)
-        m_mirror(m_library.tree(), true);
+        guarded([this] { m_mirror(m_library.tree(), true); });
 }
 
 SnippetNode *SnippetEditor::focusedNode() const
@@ -565,7 +562,7 @@ void SnippetEditor::addSnippet()
                 focused->setState(NodeState::Expanded, true);
         },
         focused);
-    m_tree->selectionModel()->select(m_model->indexOf(added), QItemSelectionModel::ClearAndSelect);
+    m_selection->selectAside(m_model->indexOf(added));
     startEdit(added);
 }
 
@@ -579,7 +576,7 @@ void SnippetEditor::addGroup()
                                   {QStringLiteral("New Group"), {}, 1});
         },
         focused);
-    m_tree->selectionModel()->select(m_model->indexOf(added), QItemSelectionModel::ClearAndSelect);
+    m_selection->selectAside(m_model->indexOf(added));
     startEdit(added);
 }
 
@@ -632,7 +629,7 @@ void SnippetEditor::saveAs()
                                   {QStringLiteral("New Item"), snippetCode(m_code->allText()), 0});
         },
         focused);
-    m_tree->selectionModel()->select(m_model->indexOf(added), QItemSelectionModel::ClearAndSelect);
+    m_selection->selectAside(m_model->indexOf(added));
     startEdit(added);
     clearModified();
 }
@@ -778,7 +775,7 @@ void SnippetEditor::closeEvent(QCloseEvent *event)
         }
     }
     if (m_mirror)
-        m_mirror(m_library.tree(), false);
+        guarded([this] { m_mirror(m_library.tree(), false); });
     if (!notice.isEmpty())
         m_prompts.showInfo(parentWidget(), notice);
     emit closed();

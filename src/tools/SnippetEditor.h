@@ -18,6 +18,7 @@ namespace quillon {
 
 class HighlighterAttributes;
 class Prompts;
+class RefusableSelectionModel;
 class ScriptEditor;
 class SnippetModel;
 class UserCommands;
@@ -56,6 +57,7 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -169,6 +171,7 @@ private:
     SnippetLibrary m_library;
     SnippetModel *m_model = nullptr;
     SnippetEditorTree *m_tree = nullptr;
+    RefusableSelectionModel *m_selection = nullptr;
     ScriptEditor *m_code = nullptr;
     QCheckBox *m_autoSave = nullptr;
     QCheckBox *m_sort = nullptr;

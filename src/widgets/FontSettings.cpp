@@ -1,6 +1,11 @@
 #include "widgets/FontSettings.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace quillon {
 
@@ -15,6 +20,39 @@ QFont fontFromSetting(const FontSetting &setting, const QFont &base)
     font.setUnderline(setting.style & FontStyle::Underline);
     font.setStrikeOut(setting.style & FontStyle::StrikeOut);
     return font;
+}
+
+QFont editorFontFromSetting(const FontSetting &setting)
+{
+    return fontFromSetting(setting, QFont(QStringLiteral("Courier New")));
+}
+
+QFont installedFace(const QFont &font)
+{
+    const QStringList families = QFontDatabase::families();
+    QString family = QFontInfo(font).family();
+    // The family may carry its foundry ("Name [foundry]") where the database lists it without.
+    if (!families.contains(family) && family.contains(QLatin1String(" [")))
+        family = family.section(QLatin1String(" ["), 0, 0);
+    if (!families.contains(family))
+        return font;
+    QFont face = font;
+    face.setFamilies({family});
+    const int wanted = font.bold() ? QFont::Bold : QFont::Normal;
+    QString best;
+    int bestDistance = 0;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != font.italic())
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - wanted);
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+        face.setStyleName(best);
+    return face;
 }
 
 FontSetting settingFromFont(const QFont &font, const FontSetting &old)

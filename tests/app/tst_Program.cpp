@@ -19,15 +19,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace quillon;
 
@@ -268,8 +273,29 @@ protected:
         return s;
     }
 
+    // A later start of the program while this one runs, on a thread of its own as another
+    // process would be, while this thread serves the running instance. Returns its exit code.
+    int secondStart(const QStringList &arguments, int handOffTimeout = 5000)
+    {
+        ProgramSetup second = setup(arguments);
+        second.prompts = &secondPrompts;
+        second.handOffTimeout = handOffTimeout;
+        second.runLoop = [](MainWindow &) {
+            ADD_FAILURE() << "a second start showed a window";
+            return 3;
+        };
+        int code = -1;
+        const std::unique_ptr<QThread> thread(
+            QThread::create([&second, &code] { code = runProgram(second); }));
+        thread->start();
+        EXPECT_TRUE(waitUntil([&] { return thread->isFinished(); }, handOffTimeout + 10000));
+        thread->wait();
+        return code;
+    }
+
     QTemporaryDir dir;
     ScriptedPrompts prompts;
+    ScriptedPrompts secondPrompts;
 };
 
 TEST_F(Program, FirstStartShowsTheWindowWithTheFileAndEndsWhenItCloses)
@@ -285,13 +311,8 @@ TEST_F(Program, FirstStartShowsTheWindowWithTheFileAndEndsWhenItCloses)
         // The menus stay in the window whatever the desktop offers.
         EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
         EXPECT_FALSE(w.menuBar()->isNativeMenuBar());
-        // While it runs, a second start finds it and ends without a window.
-        ProgramSetup second = setup();
-        second.runLoop = [](MainWindow &) {
-            ADD_FAILURE() << "a second start showed a window";
-            return 2;
-        };
-        EXPECT_EQ(runProgram(second), 0);
+        // While it runs, a second start finds it, hands over and ends without a window.
+        EXPECT_EQ(secondStart({}), 0);
         EXPECT_TRUE(w.close());
         return 0;
     };
@@ -452,4 +473,95 @@ TEST_F(Program, ASettingsFileThatCannotBeWrittenIsToldOnceAndTheProgramEnds)
     EXPECT_EQ(prompts.asked,
               QStringList({"error: Unable to write to " + notAFolder + "/Editor.ini"}));
     EXPECT_FALSE(hasMainWindow());
+}
+
+namespace {
+
+// Prompts whose error box is modal as a real one is: it runs its own event loop until the user
+// answers (here after a short while), and records a box whose loop was ended by someone else.
+class ModalBoxPrompts : public ScriptedPrompts
+{
+public:
+    void showError(QWidget *parent, const QString &text) override
+    {
+        ScriptedPrompts::showError(parent, text);
+        QEventLoop box;
+        bool answered = false;
+        QTimer::singleShot(300, &box, [&] {
+            answered = true;
+            box.quit();
+        });
+        box.exec();
+        if (!answered)
+            cutShort << text;
+    }
+
+    QStringList cutShort;
+};
+
+} // namespace
+
+// The close of a running program (from inside its event loop, as a click on Exit comes): a
+// settings write that fails is told in a box that stays until it is answered, and only then does
+// the program end.
+TEST_F(Program, ASettingsWriteThatFailsAtTheCloseIsAnsweredBeforeTheProgramEnds)
+{
+    // The quits that closes outside an event loop (in the tests above) left queued do nothing here.
+    QCoreApplication::sendPostedEvents();
+    const QString notAFolder = writeScript(dir, QStringLiteral("settings"), "");
+    ModalBoxPrompts boxes;
+    ProgramSetup s = setup();
+    s.prompts = &boxes;
+    s.settingsPaths = SettingsPaths::inFolder(notAFolder);
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<MainWindow *>(w))
+                window->action(QStringLiteral("FileExit1"))->trigger();
+        }
+    });
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(boxes.asked,
+              QStringList({"error: Unable to write to " + notAFolder + "/Editor.ini"}));
+    EXPECT_TRUE(boxes.cutShort.isEmpty()) << boxes.cutShort.join(u'\n').toStdString();
+    EXPECT_FALSE(hasMainWindow());
+}
+
+// A second start whose files the running instance does not take in time (here every connection
+// it accepts is held by idle clients) says so, on stderr and in an error box, and ends with a
+// failure; once a connection is free again the files are handed over and opened.
+TEST_F(Program, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
+{
+    const QString path = writeScript(dir, QStringLiteral("late.vsc"), "ret\r\n");
+    ProgramSetup s = setup();
+    s.runLoop = [&](MainWindow &w) {
+        const QString server = s.instanceNames.serverName;
+        std::vector<std::unique_ptr<QLocalSocket>> held;
+        for (int i = 0; i < SingleInstance::MaxConnections; ++i) {
+            held.push_back(std::make_unique<QLocalSocket>());
+            held.back()->connectToServer(server);
+            EXPECT_TRUE(held.back()->waitForConnected(2000));
+        }
+        settle(100); // every one taken by the running instance
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(secondStart({QStringLiteral("late.vsc")}, 800), 2);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const QString message = "Quillon is running but did not take these files in time; they "
+                                "were not opened:\n"
+            + path;
+        EXPECT_NE(said.find(message.toStdString()), std::string::npos) << said;
+        EXPECT_EQ(secondPrompts.asked, QStringList {"error: " + message});
+        settle();
+        EXPECT_EQ(tabCaptions(w), QStringList {"Untitled1"});
+
+        // The connections free while it waits: the file opens, and the start ends well.
+        QTimer::singleShot(400, [&held] { held.clear(); });
+        EXPECT_EQ(secondStart({QStringLiteral("late.vsc")}), 0);
+        EXPECT_TRUE(waitUntil([&] { return tabCaptions(w).size() == 2; }));
+        EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1", "late.vsc"}));
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }

@@ -1,13 +1,19 @@
 #include "base/IniFile.h"
 
+#include "support/Deadline.h"
 #include "support/QtPrinters.h"
 #include "support/TempFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
 
 using namespace quillon;
 
@@ -248,6 +254,73 @@ TEST_F(IniFileTest, RefusedWriteThrowsAndKeepsTheFile)
     }
     QDir::setCurrent(oldCurrent);
     EXPECT_EQ(readRaw(), QByteArray("[S]\nK=1\n"));
+}
+
+// A settings file that is no regular file reads as a missing one at once (a FIFO would wait for
+// a writer for ever, /dev/zero would fill the memory), and a write into it is refused without
+// replacing it. So is a write into a file that is there but cannot be read: it is never
+// replaced by one holding only the new value.
+TEST_F(IniFileTest, WhatCannotBeReadReadsAsMissingAndIsNeverWrittenOver)
+{
+    const QString fifo = folder() + QStringLiteral("/fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = folder() + QStringLiteral("/zero.ini");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    // Opens, but the kernel refuses to read from address 0.
+    const QString unreadable = folder() + QStringLiteral("/unreadable.ini");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), unreadable));
+    const QString huge = folder() + QStringLiteral("/huge.ini");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("[S]\r\nK=1\r\n"), 10);
+        ASSERT_TRUE(file.resize(qint64(MaxReadFileSize) + 1)); // sparse
+    }
+    for (const QString &path : {fifo, zero, unreadable, huge}) {
+        SCOPED_TRACE(path.toStdString());
+        const Deadline deadline(5);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString(u"S", u"K", kDefault), kDefault);
+        EXPECT_FALSE(ini.sectionExists(u"S"));
+        ReadRefusal refusal;
+        ini.read(refusal);
+        EXPECT_TRUE(refusal.refused());
+        EXPECT_FALSE(refusal.missing);
+        try {
+            ini.writeString(u"S", u"K", u"2");
+            ADD_FAILURE() << "no error";
+        } catch (const IniWriteError &e) {
+            EXPECT_EQ(e.message(), u"Unable to write to " + path);
+        }
+        EXPECT_THROW(ini.update([](IniDocument &) {}), IniWriteError);
+    }
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(QFileInfo(zero).isSymLink());
+    EXPECT_TRUE(QFileInfo(unreadable).isSymLink());
+    EXPECT_EQ(QFileInfo(huge).size(), qint64(MaxReadFileSize) + 1);
+}
+
+// Reading a file costs time in proportion to its size, also a section of many keys (a
+// section with as many keys as a scheme file of 80,000 took half a minute when every key was
+// compared with those before it).
+TEST(IniDocument, ASectionOfManyKeysIsReadInLinearTime)
+{
+    QByteArray text = "[Big]\r\n";
+    constexpr int Keys = 80000;
+    for (int i = 0; i < Keys; ++i)
+        text += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    text += "key0=again\r\nKEY79999=again\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    const IniDocument document = IniDocument::parse(text);
+    const IniKeyValues values = document.sectionValues(u"big");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(values.size(), Keys);
+    EXPECT_EQ(values.front(), std::pair(QStringLiteral("Key0"), QStringLiteral("0")));
+    EXPECT_EQ(values.back(), std::pair(QStringLiteral("Key79999"), QStringLiteral("79999")));
+    // Well above the fraction of a second it takes in a sanitized debug build on a loaded machine.
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
 
 TEST(IniDocument, ParseAndSerialiseKeepEveryLine)

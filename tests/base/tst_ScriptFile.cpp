@@ -182,6 +182,12 @@ TEST(ScriptFile, DecodesByByteOrderMarkThenUtf8ThenWindows1252)
         {"one bad byte makes the whole file 8-bit", "\xC3\xA9 \xE9", u"\u00C3\u00A9 \u00E9"},
         {"overlong form", "\xC0\xAF", u"\u00C0\u00AF"},
         {"overlong three-byte form", "\xE0\x80\xAF", u"\u00E0\u20AC\u00AF"},
+        {"overlong two-byte form of U+007F", "\xC1\xBF", u"\u00C1\u00BF"},
+        {"overlong three-byte form of U+07FF", "\xE0\x9F\xBF", u"\u00E0\u0178\u00BF"},
+        {"overlong four-byte form", "\xF0\x80\x80\xAF", u"\u00F0\u20AC\u20AC\u00AF"},
+        {"overlong four-byte form of U+FFFF", "\xF0\x8F\xBF\xBF", u"\u00F0\u008F\u00BF\u00BF"},
+        {"overlong form after valid UTF-8", "\xC3\xA9\xF0\x80\x80\xAF",
+         u"\u00C3\u00A9\u00F0\u20AC\u20AC\u00AF"},
         {"encoded surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"},
         {"cut-off sequence at the end", "a\xC3", u"a\u00C3"},
@@ -292,6 +298,12 @@ TEST(ScriptFile, WhatIsNoRegularFileOrTooLargeIsRefusedBeforeItIsRead)
         EXPECT_EQ(errorOf([&] { readScriptFile(c.path); }), error);
         EXPECT_EQ(errorOf([&] { readScriptFileAsUtf8(c.path); }), error);
     }
+    // Save As onto the FIFO: refused, and the FIFO stays.
+    EXPECT_EQ(errorOf([&] { writeScriptFile(fifo, u"text"); }),
+              QStringLiteral("Cannot create file \"%1\". %2").arg(fifo, notRegular));
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(ScriptFile, FailedWriteLeavesEverythingAsItWasAndSaysWhy)

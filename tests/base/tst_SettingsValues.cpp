@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <iterator>
 
 using namespace quillon;
 
@@ -126,17 +127,77 @@ TEST(SettingsValues, ColorText)
     EXPECT_EQ(textToColor(u"bogus", Color::Window), Color::Window);
 }
 
-TEST(SettingsValues, NamedColorsAreFiftyTwoDistinctValuesAndRoundTrip)
+// Every named colour with the value it stands for, written out here on its own: the values are
+// $00BBGGRR, so a colour whose bytes were entered as RGB still names a colour of the table and
+// only a comparison with the fixed values catches it.
+TEST(SettingsValues, NamedColorsHaveTheirFixedValues)
 {
+    const std::pair<const char *, Color32> fixed[] = {
+        {"clBlack", 0x000000},
+        {"clMaroon", 0x000080},
+        {"clGreen", 0x008000},
+        {"clOlive", 0x008080},
+        {"clNavy", 0x800000},
+        {"clPurple", 0x800080},
+        {"clTeal", 0x808000},
+        {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0},
+        {"clRed", 0x0000FF},
+        {"clLime", 0x00FF00},
+        {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000},
+        {"clFuchsia", 0xFF00FF},
+        {"clAqua", 0xFFFF00},
+        {"clWhite", 0xFFFFFF},
+        {"clMoneyGreen", 0xC0DCC0},
+        {"clSkyBlue", 0xF0CAA6},
+        {"clCream", 0xF0FBFF},
+        {"clMedGray", 0xA4A0A0},
+        {"clDefault", 0x20000000},
+        {"clNone", 0x1FFFFFFF},
+        {"clActiveBorder", 0xFF00000A},
+        {"clActiveCaption", 0xFF000002},
+        {"clAppWorkSpace", 0xFF00000C},
+        {"clBackground", 0xFF000001},
+        {"clBtnFace", 0xFF00000F},
+        {"clBtnHighlight", 0xFF000014},
+        {"clBtnShadow", 0xFF000010},
+        {"clBtnText", 0xFF000012},
+        {"clCaptionText", 0xFF000009},
+        {"clGradientActiveCaption", 0xFF00001B},
+        {"clGradientInactiveCaption", 0xFF00001C},
+        {"clGrayText", 0xFF000011},
+        {"clHighlight", 0xFF00000D},
+        {"clHighlightText", 0xFF00000E},
+        {"clHotLight", 0xFF00001A},
+        {"clInactiveBorder", 0xFF00000B},
+        {"clInactiveCaption", 0xFF000003},
+        {"clInactiveCaptionText", 0xFF000013},
+        {"clInfoBk", 0xFF000018},
+        {"clInfoText", 0xFF000017},
+        {"clMenu", 0xFF000004},
+        {"clMenuBar", 0xFF00001E},
+        {"clMenuHighlight", 0xFF00001D},
+        {"clMenuText", 0xFF000007},
+        {"clScrollBar", 0xFF000000},
+        {"cl3DDkShadow", 0xFF000015},
+        {"cl3DLight", 0xFF000016},
+        {"clWindow", 0xFF000005},
+        {"clWindowFrame", 0xFF000006},
+        {"clWindowText", 0xFF000008},
+    };
     const auto colors = namedColors();
-    ASSERT_EQ(colors.size(), 52u);
-    std::set<Color32> values;
-    for (const NamedColor &c : colors) {
-        values.insert(c.value);
-        EXPECT_EQ(colorToText(c.value), QLatin1StringView(c.name));
-        EXPECT_EQ(textToColor(QLatin1StringView(c.name).toString()), c.value);
+    ASSERT_EQ(colors.size(), std::size(fixed));
+    for (const auto &[name, value] : fixed) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(colorToText(value), QLatin1StringView(name));
+        EXPECT_EQ(textToColor(QLatin1StringView(name).toString()), value);
+        const auto entry = std::find_if(colors.begin(), colors.end(), [&](const NamedColor &c) {
+            return QLatin1StringView(c.name) == QLatin1StringView(name);
+        });
+        ASSERT_NE(entry, colors.end());
+        EXPECT_EQ(entry->value, value);
     }
-    EXPECT_EQ(values.size(), 52u);
 }
 
 TEST(SettingsValues, ColorAsInteger)

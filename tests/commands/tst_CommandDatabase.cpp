@@ -249,9 +249,9 @@ TEST_F(CommandDatabaseTest, SetsADamagedStartUpFileAsideBeforeWritingOverIt)
     EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
 }
 
-// A file far larger than memory: read only as far as its counted commands, or, where it claims
-// more than it holds, a damaged file like any other.
-TEST_F(CommandDatabaseTest, AHugeFileIsReadOnlyAsFarAsItsCommands)
+// A file larger than any command list is refused before a byte of it is read, and one that
+// claims more than it holds is damaged like any other; either is set aside at the next store.
+TEST_F(CommandDatabaseTest, AHugeFileOrAClaimBeyondTheFileIsADamagedFile)
 {
     const QByteArray full = builtInCommandsStream();
     const auto writeSparse = [](const QByteArray &start, qint64 size) {
@@ -262,9 +262,11 @@ TEST_F(CommandDatabaseTest, AHugeFileIsReadOnlyAsFarAsItsCommands)
     };
     writeSparse(full, qint64(4) << 30);
     CommandDatabase db(userCommands);
-    EXPECT_EQ(db.open(), QString());
-    EXPECT_EQ(db.tree().topLevelCount(), 147);
-    EXPECT_FALSE(db.setsAsideDamagedFile());
+    EXPECT_EQ(db.open(), u"Cannot open file \"Commands.dat\". "_s + qt_error_string(EFBIG));
+    EXPECT_EQ(db.tree().topLevelCount(), 0);
+    EXPECT_TRUE(db.setsAsideDamagedFile());
+    EXPECT_TRUE(db.store().contains(u"\"Commands.dat.bak\""_s));
+    EXPECT_EQ(QFileInfo(u"Commands.dat.bak"_s).size(), qint64(4) << 30);
 
     // One command whose caption claims nearly 2 GiB in a file that holds 16 MiB of zeros.
     QByteArray claims = full.first(16);
@@ -282,6 +284,48 @@ TEST_F(CommandDatabaseTest, AHugeFileIsReadOnlyAsFarAsItsCommands)
     EXPECT_TRUE(damaged.setsAsideDamagedFile());
     EXPECT_TRUE(damaged.store().contains(u"\"Commands.dat.bak\""_s));
     EXPECT_EQ(QFileInfo(u"Commands.dat.bak"_s).size(), 16 << 20);
+}
+
+// A command that the damage cut off before its record was read whole is dropped: it would come
+// back as a user command without a name and be written back so. One whose record is whole stays.
+TEST_F(CommandDatabaseTest, ACommandCutOffByTheDamageIsDropped)
+{
+    const QByteArray one = commandStream({{u"FIRST"_s}});
+    const QByteArray two = commandStream({{u"FIRST"_s}, {u"SECOND"_s}});
+    const qsizetype secondStart = one.size();
+    // The second node: its node and base chunk headers and the base (8 + 8 + 17 bytes), then
+    // its record chunk (8 + record), then its caption chunk.
+    const qsizetype recordStart = secondStart + 33;
+    const qsizetype captionStart = two.size() - 8 - 2 * 6;
+    struct Case
+    {
+        const char *name;
+        qsizetype cut;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"in its anchor", secondStart + 4, {u"FIRST"_s}},
+        {"after its base", recordStart, {u"FIRST"_s}},
+        {"in its record's header", recordStart + 6, {u"FIRST"_s}},
+        {"in its name", recordStart + 8 + 6, {u"FIRST"_s}},
+        {"in its description", captionStart - 10, {u"FIRST"_s}},
+        {"in its caption", captionStart + 10, {u"FIRST"_s, u"SECOND"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(u"Commands.dat.bak"_s);
+        writeRaw(u"Commands.dat"_s, two.first(c.cut));
+        CommandDatabase db(userCommands);
+        EXPECT_FALSE(db.open().isEmpty());
+        EXPECT_EQ(names(db.tree()), c.kept);
+        EXPECT_EQ(userCommands.snapshot()->names(), c.kept);
+        EXPECT_FALSE(db.store().isEmpty()); // the damaged file is kept
+        EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), two.first(c.cut));
+        CommandTree stored;
+        setCommandRecordHandlers(stored);
+        loadFromFile(stored, u"Commands.dat"_s);
+        EXPECT_EQ(names(stored), c.kept);
+    }
 }
 
 TEST_F(CommandDatabaseTest, NeverWritesOverADamagedFileThatCouldNotBeSetAside)

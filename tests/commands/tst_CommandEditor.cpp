@@ -542,6 +542,18 @@ TEST_F(CommandEditorTest, LoadingRefusesWhatIsNoRegularFileOrTooLargeBeforeReadi
         EXPECT_EQ(userNames(), QStringList {"MINE"});
         EXPECT_EQ(focusedName(), QStringLiteral("MINE"));
     }
+    // Saving over the FIFO refuses, says why and leaves it a FIFO.
+    fixture.prompts.replies = {fifo};
+    try {
+        editor().saveCommandsToFile();
+        ADD_FAILURE() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Cannot create file \"%1\". It is not a regular file.").arg(fifo));
+    }
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(CommandEditorTest, ClosingAsksAboutTheDescriptionWritesTheDatabaseAndPublishes)

@@ -142,6 +142,18 @@ TEST_F(ShortcutDialogTest, KeysGiveTheShortcutTextsAndTheCommand)
              t.up(Qt::Key_Space);
          },
          u"SPACE", u"VK_SPACE", u"0x20", u"ASM"},
+        {"the mute key of a multimedia keyboard",
+         [](ShortcutDialogTest &t) {
+             t.down(Qt::Key_VolumeMute);
+             t.up(Qt::Key_VolumeMute);
+         },
+         u"VOLUME_MUTE", u"VK_VOLUME_MUTE", u"0xAD", nullptr},
+        {"Ctrl with the play key",
+         [](ShortcutDialogTest &t) {
+             t.down(Qt::Key_MediaPlay, Qt::ControlModifier);
+             t.up(Qt::Key_MediaPlay, Qt::ControlModifier);
+         },
+         u"CTRL+MEDIA_PLAY_PAUSE", u"VK_MEDIA_PLAY_PAUSE", u"0xB3", nullptr},
         {"a key without a code, Alt held",
          [](ShortcutDialogTest &t) {
              // (QTest cannot type it.)

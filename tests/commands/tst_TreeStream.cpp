@@ -1,5 +1,6 @@
 #include "commands/TreeStream.h"
 
+#include "support/Deadline.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -10,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 using namespace quillon;
@@ -439,6 +443,49 @@ TEST(TreeStreamWriter, FailedSaveLeavesTheStreamAsItWas)
     QByteArray stream("prefix");
     EXPECT_THROW(saveToStream(tree, stream), Error);
     EXPECT_EQ(stream, QByteArray("prefix"));
+}
+
+// A caption or a record string of 2^30 code units (2 GiB) does not fit its signed 32-bit size:
+// the save fails before a byte of it is written, so no damaged stream is ever made, and a file
+// keeps what it held.
+TEST(TreeStreamWriter, WhatDoesNotFitItsSizeFieldIsRefusedAndTheOldFileStays)
+{
+    const QString huge(qsizetype(1) << 30, u'x');
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tree.dat"));
+    {
+        Tree old;
+        useRecords(old);
+        add(old, nullptr, QStringLiteral("old"));
+        saveToFile(old, path);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = file.readAll();
+    file.close();
+
+    for (const bool inCaption : {true, false}) {
+        SCOPED_TRACE(inCaption ? "caption" : "record");
+        Tree tree;
+        useRecords(tree);
+        add(tree, nullptr, QStringLiteral("small"));
+        Rec rec;
+        if (!inCaption)
+            rec.text = huge;
+        add(tree, nullptr, inCaption ? huge : QStringLiteral("b"), rec);
+        QByteArray stream("prefix");
+        try {
+            saveToStream(tree, stream);
+            ADD_FAILURE() << "no error";
+        } catch (const TreeStreamError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Stream write error"));
+        }
+        EXPECT_EQ(stream, QByteArray("prefix"));
+        EXPECT_THROW(saveToFile(tree, path), TreeStreamError);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), oldBytes);
+        file.close();
+    }
 }
 
 // ---- Round trip ------------------------------------------------------------------------------
@@ -908,20 +955,24 @@ namespace {
 
 // A source like a pipe or a device: the bytes of a stream, then `trailing` zero bytes (without end
 // when negative), at most `piece` bytes per read, and a read error once `failAt` bytes were given.
-// Counts the bytes handed out and the largest read asked for.
+// Counts the bytes handed out and the largest read asked for. Sized, it tells its size as a file
+// does (and is not sequential).
 class FeedDevice : public QIODevice
 {
 public:
-    FeedDevice(QByteArray bytes, qint64 trailing, qint64 piece = LLONG_MAX, qint64 failAt = -1)
+    FeedDevice(QByteArray bytes, qint64 trailing, qint64 piece = LLONG_MAX, qint64 failAt = -1,
+               bool sized = false)
         : m_bytes(std::move(bytes))
         , m_trailing(trailing)
         , m_piece(piece)
         , m_failAt(failAt)
+        , m_sized(sized && trailing >= 0)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
-    bool isSequential() const override { return true; }
+    bool isSequential() const override { return !m_sized; }
+    qint64 size() const override { return m_sized ? m_bytes.size() + m_trailing : 0; }
     qint64 handedOut() const { return m_pos; }
     qint64 largestRequest() const { return m_largest; }
 
@@ -945,6 +996,7 @@ private:
     qint64 m_trailing;
     qint64 m_piece;
     qint64 m_failAt;
+    bool m_sized;
     qint64 m_pos = 0;
     qint64 m_largest = 0;
 };
@@ -1006,6 +1058,21 @@ TEST(TreeStreamDevice, ClaimedSizesAllocateNothingBeyondTheBytesThatAreThere)
         EXPECT_LE(device.largestRequest(), 1024 * 1024);
         EXPECT_EQ(tree.topLevelCount(), 1);
     }
+    // A device that knows its size (a file) has a body's claim checked against the bytes left
+    // before any of them is read: of 16 MiB after the claim, no more than the read-ahead is read.
+    // (A node's own size is no body: what follows its base is read chunk by chunk, as from
+    // memory.)
+    for (const Case &c : cases) {
+        if (std::string_view(c.name) == "node")
+            continue;
+        SCOPED_TRACE(std::string(c.name) + ", sized");
+        const QByteArray stream = header(1) + c.nodes;
+        FeedDevice device(stream, 16 << 20, LLONG_MAX, -1, true);
+        Tree tree;
+        useRecords(tree);
+        EXPECT_EQ(loadDevice(tree, device), c.outcome);
+        EXPECT_LE(device.handedOut(), stream.size() + 64 * 1024);
+    }
 }
 
 TEST(TreeStreamDevice, ReadsWhatMemoryReadsWhateverPiecesTheBytesComeIn)
@@ -1054,7 +1121,10 @@ TEST(TreeStreamDevice, AReadFailureOrExhaustedMemoryIsAStreamReadError)
     EXPECT_EQ(starved.topLevelNode(0)->caption(), QStringLiteral("a"));
 }
 
-TEST(TreeStreamFile, AHugeFileIsReadOnlyAsFarAsItsCountedNodes)
+// A file larger than any tree file the program writes is refused before a byte is read (a
+// sparse one costs no room on the disk); within the limit, bytes after the counted nodes are
+// not read.
+TEST(TreeStreamFile, AFileBeyondTheLimitIsRefusedAndOneWithinIsReadAsFarAsItsCountedNodes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Commands.dat"));
@@ -1062,15 +1132,55 @@ TEST(TreeStreamFile, AHugeFileIsReadOnlyAsFarAsItsCountedNodes)
     useRecords(source);
     fillNested(source);
     const QByteArray bytes = saveToStream(source);
-    {
+    const auto writeSparse = [&](qint64 size) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
-        // Sparse: 4 GiB of trailing bytes that take no room on the disk.
-        ASSERT_TRUE(file.resize(qint64(4) << 30));
-    }
+        ASSERT_TRUE(file.resize(size));
+    };
+    writeSparse(MaxTreeFileSize);
     Tree tree;
     useRecords(tree);
     loadFromFile(tree, path);
     expectSameTrees(source, tree);
+
+    for (const qint64 size : {qint64(MaxTreeFileSize) + 1, qint64(4) << 30}) {
+        writeSparse(size);
+        try {
+            loadFromFile(tree, path);
+            ADD_FAILURE() << "no error";
+        } catch (const TreeStreamError &e) {
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Cannot open file \"%1\". %2").arg(path, qt_error_string(EFBIG)));
+        }
+        expectSameTrees(source, tree); // untouched
+    }
+}
+
+// A FIFO would wait for a writer for ever, a device such as /dev/zero never ends: both are
+// refused at once, also behind a link, and the tree stays as it was.
+TEST(TreeStreamFile, WhatIsNoRegularFileIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.dat"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    Tree tree;
+    add(tree, nullptr, QStringLiteral("kept"));
+    for (const QString &path : {fifo, zero, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        const Deadline deadline(5);
+        try {
+            loadFromFile(tree, path);
+            ADD_FAILURE() << "no error";
+        } catch (const TreeStreamError &e) {
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(path));
+            EXPECT_EQ(e.helpContext(), 0);
+        }
+        EXPECT_EQ(tree.topLevelCount(), 1);
+    }
 }

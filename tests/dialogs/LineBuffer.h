@@ -2,6 +2,7 @@
 
 #include "dialogs/SearchReplace.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -33,9 +34,16 @@ public:
         anchor = a;
         caret = c;
     }
+    // A line break in the new text splits the line, as in the editor.
     void replace(int index, int from, int to, const QString &text) override
     {
-        lines[index].replace(from, to - from, text);
+        QString line = lines[index];
+        line.replace(from, to - from, text);
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        const QStringList parts = line.split(lineBreak);
+        lines.remove(index);
+        for (qsizetype k = 0; k < parts.size(); ++k)
+            lines.insert(index + k, parts[k]);
         ++edits;
         if (openGroups == 0)
             ++editsOutsideGroups;

@@ -1,12 +1,17 @@
 #include "dialogs/EditorOptionsDialog.h"
 #include "support/Parts.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
+#include "widgets/FontSettings.h"
 #include "widgets/HotKeyEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +177,68 @@ TEST_F(EditorOptionsDialogTest, ShortcutBoxesRefuseWhatNamesNoKey)
     }
 }
 
+// Typed as a user types, into the focused box: the box's suggestions must not complete a half
+// key into a whole one that Enter would then save.
+TEST_F(EditorOptionsDialogTest, TypedHalfShortcutIsRefusedOnEnter)
+{
+    for (const char *name : {"comboCmdShortCut", "comboLblVarShortCut"}) {
+        prompts.asked.clear();
+        EditorOptions o;
+        CompletionSettings c;
+        const CompletionSettings before = c;
+        bool stayedOpen = false;
+        QString shown;
+        const bool accepted = runModal(o, c, [&] {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(3);
+            auto &box = part<QComboBox>(dialog, name);
+            box.setFocus(Qt::TabFocusReason);
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier); // select all
+            QTest::keyClick(focus, Qt::Key_Backspace);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ctrl+"));
+            EXPECT_EQ(box.currentText(), QStringLiteral("Ctrl+")) << name;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !prompts.asked.isEmpty(); })) << name;
+            stayedOpen = dialog.isVisible();
+            shown = box.currentText();
+        });
+        EXPECT_FALSE(accepted) << name;
+        EXPECT_TRUE(stayedOpen) << name;
+        EXPECT_EQ(shown,
+                  QLatin1String(QLatin1String(name) == QLatin1String("comboCmdShortCut")
+                                    ? "Ctrl+Space"
+                                    : "Shift+Ctrl+Space"));
+        EXPECT_EQ(prompts.asked.value(0).startsWith(QStringLiteral("error: Invalid")), true)
+            << prompts.asked.join(u'\n').toStdString();
+        EXPECT_EQ(c.commandShortCut, before.commandShortCut);
+        EXPECT_EQ(c.labelShortCut, before.labelShortCut);
+    }
+}
+
+// The gutter font's label and button follow "Use Gutter Font", from the start and on a click.
+TEST_F(EditorOptionsDialogTest, UseGutterFontEnablesItsFont)
+{
+    for (const bool use : {false, true}) {
+        EditorOptions o;
+        o.gutter.useFontStyle = use;
+        CompletionSettings c;
+        runModal(o, c, [&] {
+            auto &box = part<QCheckBox>(dialog, "cbGutterFont");
+            auto &label = part<QLabel>(dialog, "lblGutterFont");
+            auto &button = part<QPushButton>(dialog, "btnGutterFont");
+            EXPECT_EQ(box.isChecked(), use);
+            EXPECT_EQ(label.isEnabled(), use);
+            EXPECT_EQ(button.isEnabled(), use);
+            box.click();
+            EXPECT_EQ(label.isEnabled(), !use);
+            EXPECT_EQ(button.isEnabled(), !use);
+        });
+    }
+}
+
 TEST_F(EditorOptionsDialogTest, EditorAndGutterFontsOfferFixedPitchOnly)
 {
     QList<bool> monospaced;
@@ -198,6 +265,91 @@ TEST_F(EditorOptionsDialogTest, EditorAndGutterFontsOfferFixedPitchOnly)
     EXPECT_EQ(o.font.style, FontStyle::Bold);
     EXPECT_EQ(o.font.charset, EditorOptions {}.font.charset); // kept: the dialog has none
     EXPECT_EQ(c.font.name, QStringLiteral("Chosen Mono"));
+}
+
+// A stored font that is not installed (Courier New on most Linux machines) opens the font dialog
+// on the installed face it is drawn with, in that face's own style of the stored weight and
+// slant; confirming that unchanged keeps the stored font, name included.
+TEST_F(EditorOptionsDialogTest, FontDialogsOpenOnTheDrawnFaceAndOkUnchangedKeepsIt)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const quint8 style : {quint8(0), quint8(FontStyle::Bold)}) {
+        QList<QFont> initials;
+        dialog.setFontChooser([&](const QFont &initial, bool, QWidget *) {
+            initials << initial;
+            return std::optional<QFont>(initial);
+        });
+        EditorOptions o;
+        o.font.name = QStringLiteral("Courier New");
+        o.font.style = style;
+        o.gutter.useFontStyle = true;
+        o.gutter.font = o.font;
+        CompletionSettings c;
+        c.font.name = QStringLiteral("No Such Face Anywhere");
+        c.font.style = style;
+        const EditorOptions before = o;
+        const CompletionSettings completionBefore = c;
+        EXPECT_TRUE(runModal(o, c, [&] {
+            click("btnFont");
+            click("btnGutterFont");
+            click("btnCompletionFont");
+            click("btnOk");
+        }));
+        ASSERT_EQ(initials.size(), 3);
+        for (const QFont &initial : initials) {
+            const QString family = initial.families().value(0);
+            EXPECT_TRUE(families.contains(family)) << family.toStdString();
+            EXPECT_FALSE(initial.styleName().isEmpty()) << family.toStdString();
+            EXPECT_FALSE(QFontDatabase::italic(family, initial.styleName()))
+                << family.toStdString() << " / " << initial.styleName().toStdString();
+            EXPECT_EQ(QFontDatabase::weight(family, initial.styleName()) >= QFont::DemiBold,
+                      style == FontStyle::Bold)
+                << family.toStdString() << " / " << initial.styleName().toStdString();
+        }
+        EXPECT_EQ(o.font, before.font);
+        EXPECT_EQ(o.gutter.font, before.gutter.font);
+        EXPECT_EQ(c.font, completionBefore.font);
+    }
+}
+
+// The same with the system's font dialog, confirmed as it opens.
+TEST_F(EditorOptionsDialogTest, SystemFontDialogConfirmedUnchangedChangesNothing)
+{
+    EditorOptions o;
+    o.font.name = QStringLiteral("Courier New");
+    o.font.size = 10;
+    CompletionSettings c;
+    const EditorOptions before = o;
+    QFont shown;
+    EXPECT_TRUE(runModal(o, c, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            if (auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget())) {
+                shown = fonts->currentFont();
+                fonts->accept();
+            }
+        });
+        click("btnFont");
+        click("btnOk");
+    }));
+    EXPECT_FALSE(shown.italic()) << shown.toString().toStdString();
+    EXPECT_EQ(o.font, before.font);
+}
+
+// Each font label is drawn in its own font: the completion font as the completion list draws
+// it, not in a typewriter face.
+TEST_F(EditorOptionsDialogTest, FontLabelsAreDrawnInTheirOwnFonts)
+{
+    EditorOptions o;
+    CompletionSettings c;
+    c.font.name = QStringLiteral("DejaVu Serif");
+    c.font.size = 12;
+    runModal(o, c, [&] {
+        const QFont label = part<QLabel>(dialog, "lblCompletionFont").font();
+        EXPECT_EQ(QFontInfo(label).family(), QFontInfo(fontFromSetting(c.font)).family());
+        EXPECT_EQ(label.pointSize(), 12);
+        EXPECT_EQ(QFontInfo(part<QLabel>(dialog, "labFont").font()).family(),
+                  QFontInfo(editorFontFromSetting(o.font)).family());
+    });
 }
 
 TEST_F(EditorOptionsDialogTest, KeystrokesPageAddUpdateRemove)
@@ -275,12 +427,32 @@ TEST_F(EditorOptionsDialogTest, CommandBoxCompletesAndFallsBackToNone)
     runModal(o, c, [&] {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        command().setFocus();
+        part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(2);
+        command().setFocus(Qt::TabFocusReason);
         command().lineEdit()->clear();
-        QTest::keyClicks(command().lineEdit(), QStringLiteral("ecdel"));
-        EXPECT_TRUE(command().currentText().startsWith(QStringLiteral("ecDelete")))
-            << command().currentText().toStdString();
+        // The keys go where a user's go: to the focused widget.
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClicks(focus, QStringLiteral("ecdel"));
+        const QString expected = [&] {
+            for (int i = 0; i < command().count(); ++i) {
+                if (command().itemText(i).toUpper().startsWith(QStringLiteral("ECDEL")))
+                    return command().itemText(i);
+            }
+            return QString();
+        }();
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(command().currentText(), expected);
         EXPECT_EQ(command().lineEdit()->selectionStart(), 5);
+        EXPECT_EQ(command().lineEdit()->selectedText(), expected.mid(5));
+        // Leaving keeps the completed command.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(waitUntil([&] { return !command().hasFocus(); }));
+        EXPECT_EQ(command().currentText(), expected);
+        EXPECT_EQ(command().currentIndex(), command().findText(expected));
+
+        // A text that names no command becomes ecNone.
+        command().setFocus(Qt::TabFocusReason);
         command().setEditText(QStringLiteral("nonsense"));
         key1().setFocus();
         EXPECT_TRUE(waitUntil([&] { return command().currentText() == QStringLiteral("ecNone"); }));

@@ -1,6 +1,8 @@
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
+#include "language/TokenKindTable.h"
+#include "support/Deadline.h"
 #include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
@@ -14,6 +16,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <set>
 
 using namespace quillon;
 
@@ -51,6 +57,27 @@ protected:
         return p->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, (unsigned long)style);
     }
 };
+
+// Every kind the list offers shows in the preview, so a colour picked for it can be seen there.
+TEST_F(HighlightingDialogTest, PreviewShowsEveryListedKind)
+{
+    dialog.start(main, background, activeLine);
+    ScriptEditor *p = dialog.preview();
+    p->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, long(-1));
+    std::set<long> shown;
+    const long length = p->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (long pos = 0; pos < length; ++pos)
+        shown.insert(p->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos));
+    int listed = 0;
+    for (const TokenKindRow &row : TokenKindTable) {
+        if (!row.caption)
+            continue;
+        ++listed;
+        EXPECT_TRUE(shown.contains(long(row.kind))) << row.caption;
+    }
+    EXPECT_EQ(listed, 15);
+    dialog.finish(false, main, background, activeLine);
+}
 
 TEST_F(HighlightingDialogTest, PreviewShowsAColourChangeAndCancelDropsIt)
 {
@@ -150,6 +177,46 @@ TEST_F(HighlightingDialogTest, SchemeFilesSaveAndLoadTheWorkingCopy)
     EXPECT_TRUE(text.contains(QStringLiteral("[Comment]")));
     EXPECT_FALSE(text.contains(QStringLiteral("[Whitespace]")));
     EXPECT_NE(main.attribute(H::CommentAttri).foreground, 0x800080u);
+    dialog.finish(false, main, background, activeLine);
+}
+
+// A scheme file that is a FIFO, a device or a link to one is neither waited on nor read without
+// end: Load Highlighter says why it read nothing and leaves the working copy alone, Save
+// Highlighter reports the refused write and leaves the FIFO a FIFO.
+TEST_F(HighlightingDialogTest, SchemeFilesThatAreNoRegularFilesAreRefusedAndSaySo)
+{
+    const QString fifo = folder.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = folder.filePath(QStringLiteral("zero.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    dialog.start(main, background, activeLine);
+    dialog.selectEntry(CommentsEntry);
+    pick(foreground(), "Purple");
+    for (const QString &path : {fifo, zero}) {
+        SCOPED_TRACE(path.toStdString());
+        const Deadline deadline(5);
+        prompts.asked.clear();
+        prompts.replies = {path};
+        dialog.loadScheme();
+        EXPECT_EQ(prompts.asked,
+                  (QStringList {QStringLiteral("open dialog"),
+                                QStringLiteral("error: Cannot open file \"%1\". It is not a "
+                                               "regular file.")
+                                    .arg(path)}));
+        EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).foreground, 0x800080u);
+    }
+    {
+        const Deadline deadline(5);
+        prompts.asked.clear();
+        prompts.replies = {fifo};
+        dialog.saveScheme();
+        EXPECT_EQ(prompts.asked,
+                  (QStringList {QStringLiteral("save dialog"),
+                                QStringLiteral("error: Unable to write to ") + fifo}));
+    }
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
     dialog.finish(false, main, background, activeLine);
 }
 

@@ -199,13 +199,32 @@ TEST(KeyStrokePage, EditAreaOfARowAndWhetherItDiffers)
 
 TEST(HighlightingModel, EntriesInTheirShownOrder)
 {
+    using H = HighlighterAttributes;
+    const std::pair<const char *, int> shown[] = {
+        {"Calls & Returns", H::CallRetAttri},
+        {"Commands", H::CommandsAttri},
+        {"Comments", H::CommentAttri},
+        {"Compiler Directives", H::DirectivesAttri},
+        {"Conditional Jumps", H::CondJumpsAttri},
+        {"Containers", H::ContainersAttri},
+        {"Flags", H::FlagsAttri},
+        {"Hex Strings", H::HexStringAttri},
+        {"Identifiers", H::IdentifierAttri},
+        {"Implicit Variables", H::InBracesAttri},
+        {"Labels", H::LabelAttri},
+        {"Line Highlight", HighlightEntry::LineHighlight},
+        {"Registers", H::RegistersAttri},
+        {"Result Variables", H::DeclaredVarsAttri},
+        {"Strings", H::StringAttri},
+        {"Unconditional Jumps", H::UnCondJumpsAttri},
+        {"Whitespace", HighlightEntry::Whitespace},
+    };
     const auto entries = highlightEntries();
-    ASSERT_EQ(entries.size(), 17u);
-    EXPECT_STREQ(entries[0].caption, "Calls & Returns");
-    EXPECT_EQ(entries[3].attribute, HighlighterAttributes::DirectivesAttri);
-    EXPECT_EQ(entries[11].attribute, HighlightEntry::LineHighlight);
-    EXPECT_EQ(entries[13].attribute, HighlighterAttributes::DeclaredVarsAttri);
-    EXPECT_EQ(entries[16].attribute, HighlightEntry::Whitespace);
+    ASSERT_EQ(entries.size(), std::size(shown));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_STREQ(entries[i].caption, shown[i].first);
+        EXPECT_EQ(entries[i].attribute, shown[i].second) << shown[i].first;
+    }
     // Every attribute but the reserved words is listed once.
     QList<int> seen;
     for (const HighlightEntry &e : entries) {

@@ -237,7 +237,8 @@ TEST(PlainSearchEngine, AccessorsOutsideTheResults)
     EXPECT_EQ(engine.result(2), 0);
     for (int i : {-1, 0, 1, 2, 1000})
         EXPECT_EQ(engine.length(i), 2);
-    EXPECT_EQ(engine.replace(QStringLiteral("xy"), QStringLiteral("new")), QStringLiteral("new"));
+    EXPECT_EQ(engine.replace(QStringLiteral("xy xy"), 1, QStringLiteral("new")),
+              QStringLiteral("new"));
 
     // A later search replaces the whole list.
     EXPECT_EQ(engine.findAll(QStringLiteral("x")), 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 
 using namespace quillon;
 using namespace quillon::search_option;
@@ -300,6 +301,15 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      1,
                      {"ab-"}},
+        ReplaceCase {"RegexLookAroundKeepsItsContext",
+                     {"w 12px 3px", "$5 6"},
+                     {0, 0},
+                     "(\\d+)(?=px)|(?<=\\$)(\\d)",
+                     "\\1\\2em",
+                     Replace | ReplaceAll,
+                     true,
+                     3,
+                     {"w 12empx 3empx", "$5em 6"}},
         ReplaceCase {"RegexCaseAndWholeWord",
                      {"Cat cat catalog"},
                      {0, 0},
@@ -333,6 +343,117 @@ TEST(SearchReplace, SelectedOnlyReplacesInsideTheSelection)
                             Replace | ReplaceAll | SelectedOnly | EntireScope),
               4);
     EXPECT_EQ(buffer.lines, (QStringList {"a b", "b b", "b a"}));
+}
+
+// What replacing every hit of the text as it was gives: search and replace on the lines joined
+// into one text, between from and to, the result split at its line breaks again. The caret after
+// a replace-all: behind the last replacement, or going backward at the start of the topmost one.
+struct Replaced
+{
+    QStringList lines;
+    TextPlace caret;
+    int count = 0;
+};
+
+Replaced replaceEveryHit(const QStringList &lines, TextPlace from, TextPlace to,
+                         const QString &search, const QString &with, bool backwards)
+{
+    const QString text = lines.join(u'\n');
+    const auto offsetOf = [&](TextPlace place) {
+        qsizetype offset = 0;
+        for (int l = 0; l < place.line; ++l)
+            offset += lines[l].size() + 1;
+        return offset + std::min<qsizetype>(place.column, lines[place.line].size());
+    };
+    const qsizetype end = offsetOf(to);
+    qsizetype at = offsetOf(from);
+    QString out = text.left(at);
+    qsizetype firstStart = -1, lastEnd = -1;
+    Replaced result;
+    for (qsizetype hit; (hit = text.indexOf(search, at)) >= 0 && hit + search.size() <= end;) {
+        out += text.mid(at, hit - at);
+        if (firstStart < 0)
+            firstStart = out.size();
+        out += with;
+        lastEnd = out.size();
+        ++result.count;
+        at = hit + search.size();
+    }
+    out += text.mid(at);
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    result.lines = out.split(lineBreak);
+    const QStringList before = out.left(backwards ? firstStart : lastEnd).split(lineBreak);
+    result.caret = {int(before.size() - 1), int(before.last().size())};
+    return result;
+}
+
+// A replacement that holds line breaks adds lines: every hit of the text as it was is still
+// replaced once, none that it inserted is searched again, and the caret ends behind the last
+// replacement (at the first, going backward), whichever way the replacing is asked for.
+TEST(SearchReplace, ReplacementsWithLineBreaksReplaceEveryHitOnce)
+{
+    const QStringList lines {"X", "Y", "a1", "a2 a", "a3", "a4", "a5", "a6"};
+    const QString search = QStringLiteral("a");
+    const struct
+    {
+        const char *name;
+        SearchOptionSet options;
+        std::optional<ReplaceAnswer> answer; // every question's answer; none: no prompt
+    } modes[] = {
+        {"without asking", Replace | ReplaceAll, std::nullopt},
+        {"asked each time", Replace | ReplaceAll | Prompt, ReplaceAnswer::Replace},
+        {"all at the first question", Replace | ReplaceAll | Prompt, ReplaceAnswer::ReplaceAll},
+    };
+    const struct
+    {
+        const char *name;
+        SearchOptionSet options;
+        TextPlace anchor, caret;
+    } scopes[] = {
+        {"global", EntireScope, {0, 0}, {0, 0}},
+        {"selected", EntireScope | SelectedOnly, {3, 1}, {6, 2}},
+    };
+    for (const QString &with : {QStringLiteral("X\r\nY"), QStringLiteral("a\r\na"),
+                                QStringLiteral("\n\n"), QStringLiteral("b\nc a")}) {
+        for (const bool backwards : {false, true}) {
+            for (const auto &mode : modes) {
+                for (const auto &scope : scopes) {
+                    LineBuffer buffer(lines);
+                    buffer.anchor = scope.anchor;
+                    buffer.caret = scope.caret;
+                    const bool whole = scope.anchor == scope.caret;
+                    const Replaced expected = replaceEveryHit(
+                        lines, whole ? TextPlace {0, 0} : scope.anchor,
+                        whole ? TextPlace {int(lines.size()) - 1, 2} : scope.caret, search, with,
+                        backwards);
+                    PlainSearchEngine engine;
+                    int asked = 0;
+                    const auto prompt = [&](const QString &) {
+                        ++asked;
+                        return *mode.answer;
+                    };
+                    const SearchOptionSet options
+                        = mode.options | scope.options | MatchCase | (backwards ? Backwards : 0);
+                    const std::string what = with.toStdString()
+                        + (backwards ? ", backward, " : ", forward, ") + mode.name + ", "
+                        + scope.name;
+                    EXPECT_EQ(searchReplace(buffer, engine, search, with, options,
+                                            mode.answer ? ReplacePrompt(prompt) : ReplacePrompt()),
+                              expected.count)
+                        << what;
+                    EXPECT_EQ(buffer.lines, expected.lines) << what;
+                    EXPECT_EQ(buffer.caret, expected.caret)
+                        << what << ": caret " << buffer.caret.line << ":" << buffer.caret.column;
+                    EXPECT_EQ(buffer.anchor, buffer.caret) << what;
+                    EXPECT_EQ(buffer.undoGroups, 1) << what;
+                    EXPECT_EQ(buffer.editsOutsideGroups, 0) << what;
+                    if (mode.answer == ReplaceAnswer::Replace) {
+                        EXPECT_EQ(asked, expected.count) << what;
+                    }
+                }
+            }
+        }
+    }
 }
 
 struct PromptCase
@@ -395,31 +516,5 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase {"YesInReplaceOneModeStops", {RA::Replace}, 0, 1, {"b a", "a a"}, 1},
         PromptCase {"SkipInReplaceOneModeStops", {RA::Skip}, 0, 0, {"a a", "a a"}, 1}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(RegexSearchEngine, ReportsAnInvalidExpression)
-{
-    RegexSearchEngine engine;
-    engine.setPattern(QStringLiteral("a("));
-    EXPECT_TRUE(engine.patternError().startsWith(QStringLiteral("Invalid regular expression: ")));
-    EXPECT_FALSE(RegexSearchEngine::patternError(QStringLiteral("a(")).isEmpty());
-    EXPECT_TRUE(RegexSearchEngine::patternError(QStringLiteral("a(b)")).isEmpty());
-    EXPECT_THROW(engine.findAll(QStringLiteral("a")), SearchError);
-}
-
-TEST(RegexSearchEngine, SearchesEachLineOnItsOwn)
-{
-    RegexSearchEngine engine;
-    engine.setPattern(QStringLiteral("b\\s+c|^c$"));
-    ASSERT_EQ(engine.findAll(QStringLiteral("ab\r\nc\r\n")), 1);
-    EXPECT_EQ(engine.result(0), 5);
-    EXPECT_EQ(engine.length(0), 1);
-    engine.setPattern(QStringLiteral("$"));
-    // One hit per line, the empty line after the final break included.
-    ASSERT_EQ(engine.findAll(QStringLiteral("ab\r\nc\r\n")), 3);
-    EXPECT_EQ(engine.result(0), 3);
-    EXPECT_EQ(engine.result(1), 6);
-    EXPECT_EQ(engine.result(2), 8);
-    EXPECT_EQ(engine.findAll(QString()), 1);
-}
 
 } // namespace

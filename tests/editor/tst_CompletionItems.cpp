@@ -63,11 +63,14 @@ TEST(CompletionItems, FilterKeepsTheNamesThatBeginWithTheWord)
     EXPECT_EQ(shownRows(items, u"BEG", true), QList<int> {1});
     EXPECT_TRUE(shownRows(items, u"x", true).isEmpty());
     EXPECT_EQ(shownRows(items, u"", true), (QList<int> {0, 1, 2, 3}));
-    // Without the limit everything stays, the first match selected.
+    // Without the limit everything stays, the first match selected; a word nothing begins with
+    // selects no row.
     const QList<int> all = shownRows(items, u"mo", false);
     EXPECT_EQ(all.size(), 4);
     EXPECT_EQ(bestRow(items, all, u"mo"), 3);
-    EXPECT_EQ(bestRow(items, all, u"zz"), 0);
+    EXPECT_EQ(bestRow(items, all, u"b"), 0);
+    EXPECT_EQ(bestRow(items, all, u"zz"), -1);
+    EXPECT_EQ(bestRow(items, all, u""), 0);
     EXPECT_EQ(bestRow(items, {}, u"zz"), -1);
 }
 
@@ -80,7 +83,9 @@ TEST(CompletionItems, AutoInvokeOnlyInTheFirstWord)
         bool opens;
     } cases[] = {
         {u"m", 1, true},       {u"    mo", 6, true}, // indented with blanks
-        {u"\tmov", 2, true},   {u"mov", 1, true}, // inside the first word
+        {u"\tmov", 4, true},   {u"mov", 1, false}, // before the rest of the word
+        {u"mov(", 3, true},    {u"mov_", 3, false},  {u"mov,", 3, true},
+        {u"a.b", 3, false},    {u"mo(x", 4, false}, // after an end character: no command
         {u"mov e", 5, false},  {u"    ", 4, false}, // the second word; nothing typed
         {u"x: mov", 6, false}, {u"", 0, false},      {u"mov", 9, false},
     };

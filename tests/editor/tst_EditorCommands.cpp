@@ -41,6 +41,7 @@ struct CommandCase
     QPoint caretAfter;
     QString selectedAfter;
     QChar ch = {};
+    std::optional<QString> textBefore = {}; // the small text when none
 };
 
 std::vector<CommandCase> commandCases()
@@ -359,6 +360,26 @@ std::vector<CommandCase> commandCases()
          text("alpha beta(1), gamma", QStringLiteral("delt\u00E4")),
          {1, 3},
          QStringLiteral("alpha beta(1), gamma\r\ndelt\u00E4\r\n")},
+        {"block unindent takes a tab width of spaces and no more",
+         EditorCommand::BlockUnindent,
+         {1, 4},
+         {},
+         0,
+         text(L1, L2, L3, " " + L4),
+         {1, 4},
+         "",
+         {},
+         text(L1, L2, L3, "     " + L4)},
+        {"block unindent takes the spaces before a tab and the tab",
+         EditorCommand::BlockUnindent,
+         {1, 4},
+         {},
+         0,
+         text(L1, L2, L3, " " + L4),
+         {1, 4},
+         "",
+         {},
+         text(L1, L2, L3, "  \t " + L4)},
         {"block unindent without indent",
          EditorCommand::BlockUnindent,
          {3, 4},
@@ -392,6 +413,16 @@ std::vector<CommandCase> commandCases()
          text("  Alpha Beta(1), Gamma"),
          {23, 1},
          "  Alpha Beta(1), Gamma"},
+        {"title case lowers the rest of each word",
+         EditorCommand::TitleCase,
+         {23, 1},
+         QPoint(1, 1),
+         0,
+         text("  Alpha Beta(1), Gamma"),
+         {23, 1},
+         "  Alpha Beta(1), Gamma",
+         {},
+         text("  aLPHA BETA(1), gAMMA")},
         {"toggle case block",
          EditorCommand::ToggleCaseBlock,
          {5, 1},
@@ -427,7 +458,7 @@ TEST_F(EditorCommandsTest, EachCommandOnASmallText)
     for (const CommandCase &c : commandCases()) {
         SCOPED_TRACE(c.what);
         setOptions(c.options);
-        editor.setAllText(text());
+        editor.setAllText(c.textBefore.value_or(text()));
         editor.setSelection(c.anchor.value_or(c.caret), c.caret);
         editor.keys().execute(c.command, c.ch);
         EXPECT_EQ(editor.allText(), c.textAfter);
@@ -548,6 +579,20 @@ TEST_F(EditorCommandsTest, SelectionModes)
     editor.setCaretXY({2, 1});
     keys.execute(EditorCommand::SelDown);
     EXPECT_EQ(editor.selText(), "BCD\r\ne");
+
+    // A case change of a column block is one undo step, however many lines it spans.
+    editor.setAllText("abcd\r\nefgh\r\nij");
+    editor.setCaretXY({2, 1});
+    keys.execute(EditorCommand::ColumnSelect);
+    keys.execute(EditorCommand::SelDown);
+    keys.execute(EditorCommand::SelDown);
+    keys.execute(EditorCommand::SelRight);
+    keys.execute(EditorCommand::ToggleCaseBlock);
+    EXPECT_EQ(editor.allText(), "aBcd\r\neFgh\r\niJ");
+    keys.execute(EditorCommand::Undo);
+    EXPECT_EQ(editor.allText(), "abcd\r\nefgh\r\nij");
+    EXPECT_FALSE(editor.isUndoAvailable());
+    keys.execute(EditorCommand::NormalSelect);
 }
 
 TEST_F(EditorCommandsTest, TypingModesClipboardAndUndo)

@@ -22,16 +22,40 @@ protected:
     CompletionPopup &commands() { return fixture.window->completionProposals().commands(); }
     CompletionPopup &labels() { return fixture.window->completionProposals().labelsAndVariables(); }
 
+    // The window shown and active, the focus in its editor, the caret at the text's end.
     MainWindow &start(const QString &text = QString())
     {
         MainWindow &w = make();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         editor().setFocus();
+        setText(text);
+        return w;
+    }
+    void setText(const QString &text)
+    {
         editor().setAllText(text);
         const int lines = editor().lineCount();
         editor().setCaretXY({int(editor().lineAt(lines - 1).size()) + 1, lines});
-        return w;
     }
-    void typeKeys(const char *keys) { QTest::keyClicks(&editor(), QLatin1String(keys)); }
+    // Keys as a user types them, to whatever has the focus; "\n" is Enter.
+    static void typeKeys(const char *keys)
+    {
+        for (const char *k = keys; *k != 0; ++k) {
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            if (*k == '\n')
+                QTest::keyClick(focus, Qt::Key_Return);
+            else
+                QTest::keyClick(focus, *k);
+        }
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
     void setSettings(const std::function<void(CompletionSettings &)> &change)
     {
         CompletionSettings s = fixture.window->completion();
@@ -42,68 +66,201 @@ protected:
 
 } // namespace
 
-TEST_F(Completion, TypingTheFirstWordOpensTheCommandsAndEnterInsertsTheBlock)
+TEST_F(Completion, LinesTypedWhileTheListOpensByItselfComeOutAsTyped)
+{
+    start();
+    ASSERT_EQ(QApplication::focusWidget(), &editor());
+    // Each line is typed key by key from an empty script; the list opens by itself in the first
+    // word, but only Tab or a move in it would change what is typed.
+    const struct
+    {
+        const char *keys;
+        const char *text;
+    } cases[] = {
+        {"ret\npush eax", "ret\r\npush eax"}, // Enter breaks the line after a full command
+        {"mov a_b, 1", "mov a_b, 1"}, // the space after the command is typed, not completed
+        {"a.b.c ", "a.b.c "},
+        {"q ", "q "},
+        {"begi\n", "begi\r\n"},
+        {"mo(x)\nbp[1]", "mo(x)\r\nbp[1]"},
+        {"  jm ", "  jm "},
+        {"mox\nre.t", "mox\r\nre.t"},
+    };
+    for (const bool limit : {true, false}) {
+        setSettings([limit](CompletionSettings &s) { s.limitToMatchedText = limit; });
+        for (const auto &c : cases) {
+            setText(QString());
+            typeKeys(c.keys);
+            EXPECT_EQ(editor().allText(), QString::fromLatin1(c.text))
+                << "limit " << limit << ": " << c.keys;
+            press(Qt::Key_Escape);
+        }
+    }
+}
+
+TEST_F(Completion, ListOpenedByItselfIsASuggestionThatClosesWhenNothingMatches)
+{
+    start();
+    for (const bool limit : {true, false}) {
+        SCOPED_TRACE(limit ? "limited to the matched text" : "all names");
+        setSettings([limit](CompletionSettings &s) { s.limitToMatchedText = limit; });
+        setText(QString());
+        typeKeys("mo");
+        ASSERT_TRUE(commands().isActive());
+        EXPECT_TRUE(commands().isSuggestion());
+        EXPECT_GE(commands().selectedRow(), 0);
+        // Once no name begins with the word, the list goes, whatever it would show.
+        typeKeys("x");
+        EXPECT_FALSE(commands().isActive());
+        typeKeys("y");
+        EXPECT_FALSE(commands().isActive());
+        // A word no name begins with never opens it.
+        setText(QString());
+        typeKeys("q");
+        EXPECT_FALSE(commands().isActive());
+        EXPECT_EQ(editor().allText(), QStringLiteral("q"));
+    }
+}
+
+TEST_F(Completion, AMoveInTheSuggestionOrTabPicksTheEntry)
 {
     start();
     typeKeys("begi");
     ASSERT_TRUE(commands().isActive());
     EXPECT_EQ(commands().shownNames(), QStringList {"BEGINSEARCH/ENDSEARCH"});
-    QTest::keyClick(&editor(), Qt::Key_Return);
+    press(Qt::Key_Down);
+    EXPECT_FALSE(commands().isSuggestion());
+    press(Qt::Key_Return);
     EXPECT_FALSE(commands().isActive());
     EXPECT_EQ(editor().allText(), QStringLiteral("BEGINSEARCH\r\n\r\nENDSEARCH"));
     EXPECT_EQ(editor().caretY(), 2);
 
-    // In lower case when the option says so; Escape closes without inserting.
+    // Tab takes the suggested row at once; in lower case when the option says so.
     setSettings([](CompletionSettings &s) { s.completeInLowercase = true; });
-    editor().setAllText(QString());
+    setText(QString());
     typeKeys("beg");
-    QTest::keyClick(&editor(), Qt::Key_Tab);
+    press(Qt::Key_Tab);
     EXPECT_EQ(editor().allText(), QStringLiteral("beginsearch\r\n\r\nendsearch"));
-    editor().setAllText(QString());
+    setSettings([](CompletionSettings &s) { s.completeInLowercase = false; });
+
+    // After a move, an end character completes and is typed.
+    setText(QString());
+    typeKeys("jn");
+    ASSERT_EQ(commands().shownNames(), (QStringList {"JNE", "JNZ"}));
+    press(Qt::Key_Down);
+    typeKeys(" ");
+    EXPECT_EQ(editor().allText(), QStringLiteral("JNZ "));
+    EXPECT_FALSE(commands().isActive());
+
+    // Typing on after a move makes the list a suggestion again.
+    setText(QString());
+    typeKeys("j");
+    press(Qt::Key_Down);
+    typeKeys("n\n");
+    EXPECT_EQ(editor().allText(), QStringLiteral("jn\r\n"));
+
+    // Escape closes without inserting.
+    setText(QString());
     typeKeys("mo");
-    QTest::keyClick(&editor(), Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_FALSE(commands().isActive());
     EXPECT_EQ(editor().allText(), QStringLiteral("mo"));
 }
 
-TEST_F(Completion, ListFollowsTheWordAndEndCharactersCompleteThenType)
+TEST_F(Completion, AListOpenedByItsShortcutCompletesWithEnterTabAndEndCharacters)
 {
     start();
-    typeKeys("b");
+    typeKeys("begi");
+    press(Qt::Key_Escape);
+    press(Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(commands().isActive());
-    const int many = int(commands().shownNames().size());
-    typeKeys("p");
-    EXPECT_LT(commands().shownNames().size(), many);
-    EXPECT_EQ(commands().shownNames().first(), QStringLiteral("BP"));
-    QTest::keyClick(&editor(), Qt::Key_Backspace);
-    EXPECT_EQ(commands().shownNames().size(), many);
-    // Backspace past the word's start closes the list.
-    QTest::keyClick(&editor(), Qt::Key_Backspace);
+    EXPECT_FALSE(commands().isSuggestion());
+    press(Qt::Key_Return);
+    EXPECT_EQ(editor().allText(), QStringLiteral("BEGINSEARCH\r\n\r\nENDSEARCH"));
+
+    setText(QStringLiteral("re"));
+    press(Qt::Key_Space, Qt::ControlModifier);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(editor().allText(), QStringLiteral("READSTR"));
+
+    setText(QStringLiteral("mov x, 1\nmo"));
+    press(Qt::Key_Space, Qt::ControlModifier);
+    typeKeys("(");
+    EXPECT_EQ(editor().allText(), QStringLiteral("mov x, 1\r\nMOV("));
     EXPECT_FALSE(commands().isActive());
 
-    editor().setAllText(QString());
-    typeKeys("mo");
+    // Typing on keeps it a chosen list: a space completes the narrowed word.
+    setText(QString());
+    press(Qt::Key_Space, Qt::ControlModifier);
+    typeKeys("pu ");
+    EXPECT_EQ(editor().allText(), QStringLiteral("PUSH "));
+
+    // Without the limit a word no name begins with selects nothing, and Enter then breaks the line.
+    setSettings([](CompletionSettings &s) { s.limitToMatchedText = false; });
+    setText(QStringLiteral("zz"));
+    press(Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(commands().isActive());
-    typeKeys(" ");
-    EXPECT_EQ(editor().allText(), QStringLiteral("MOV "));
+    EXPECT_EQ(commands().selectedRow(), -1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(editor().allText(), QStringLiteral("zz\r\n"));
     EXPECT_FALSE(commands().isActive());
-    // Past the first word nothing opens by itself.
-    typeKeys("ea");
+}
+
+TEST_F(Completion, EndAndLettersOpenTheSuggestionAtTheEndOfTheFirstWord)
+{
+    start();
+    // End, alone or with Shift, opens it when it brings the caret to the first word's end.
+    const struct
+    {
+        const char *text;
+        int column; // where the caret starts, from 1
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    } cases[] = {
+        {"mo", 1, Qt::Key_End, Qt::NoModifier, true},
+        {"  push", 1, Qt::Key_End, Qt::ShiftModifier, true},
+        {"mo", 1, Qt::Key_End, Qt::ControlModifier, false}, // Ctrl+End is no typing
+        {"mov eax", 1, Qt::Key_End, Qt::NoModifier, false}, // the line ends in its second word
+        {"mo", 3, Qt::Key_Home, Qt::NoModifier, false},
+        {"mo", 3, Qt::Key_Left, Qt::NoModifier, false},
+        {"m", 2, Qt::Key_O, Qt::ShiftModifier, true}, // a letter with Shift
+        {"mov", 1, Qt::Key_P, Qt::NoModifier, false}, // a letter typed before a word's rest
+    };
+    for (const auto &c : cases) {
+        setText(QString::fromLatin1(c.text));
+        editor().setCaretXY({c.column, 1});
+        ASSERT_FALSE(commands().isActive());
+        press(c.key, c.modifiers);
+        EXPECT_EQ(commands().isActive(), c.opens) << c.text << " key " << Qt::Key(c.key);
+        if (commands().isActive()) {
+            EXPECT_TRUE(commands().isSuggestion());
+        }
+        press(Qt::Key_Escape);
+    }
+    // With "Auto invoke" off neither a letter nor End opens it.
+    setSettings([](CompletionSettings &s) { s.autoInvoke = false; });
+    setText(QString());
+    typeKeys("mov");
     EXPECT_FALSE(commands().isActive());
+    editor().setCaretXY({1, 1});
+    press(Qt::Key_End);
+    EXPECT_FALSE(commands().isActive());
+    EXPECT_EQ(editor().allText(), QStringLiteral("mov"));
 }
 
 TEST_F(Completion, ShortcutsTypeNothingAndOtherKeysAreNeverEaten)
 {
     start(QStringLiteral("mov "));
-    QTest::keyClick(&editor(), Qt::Key_Space, Qt::ControlModifier);
+    press(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_TRUE(commands().isActive());
     EXPECT_EQ(editor().allText(), QStringLiteral("mov "));
-    QTest::keyClick(&editor(), Qt::Key_Escape);
-    QTest::keyClick(&editor(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(labels().isActive());
     EXPECT_EQ(labels().shownNames(), QStringList {"$RESULT"});
     EXPECT_EQ(editor().allText(), QStringLiteral("mov "));
-    QTest::keyClick(&editor(), Qt::Key_Escape);
+    press(Qt::Key_Escape);
 
     // F5 has the virtual-key code of "t": typing "t" still types it.
     setSettings([](CompletionSettings &s) { s.commandShortCut = 116; });
@@ -113,18 +270,9 @@ TEST_F(Completion, ShortcutsTypeNothingAndOtherKeysAreNeverEaten)
     EXPECT_EQ(editor().allText(), QStringLiteral("mov x, t"));
     EXPECT_FALSE(commands().isActive());
     editor().setAllText(QString());
-    QTest::keyClick(&editor(), Qt::Key_F5);
+    press(Qt::Key_F5);
     EXPECT_TRUE(commands().isActive());
     EXPECT_EQ(editor().allText(), QString());
-}
-
-TEST_F(Completion, AutoInvokeOffNeverOpensTheList)
-{
-    start();
-    setSettings([](CompletionSettings &s) { s.autoInvoke = false; });
-    typeKeys("mov");
-    EXPECT_FALSE(commands().isActive());
-    EXPECT_EQ(editor().allText(), QStringLiteral("mov"));
 }
 
 TEST_F(Completion, LabelsAndVariablesCompleteTheWordAfterAComma)
@@ -136,19 +284,19 @@ TEST_F(Completion, LabelsAndVariablesCompleteTheWordAfterAComma)
     w.showLabels({{"ab", 4}});
     editor().setAllText(QStringLiteral("mov eax,va"));
     editor().setCaretXY({11, 1});
-    QTest::keyClick(&editor(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(labels().isActive());
     EXPECT_EQ(labels().shownNames(), QStringList {"value"});
-    QTest::keyClick(&editor(), Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(editor().allText(), QStringLiteral("mov eax,value"));
 
     editor().setAllText(QStringLiteral("inc a"));
     editor().setCaretXY({6, 1});
-    QTest::keyClick(&editor(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(labels().shownNames(), (QStringList {"ab", "ab", "a_b"}));
-    QTest::keyClick(&editor(), Qt::Key_Down);
-    QTest::keyClick(&editor(), Qt::Key_Down);
-    QTest::keyClick(&editor(), Qt::Key_Tab);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Tab);
     EXPECT_EQ(editor().allText(), QStringLiteral("inc a_b"));
 }
 

@@ -84,9 +84,19 @@ protected:
         return texts;
     }
 
+    // Records what the user sees while each prompt is open: the selected tab's caption and the
+    // text the editor shows.
+    void watchPrompts()
+    {
+        prompts.whileAsked = [this] {
+            shownWhileAsked << tabs->currentCaption() + QStringLiteral(": ") + editor().allText();
+        };
+    }
+
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<DocumentTabs> tabs;
+    QStringList shownWhileAsked;
 };
 
 } // namespace
@@ -459,47 +469,56 @@ TEST_F(DocumentTabsTest, CloseAllStopsWhereTheUserStops)
     EXPECT_EQ(editor().allText(), "untitled");
 }
 
-TEST_F(DocumentTabsTest, CloseQuestionOfTheWindow)
+// Each document asked about is shown (tab selected, text in the editor) while its question and
+// its Save As dialog are open; after Cancel it stays shown.
+TEST_F(DocumentTabsTest, CloseQuestionOfTheWindowShowsTheDocumentItAsksAbout)
 {
     open("a.txt", "a\r\n");
     type("1");
-    open("b.txt", "b\r\n");
+    open("a.txt", "a\r\n"); // the same file again: only the tab shown tells them apart
     type("2");
     tabs->newFile();
+    watchPrompts();
 
-    // No to the first, Cancel to the second: the window stays open. The documents asked about
-    // are not shown: the visible one stays.
+    // No to the first, Cancel to the second: the window stays open on the second.
     QSignalSpy titles(tabs.get(), &DocumentTabs::titleChanged);
     prompts.replies = {Answer::No, Answer::Cancel};
     EXPECT_FALSE(tabs->closeQuery());
-    EXPECT_EQ(prompts.asked, (QStringList {"Save changes to a.txt?", "Save changes to b.txt?"}));
-    EXPECT_EQ(tabs->currentCaption(), "Untitled2");
-    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_EQ(prompts.asked, (QStringList {"Save changes to a.txt?", "Save changes to a.txt?"}));
+    EXPECT_EQ(shownWhileAsked, (QStringList {"a.txt: 1a\r\n", "a.txt: 2a\r\n"}));
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(editor().allText(), "2a\r\n");
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last().at(0).toString(), "a.txt");
     EXPECT_EQ(tabs->count(), 4);
     EXPECT_EQ(readFile(path("a.txt")), "a\r\n");
 
     // Yes saves and goes on; No to the rest lets the window close.
     prompts.replies = {Answer::Yes, Answer::No};
     prompts.asked.clear();
+    shownWhileAsked.clear();
     EXPECT_TRUE(tabs->closeQuery());
     EXPECT_EQ(readFile(path("a.txt")), "1a\r\n");
-    EXPECT_EQ(prompts.asked.size(), 2);
-    EXPECT_EQ(tabs->currentCaption(), "Untitled2");
-    EXPECT_TRUE(titles.isEmpty());
-    clickTab(1); // a.txt, saved while it was not shown
+    EXPECT_EQ(shownWhileAsked, (QStringList {"a.txt: 1a\r\n", "a.txt: 2a\r\n"}));
+    clickTab(1);
     EXPECT_FALSE(modified());
-    EXPECT_EQ(editor().allText(), "1a\r\n");
 
-    // An untitled document: Yes with Save As cancelled cancels the close.
+    // An untitled document: Yes with Save As cancelled cancels the close; the dialog is opened
+    // over the document it saves, which stays shown.
     tabs->newFile();
     type("new");
+    clickTab(0);
     prompts.replies = {Answer::No, Answer::Yes};
     prompts.asked.clear();
+    shownWhileAsked.clear();
     EXPECT_FALSE(tabs->closeQuery());
     EXPECT_EQ(
         prompts.asked,
-        (QStringList {"Save changes to b.txt?", "Save changes to Untitled3?", "save dialog"}));
+        (QStringList {"Save changes to a.txt?", "Save changes to Untitled3?", "save dialog"}));
+    EXPECT_EQ(shownWhileAsked, (QStringList {"a.txt: 2a\r\n", "Untitled3: new", "Untitled3: new"}));
     EXPECT_EQ(tabs->currentCaption(), "Untitled3");
+    EXPECT_EQ(editor().allText(), "new");
+    EXPECT_TRUE(tabs->saveEnabled());
 }
 
 TEST_F(DocumentTabsTest, ReorderMovesTheRecordAndKeepsTheVisibleDocument)
@@ -655,15 +674,18 @@ TEST_F(DocumentTabsTest, CharactersTheFileCannotHoldAreAskedAboutAndReplaced)
     EXPECT_EQ(prompts.asked, (QStringList {"save dialog", kQuestion}));
     EXPECT_EQ(readFile(path("a.txt")), "?x?\xE9?old\r\nline? two\r\n");
 
-    // Yes for a document that is not shown: it takes the '?' and is saved; the visible document
-    // stays in view as it was, caret and all.
+    // Yes for a document that was not visible: it is shown while asked about, takes the '?' and
+    // is saved; then the visible document comes back as it was, caret and all.
     tabs->newFile();
     type(QStringLiteral("visible"));
     editor().setCaretXY({3, 1});
     prompts.asked.clear();
     prompts.replies = {QString(), true, QString()}; // the two Save As dialogs are cancelled
+    watchPrompts();
     tabs->saveAll();
     EXPECT_EQ(prompts.asked, (QStringList {"save dialog", kQuestion, "save dialog"}));
+    EXPECT_EQ(shownWhileAsked,
+              (QStringList {"Untitled1: ", "a.txt: " + typed, "Untitled2: visible"}));
     EXPECT_EQ(readFile(path("a.txt")), "?x?\xE9?old\r\nline? two\r\n");
     EXPECT_EQ(tabs->currentCaption(), "Untitled2");
     EXPECT_EQ(editor().allText(), "visible");
@@ -673,29 +695,43 @@ TEST_F(DocumentTabsTest, CharactersTheFileCannotHoldAreAskedAboutAndReplaced)
     EXPECT_FALSE(modified());
 }
 
+// Every document is saved, modified or not. One whose save asks (here the Save As dialog of an
+// untitled one) is shown while it asks; one saved without a word is not, and is left unmodified
+// all the same. The document that was visible is shown again at the end.
 TEST_F(DocumentTabsTest, SaveAllSavesEveryDocumentAndComesBack)
 {
     open("a.txt", "a  \r\n\r\n");
+    type("1");
     open("b.txt", "b");
     type("2");
     tabs->newFile();
     type("u");
     clickTab(2);
+    watchPrompts();
     prompts.replies.push_back(path("u.txt"));
-    QSignalSpy titles(tabs.get(), &DocumentTabs::titleChanged);
     tabs->saveAll();
-    // Unmodified documents are saved too; the second Save As is cancelled and skipped.
+    // The second Save As is cancelled and skipped.
     EXPECT_EQ(prompts.asked, (QStringList {"save dialog", "save dialog"})); // Untitled1, Untitled2
+    EXPECT_EQ(shownWhileAsked, (QStringList {"Untitled1: ", "Untitled2: u"}));
     EXPECT_EQ(readFile(path("u.txt")), "");
-    EXPECT_EQ(readFile(path("a.txt")), "a\r\n");
+    EXPECT_EQ(readFile(path("a.txt")), "1a\r\n");
     EXPECT_EQ(readFile(path("b.txt")), "2b\r\n");
     EXPECT_EQ(captions(), (QStringList {"u.txt", "a.txt", "b.txt", "Untitled2"}));
-    // None of them was shown on the way: the window's title never changed.
     EXPECT_EQ(tabs->currentIndex(), 2);
     EXPECT_EQ(editor().allText(), "2b");
-    EXPECT_TRUE(titles.isEmpty());
-    EXPECT_EQ(textsByVisiting(), (QStringList {"", "a  \r\n\r\n", "2b", "u"}));
+    EXPECT_FALSE(tabs->saveEnabled());
+    EXPECT_EQ(textsByVisiting(), (QStringList {"", "1a  \r\n\r\n", "2b", "u"}));
     EXPECT_EQ(tabs->saveEnabled(), true); // Untitled2 is still modified
+
+    // a.txt was saved while another document was shown: it is not modified, and closing asks
+    // only about Untitled2.
+    clickTab(1);
+    EXPECT_FALSE(modified());
+    EXPECT_FALSE(tabs->saveEnabled());
+    prompts.asked.clear();
+    prompts.replies = {Answer::No};
+    EXPECT_TRUE(tabs->closeQuery());
+    EXPECT_EQ(prompts.asked, QStringList {"Save changes to Untitled2?"});
 }
 
 TEST_F(DocumentTabsTest, FailedWriteKeepsTheOldFileAndTheDocumentModified)

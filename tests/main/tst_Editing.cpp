@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "editor/KeyDispatcher.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
@@ -199,6 +200,38 @@ TEST_F(Editing, CaseCommandsConvertTheSelectionAsOneUndoStep)
         EXPECT_EQ(editor().allText(), whole) << c.command;
     }
     EXPECT_EQ(part<ScriptEditor>(*window, "seInfo").allText(), QStringLiteral("Info TEXT"));
+}
+
+// A column block changes case column by column, each line in place, and one Undo takes it all
+// back.
+TEST_F(Editing, CaseCommandsConvertAColumnBlockAsOneUndoStep)
+{
+    const QString whole = QStringLiteral("mov eax, 1\r\nmov ebx\r\nPUSH ecx");
+    const struct
+    {
+        const char *command;
+        QString expected;
+    } cases[] = {
+        {"FormatUpperCase1", QStringLiteral("mOV Eax, 1\r\nmOV Ebx\r\nPUSH ecx")},
+        {"FormatLowerCase1", QStringLiteral("mov eax, 1\r\nmov ebx\r\nPush ecx")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        editor().setAllText(whole);
+        editor().setCaretXY({2, 1});
+        editor().keys().execute(EditorCommand::ColumnSelect);
+        editor().keys().execute(EditorCommand::SelDown);
+        editor().keys().execute(EditorCommand::SelDown);
+        for (int i = 0; i < 4; ++i)
+            editor().keys().execute(EditorCommand::SelRight);
+        ASSERT_TRUE(editor().SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE));
+        act(QLatin1String(c.command))->trigger();
+        EXPECT_EQ(editor().allText(), c.expected);
+        editor().undo();
+        EXPECT_EQ(editor().allText(), whole);
+        EXPECT_FALSE(editor().isUndoAvailable());
+        editor().keys().execute(EditorCommand::NormalSelect);
+    }
 }
 
 // Ctrl+/ toggles the comment once (the key then reaches the editor, which does nothing with

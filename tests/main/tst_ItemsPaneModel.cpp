@@ -112,10 +112,13 @@ TEST(ItemsPaneModel, ShowingAGroupGivesEveryShownGroupAThird)
     m.settleFiller();
     EXPECT_EQ(m.third(), (600 - 41) / 3 - 3);
 
+    const int labels = m.resolvedHeights()[G::Labels];
     m.showGroup(G::Labels, false);
     EXPECT_EQ(m.filler(), G::Commands);
     EXPECT_EQ(m.groups[G::Labels].height, 0);
     EXPECT_EQ(m.groups[G::Labels].minimum, 0);
+    // The settings keep the height it had.
+    EXPECT_EQ(m.storedHeights()[G::Labels], labels);
     m.showGroup(G::Commands, false);
     EXPECT_EQ(m.filler(), G::Snippets);
     EXPECT_EQ(m.resolvedHeights()[G::Snippets], 600 - 3 - 41);
@@ -163,4 +166,37 @@ TEST(ItemsPaneModel, StripToggleGivesAndTakesFromTheTallestGroup)
     m.showStrip(true);
     EXPECT_EQ(m.groups[G::Commands].height, 359);
     EXPECT_EQ(m.groups[G::Snippets].height, 341);
+}
+
+// Heights read from a file are held to the room of a 600-pixel pane (600 - 3 - 41 - 2 * 3 = 550
+// with three groups shown), the two outer groups together to what leaves the filler its minimum.
+TEST(ItemsPaneModel, FittedHeightsLeaveEveryGroupUsable)
+{
+    const struct
+    {
+        const char *what;
+        Heights given;
+        Heights fitted;
+    } cases[] = {
+        {"fits", {100, 0, 200}, {100, 0, 200}},
+        {"negative", {-5, -1, 100}, {0, 0, 100}},
+        {"one huge", {100000, 0, 100}, {550 * 523 / 650, 0, 100 * 523 / 650}},
+        {"both huge, in proportion", {100000, 300, 100000}, {261, 300, 261}},
+        {"together too tall", {400, 0, 200}, {348, 0, 174}},
+    };
+    for (const auto &c : cases) {
+        ItemsPaneModel m = model(c.given);
+        m.paneHeight = 600;
+        m.fitHeights();
+        EXPECT_EQ(stored(m), c.fitted) << c.what;
+        const auto h = m.resolvedHeights();
+        EXPECT_GE(h[G::Labels], 27) << c.what;
+        EXPECT_LE(h[G::Snippets] + h[G::Labels] + h[G::Commands], 550) << c.what;
+    }
+    // A hidden group's kept height is held to the room too.
+    ItemsPaneModel m = model({100, 0, 100});
+    m.groups[G::Labels] = {0, 0, false, 100000};
+    m.paneHeight = 600;
+    m.fitHeights();
+    EXPECT_EQ(m.groups[G::Labels].kept, 600 - 3 - 41 - 3);
 }

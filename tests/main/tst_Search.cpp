@@ -1,3 +1,4 @@
+#include "support/QtPrinters.h"
 #include "support/Wait.h"
 #include "support/WindowFixture.h"
 
@@ -11,8 +12,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -260,6 +263,73 @@ TEST_F(Search, UndoAndRedoOfALargeReplaceAllAreOneQuickStepEveryWay)
             EXPECT_LT(ms, 10000) << w.way << ' ' << what;
         }
     }
+}
+
+// A two-line text copied elsewhere and pasted into "Replace with:" keeps its CR LF. Replace All
+// then replaces every hit of the script as it was, once, as one undo step, and leaves the caret
+// behind the last replacement; a hit that the new text brings along is not replaced again.
+TEST_F(Search, ReplaceAllWithAPastedTwoLineReplacementReplacesEveryHitOnce)
+{
+    const QString script = QStringLiteral("X\r\nY\r\na1\r\na2 a\r\na3\r\na4\r\na5\r\na6");
+    for (const QString &pasted : {QStringLiteral("X\r\nY"), QStringLiteral("a\r\na")}) {
+        editor().setAllText(script);
+        commands->replace();
+        QComboBox &replaceWith = in<QComboBox>(replace(), "comboReplace");
+        ASSERT_TRUE(waitUntil(
+            [&] { return QApplication::focusWidget() == &in<QComboBox>(replace(), "comboFind"); }));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), &replaceWith);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(replaceWith.currentText(), pasted);
+        // A button's mnemonic clicks it a moment later, as a click on it would. The box keeps
+        // its state from the last confirmed replace.
+        if (in<QCheckBox>(replace(), "cbPrompt").isChecked())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        ASSERT_TRUE(waitUntil([&] { return !in<QCheckBox>(replace(), "cbPrompt").isChecked(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        ASSERT_TRUE(
+            waitUntil([&] { return in<QRadioButton>(replace(), "rgOrigin1").isChecked(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        ASSERT_TRUE(waitUntil([&] { return !replace().isVisible(); }));
+
+        const QString expected = QString(script).replace(u'a', pasted);
+        EXPECT_EQ(editor().allText(), expected) << pasted.toStdString();
+        EXPECT_TRUE(prompts.asked.isEmpty());
+        // After the last replacement: behind the new text, on the last line.
+        EXPECT_EQ(editor().caretXY(),
+                  QPoint(pasted.size() - pasted.indexOf(u'\n'),
+                         int(expected.count(QStringLiteral("\r\n"))) + 1))
+            << pasted.toStdString();
+        EXPECT_EQ(editor().selLength(), 0);
+        editor().undo();
+        EXPECT_EQ(editor().allText(), script);
+    }
+}
+
+// An expression with a look-ahead, typed into the dialog: the replacement's group is the one
+// matched in the line, so the text the look-ahead needed stays.
+TEST_F(Search, ReplaceAllWithALookAheadKeepsTheGroups)
+{
+    editor().setAllText(QStringLiteral("w 12px 3px\r\n$5 6"));
+    commands->replace();
+    ASSERT_TRUE(waitUntil(
+        [&] { return QApplication::focusWidget() == &in<QComboBox>(replace(), "comboFind"); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("(\\d+)(?=px)|(?<=\\$)(\\d)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("<\\1\\2em>"));
+    QCheckBox &regex = in<QCheckBox>(replace(), "cbRegEx");
+    QTest::mouseClick(&regex, Qt::LeftButton);
+    ASSERT_TRUE(regex.isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return !in<QCheckBox>(replace(), "cbPrompt").isChecked(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return in<QRadioButton>(replace(), "rgOrigin1").isChecked(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return !replace().isVisible(); }));
+    EXPECT_EQ(editor().allText(), QStringLiteral("w <12em>px <3em>px\r\n$<5em> 6"));
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 TEST_F(Search, ThePromptAsksBeforeEachReplacement)

@@ -10,11 +10,14 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -198,6 +201,66 @@ TEST(SettingsFiles, TheSettingsFileIsAppliedAtStart)
     EXPECT_TRUE(w.completeInLowercase());
     EXPECT_EQ(w.completion().commandShortCut, 16465);
     EXPECT_TRUE(s.prompts.asked.isEmpty());
+}
+
+// Layout values out of any range open a window that fits the screen, with every pane usable,
+// and the close writes back the sizes the window used.
+TEST(SettingsFiles, HostileLayoutValuesAreFittedAndWrittenBackAsUsed)
+{
+    const QByteArray files[] = {
+        "[Layout]\r\nLeft=10\r\nTop=10\r\nWidth=2147483647\r\nHeight=-1\r\n"
+        "pnlKeyItemsW=100000\r\npcInfoH=100000\r\ngbCodeSnippetsH=100000\r\n"
+        "gbCommandsH=-5\r\n",
+        "[Layout]\r\nLeft=-2147483648\r\nTop=2147483647\r\nWidth=700\r\nHeight=500\r\n"
+        "pnlKeyItemsW=-3\r\npcInfoH=-3\r\ngbLabelsShow=0\r\ngbLabelsH=100000\r\n"
+        "gbCodeSnippetsH=100000\r\ngbCommandsH=100000\r\n",
+    };
+    for (const QByteArray &bytes : files) {
+        StoredWindow s;
+        s.file(QStringLiteral("Editor.ini"), bytes);
+        MainWindow &w = s.make();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        const QRect screen = w.screen()->availableGeometry();
+        const QRect used = w.normalGeometry();
+        // The bounds are the window's inside its frame: the frame may add its border.
+        EXPECT_TRUE(screen.contains(used.topLeft())) << bytes.constData();
+        EXPECT_LE(used.width(), screen.width()) << bytes.constData();
+        EXPECT_LE(used.height(), screen.height()) << bytes.constData();
+        const QWidget *editorArea = w.findChild<QWidget *>(QStringLiteral("TabControl1"));
+        EXPECT_GE(editorArea->width(), 200) << bytes.constData();
+        EXPECT_GE(editorArea->height(), 100) << bytes.constData();
+        const QWidget *items = w.findChild<QWidget *>(QStringLiteral("pnlKeyItems"));
+        const QWidget *info = w.findChild<QWidget *>(QStringLiteral("pcInfo"));
+        EXPECT_GE(items->width(), 115) << bytes.constData();
+        EXPECT_GE(info->height(), 20) << bytes.constData();
+        int groupsHeight = 0;
+        for (const char *name : {"gbCodeSnippets", "gbLabels", "gbCommands"}) {
+            const QWidget *group = w.findChild<QWidget *>(QLatin1String(name));
+            if (group->isVisible()) {
+                EXPECT_GE(group->height(), 27) << name << ' ' << bytes.constData();
+                groupsHeight += group->height();
+            }
+        }
+        EXPECT_LE(groupsHeight, items->height()) << bytes.constData();
+        const int itemsWidth = items->width();
+        const int infoHeight = info->height();
+
+        w.close();
+        const IniFile ini(s.paths().editorIni());
+        const auto stored = [&ini](const char16_t *key) {
+            return ini.readInteger(u"Layout", QStringView(key), -1);
+        };
+        EXPECT_EQ(QRect(stored(u"Left"), stored(u"Top"), stored(u"Width"), stored(u"Height")), used)
+            << bytes.constData();
+        EXPECT_EQ(stored(u"pnlKeyItemsW"), itemsWidth) << bytes.constData();
+        EXPECT_EQ(stored(u"pcInfoH"), infoHeight) << bytes.constData();
+        for (const char16_t *key : {u"gbCodeSnippetsH", u"gbLabelsH", u"gbCommandsH"}) {
+            EXPECT_GE(stored(key), 0) << bytes.constData();
+            EXPECT_LE(stored(key), items->height()) << bytes.constData();
+        }
+    }
 }
 
 // After loading, the entry of a group that is the only one shown cannot hide it; with none

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -482,6 +483,49 @@ TEST(RecentFileList, NewestFirstAndAtMostTenOnceOneIsAdded)
     EXPECT_EQ(list.paths().first(), QStringLiteral("/new"));
     EXPECT_FALSE(list.paths().contains(QStringLiteral("/g9")));
     EXPECT_TRUE(list.paths().contains(QStringLiteral("/g10")));
+}
+
+// One file is one entry, however its path is spelt: through a symbolic link to it or to its
+// folder, or with "." and "..". The newest spelling stands on top. Paths of files that do not
+// exist are compared as they are written.
+TEST(RecentFileList, OneEntryPerFileWhateverItsSpelling)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.vsc"));
+    QFile file(real);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString link = dir.filePath(QStringLiteral("link.vsc"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString folderLink = dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(dir.path(), folderLink));
+    const QString other = dir.filePath(QStringLiteral("other.vsc"));
+    QFile otherFile(other);
+    ASSERT_TRUE(otherFile.open(QIODevice::WriteOnly));
+    otherFile.close();
+
+    const struct
+    {
+        const char *what;
+        QString spelling;
+    } cases[] = {
+        {"a link to the file", link},
+        {"a link to its folder", folderLink + QStringLiteral("/real.vsc")},
+        {"dot and dot-dot", dir.filePath(QStringLiteral("sub/../real.vsc"))},
+    };
+    for (const auto &c : cases) {
+        RecentFileList list;
+        list.setPaths({other, real, QStringLiteral("/no/such/file")});
+        list.add(c.spelling);
+        EXPECT_EQ(list.paths(), QStringList({c.spelling, other, "/no/such/file"})) << c.what;
+        list.add(real);
+        EXPECT_EQ(list.paths(), QStringList({real, other, "/no/such/file"})) << c.what;
+    }
+    RecentFileList list;
+    list.setPaths({QStringLiteral("/no/such/file")});
+    list.add(QStringLiteral("/no/such/../such/file"));
+    EXPECT_EQ(list.paths().size(), 2);
 }
 
 // A chosen entry moves or goes by its index: with the same path twice, the chosen one.

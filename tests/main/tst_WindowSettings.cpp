@@ -119,6 +119,30 @@ TEST(WindowSettings, TheCloseSavesTheLayoutAsTheUserLeftIt)
     EXPECT_FALSE(s.view.sortLabels);
 }
 
+// A group hidden by its View entry keeps the height it had, and the close writes that height,
+// not the 0 the hidden group takes in the pane; one hidden when the settings were read keeps
+// the height read for it.
+TEST(WindowSettings, AHiddenGroupIsSavedWithTheHeightItKeeps)
+{
+    WindowFixture f;
+    f.hooks.changeSettings = [](WindowSettings &s) {
+        s.layout.groups[ItemsPaneModel::Snippets] = {false, 180};
+    };
+    MainWindow &w = f.make();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int labels = part<QWidget>(w, "gbLabels").height();
+    ASSERT_GT(labels, 27);
+    w.action(QStringLiteral("ViewShowLabels1"))->trigger();
+    ASSERT_TRUE(part<QWidget>(w, "gbLabels").isHidden());
+    EXPECT_TRUE(w.close());
+    ASSERT_TRUE(f.hooks.savedLayout);
+    const auto &groups = f.hooks.savedLayout->layout.groups;
+    EXPECT_EQ(groups[ItemsPaneModel::Labels], (WindowLayout::Group {false, labels}));
+    EXPECT_EQ(groups[ItemsPaneModel::Snippets], (WindowLayout::Group {false, 180}));
+    EXPECT_TRUE(groups[ItemsPaneModel::Commands].shown);
+}
+
 // Closing with no document open: the items pane is hidden then but not by the user, so it is
 // stored as shown, and its width is the one it had while it was shown.
 TEST(WindowSettings, TheCloseWithNoDocumentKeepsTheItemsPane)

@@ -101,11 +101,13 @@ protected:
         names = SingleInstanceNames::inFolder(dir.path());
     }
 
-    // The first instance, listening.
-    std::unique_ptr<SingleInstance> firstInstance()
+    // The first instance, listening; it closes connections that stay open longer than the
+    // timeout.
+    std::unique_ptr<SingleInstance> firstInstance(int connectionTimeout = 5000)
     {
         auto first = std::make_unique<SingleInstance>(names);
         EXPECT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
+        first->setConnectionTimeout(connectionTimeout);
         first->listen();
         return first;
     }
@@ -213,7 +215,10 @@ TEST_F(SingleInstanceTest, ServerCopesWithBrokenClients)
     }
 }
 
-TEST_F(SingleInstanceTest, ClientGoneMidFrameLosesOnlyThatFrame)
+// A connection's files are taken together with its activation or not at all: one that ends
+// before its Activate (the sender gave up, or died) has nothing taken, whole frames or not, so a
+// sender that reports its files as not opened is right.
+TEST_F(SingleInstanceTest, AConnectionThatEndsBeforeItsActivateHasNothingTaken)
 {
     const auto first = firstInstance();
     Recorder recorder(*first);
@@ -224,13 +229,15 @@ TEST_F(SingleInstanceTest, ClientGoneMidFrameLosesOnlyThatFrame)
         const QByteArray cut = handoff::encodeOpen(u"/second");
         client.write(handoff::encodeOpen(u"/first") + cut.first(cut.size() / 2));
         client.flush();
-        ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 1; }));
+        settle(100);
         client.abort();
     }
     settle();
+    EXPECT_TRUE(recorder.events.isEmpty());
     EXPECT_TRUE(runSecondStart(names, {}).delivered);
-    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
-    EXPECT_EQ(recorder.events, (QStringList {"open /first", "activate"}));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.events.isEmpty(); }));
+    settle();
+    EXPECT_EQ(recorder.events, QStringList {"activate"});
 }
 
 TEST_F(SingleInstanceTest, LockOfACrashedInstanceIsTakenOver)
@@ -493,14 +500,21 @@ std::unique_ptr<QLocalSocket> connectedClient(const QString &serverName)
         milliseconds);
 }
 
+// As many idle clients as the server keeps connections, each taken by it.
+std::vector<std::unique_ptr<QLocalSocket>> holdEveryConnection(const QString &serverName)
+{
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < SingleInstance::MaxConnections; ++i)
+        held.push_back(connectedClient(serverName));
+    settle(100);
+    return held;
+}
+
 } // namespace
 
 TEST_F(SingleInstanceTest, ConnectionsThatStayOpenAreClosedAfterTheTimeout)
 {
-    auto first = std::make_unique<SingleInstance>(names);
-    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
-    first->setConnectionTimeout(300);
-    first->listen();
+    const auto first = firstInstance(300);
     Recorder recorder(*first);
 
     const auto silent = connectedClient(names.serverName);
@@ -521,24 +535,20 @@ TEST_F(SingleInstanceTest, ConnectionsThatStayOpenAreClosedAfterTheTimeout)
 
 TEST_F(SingleInstanceTest, OpenConnectionsAndWaitingHandOffsAreCapped)
 {
-    auto first = std::make_unique<SingleInstance>(names);
-    ASSERT_EQ(first->start({}, QStringLiteral("/w")), Role::First);
-    first->setConnectionTimeout(60000);
-    first->listen();
+    const auto first = firstInstance(60000);
     Recorder recorder(*first);
 
-    std::vector<std::unique_ptr<QLocalSocket>> held;
-    for (int i = 0; i < SingleInstance::MaxConnections; ++i)
-        held.push_back(connectedClient(names.serverName));
-    settle(100); // every one taken by the server
+    std::vector<std::unique_ptr<QLocalSocket>> held = holdEveryConnection(names.serverName);
     const auto oneTooMany = connectedClient(names.serverName);
     EXPECT_TRUE(closedByServer(*oneTooMany, 2000));
+    EXPECT_EQ(oneTooMany->read(1), QByteArray(1, handoff::Busy));
     for (const auto &client : held)
         EXPECT_EQ(client->state(), QLocalSocket::ConnectedState);
     held.clear();
     settle(100);
 
-    // While a dialog is open hand-offs wait; more than the queue holds cost the connection.
+    // While a dialog is open hand-offs wait. A connection that brings more than the queue holds
+    // is closed without an answer, and nothing of it is taken.
     bool busy = true;
     first->setBusyCheck([&busy] { return busy; });
     QByteArray flood;
@@ -551,17 +561,54 @@ TEST_F(SingleInstanceTest, OpenConnectionsAndWaitingHandOffsAreCapped)
     EXPECT_TRUE(closedByServer(*flooder));
     EXPECT_EQ(flooder->bytesAvailable(), 0); // no answer
     busy = false;
-    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == SingleInstance::MaxQueued; }));
     settle();
-    EXPECT_EQ(recorder.events.size(), SingleInstance::MaxQueued);
-    EXPECT_EQ(recorder.events.last(),
-              QStringLiteral("open /f%1").arg(SingleInstance::MaxQueued - 1));
+    EXPECT_TRUE(recorder.events.isEmpty());
 
-    // The instance still takes hand-offs.
-    recorder.events.clear();
-    EXPECT_TRUE(runSecondStart(names, {"/after"}).delivered);
+    // A queue all but full takes no second start (Busy, nothing taken) until the dialog has
+    // gone; the second start tries again meanwhile, and its files arrive once.
+    busy = true;
+    QByteArray fill;
+    for (int i = 0; i < SingleInstance::MaxQueued - 1; ++i)
+        fill += handoff::encodeOpen(QStringLiteral("/f%1").arg(i));
+    fill += handoff::encodeActivate();
+    const auto filler = connectedClient(names.serverName);
+    filler->write(fill);
+    filler->flush();
+    ASSERT_TRUE(waitUntil([&] { return filler->bytesAvailable() > 0; }));
+    EXPECT_EQ(filler->read(1), QByteArray(1, handoff::Ack));
+    QTimer::singleShot(600, [&busy] { busy = false; });
+    const SecondStart late = runSecondStart(names, {"/late"});
+    EXPECT_TRUE(late.delivered);
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == SingleInstance::MaxQueued + 2; }));
+    settle();
+    EXPECT_EQ(recorder.events.size(), SingleInstance::MaxQueued + 2);
+    EXPECT_EQ(recorder.events.mid(SingleInstance::MaxQueued),
+              (QStringList {"open /late", "activate"}));
+}
+
+// While every connection is taken (here by idle clients), a second start is answered Busy and
+// tries again until one is free. When none is free in its time it reports the hand-off as not
+// delivered, and nothing it sent arrives later.
+TEST_F(SingleInstanceTest, SecondStartTriesAgainWhileEveryConnectionIsTaken)
+{
+    const auto first = firstInstance(60000);
+    Recorder recorder(*first);
+    std::vector<std::unique_ptr<QLocalSocket>> held = holdEveryConnection(names.serverName);
+    const SecondStart refused = runSecondStart(names, {"/never"}, 800);
+    EXPECT_EQ(refused.role, Role::Second);
+    EXPECT_FALSE(refused.delivered);
+    held.clear();
+    settle(300);
+    EXPECT_TRUE(recorder.events.isEmpty());
+
+    held = holdEveryConnection(names.serverName);
+    QTimer::singleShot(500, [&held] { held.clear(); });
+    const SecondStart waited = runSecondStart(names, {"/a"}, 5000);
+    EXPECT_EQ(waited.role, Role::Second);
+    EXPECT_TRUE(waited.delivered);
     ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
-    EXPECT_EQ(recorder.events.first(), QStringLiteral("open /after"));
+    settle();
+    EXPECT_EQ(recorder.events, (QStringList {"open /a", "activate"}));
 }
 
 TEST_F(SingleInstanceTest, ServerIsMadeAgainWhenItsSocketGoesOrAnAcceptFails)

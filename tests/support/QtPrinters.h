@@ -1,7 +1,8 @@
 #pragma once
 
-// Lets GoogleTest print Qt strings and byte arrays readably in failure messages.
+// Lets GoogleTest print Qt strings, byte arrays and rectangles readably in failure messages.
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringView>
 
@@ -19,5 +20,9 @@ inline void PrintTo(QStringView s, std::ostream *os)
 inline void PrintTo(const QByteArray &b, std::ostream *os)
 {
     *os << b.toHex(' ').toStdString();
+}
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 QT_END_NAMESPACE

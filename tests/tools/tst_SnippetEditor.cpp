@@ -6,6 +6,7 @@
 #include "tools/SnippetsPane.h"
 #include "widgets/ActionIcons.h"
 
+#include "support/Deadline.h"
 #include "support/FreshCurrentDir.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
@@ -26,6 +27,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace quillon;
 using namespace Qt::StringLiterals;
@@ -430,6 +433,44 @@ TEST_F(SnippetEditorTest, FileMenuSavesAndLoadsAndADamagedFileLeavesTheTreeAsItW
     EXPECT_EQ(shape(pane.tree()), u"other"_s);
 }
 
+// Load Code Snippets from File on a FIFO (no writer) or a link to /dev/zero answers at once,
+// says why and leaves the tree and the focus; Save Code Snippets to File over a FIFO refuses
+// and leaves the FIFO a FIFO.
+TEST_F(SnippetEditorTest, FilesThatAreNoRegularFilesAreRefusedAndSaySo)
+{
+    make();
+    editor->showEditor();
+    SnippetNode *g = insertSnippet(editor->tree(), {}, {u"g"_s, {}, 1});
+    editor->treeView()->reset();
+    ASSERT_TRUE(editor->focusNode(g));
+    const QString fifo = path(u"fifo.dat"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = path(u"zero.dat"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, zero));
+    for (const QString &file : {fifo, zero}) {
+        SCOPED_TRACE(file.toStdString());
+        const Deadline deadline(5);
+        prompts.asked.clear();
+        prompts.replies = {file};
+        editor->action(u"FileLoadSnippets"_s)->trigger();
+        EXPECT_EQ(prompts.asked.value(1),
+                  u"error: Cannot open file \"%1\". It is not a regular file."_s.arg(file));
+        EXPECT_EQ(shape(editor->tree()), u"g"_s);
+        EXPECT_EQ(editor->focusedNode(), g);
+    }
+    {
+        const Deadline deadline(5);
+        prompts.asked.clear();
+        prompts.replies = {fifo};
+        editor->action(u"FileSaveSnippets"_s)->trigger();
+        EXPECT_EQ(prompts.asked.value(1),
+                  u"error: Cannot create file \"%1\". It is not a regular file."_s.arg(fifo));
+    }
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
 TEST_F(SnippetEditorTest, CtrlSlashInTheCodeBoxTogglesTheCommentOnce)
 {
     make();
@@ -501,4 +542,142 @@ TEST_F(SnippetEditorTest, TheTreeIsWrittenWhenTheSettingCannotBe)
     EXPECT_TRUE(editor->close());
     EXPECT_TRUE(QFileInfo::exists(SnippetLibrary::fileName()));
     EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to "_L1 + folder()});
+}
+
+namespace {
+
+// Stores a library of snippets a, b and the group g (sorted so), and opens the editor shown.
+void openABG(SnippetEditorTest &, std::unique_ptr<SnippetEditor> &editor,
+             const std::function<void()> &make)
+{
+    SnippetLibrary library;
+    insertSnippet(library.tree(), {}, {u"a"_s, u"1"_s, 0});
+    insertSnippet(library.tree(), {nullptr, 1}, {u"b"_s, u"2"_s, 0});
+    insertSnippet(library.tree(), {nullptr, 2}, {u"g"_s, {}, 1});
+    ASSERT_NO_THROW(library.store());
+    make();
+    editor->resize(744, 416);
+    editor->showEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+}
+
+// The code of the focused snippet edited as a user types it.
+void typeCode(SnippetEditor &editor, const QString &text)
+{
+    editor.codeEditor()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+QPoint rowCentre(const QTreeView &view, int row)
+{
+    return view.visualRect(view.model()->index(row, 0)).center();
+}
+
+} // namespace
+
+// A click on empty tree space with unsaved code, answered Yes: the code is stored and no node
+// keeps the focus, also once the focus comes back to the tree (as when the question's box
+// closes); the next Add Code Snippet goes to the end of the top level.
+TEST_F(SnippetEditorTest, AClickOnEmptySpaceAnsweredYesLeavesNoNodeFocused)
+{
+    openABG(*this, editor, [this] { make(); });
+    SnippetEditorTree *tree = editor->treeView();
+    ASSERT_EQ(editor->focusedNode()->data.name, u"a"_s);
+    typeCode(*editor, u"x"_s);
+    ASSERT_TRUE(editor->codeModified());
+    prompts.replies = {Prompts::Answer::Yes};
+    const QPoint empty(20, tree->viewport()->height() - 5);
+    ASSERT_FALSE(tree->indexAt(empty).isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, empty);
+    EXPECT_EQ(prompts.asked, QStringList {u"Save changes to 'a'?"_s});
+    EXPECT_EQ(editor->tree().topLevelNode(0)->caption(), u"a"_s);
+    EXPECT_EQ(SnippetTree::node(editor->tree().topLevelNode(0))->data.code, u"x1"_s);
+    EXPECT_EQ(editor->focusedNode(), nullptr);
+    // The question's box took the focus; closing it gives it back to the tree.
+    editor->sortBox()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return !tree->hasFocus(); }));
+    tree->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(waitUntil([&] { return tree->hasFocus(); }));
+    EXPECT_EQ(editor->focusedNode(), nullptr);
+    EXPECT_FALSE(tree->selectionModel()->hasSelection());
+    editor->findChild<QPushButton *>(u"btnAddSnippet"_s)->click();
+    EXPECT_EQ(shape(editor->tree()), u"a,b,g,New Item"_s);
+}
+
+// A click on another row answered Cancel keeps the old row focused and selected, and the
+// clicked row is not drawn selected.
+TEST_F(SnippetEditorTest, AClickOnAnotherRowAnsweredCancelSelectsNothingElse)
+{
+    openABG(*this, editor, [this] { make(); });
+    SnippetEditorTree *tree = editor->treeView();
+    typeCode(*editor, u"x"_s);
+    prompts.replies = {Prompts::Answer::Cancel};
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 1));
+    EXPECT_EQ(prompts.asked, QStringList {u"Save changes to 'a'?"_s});
+    EXPECT_EQ(editor->focusedNode()->data.name, u"a"_s);
+    const QModelIndexList selected = tree->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 0);
+    EXPECT_EQ(editor->codeEditor()->allText(), u"x1"_s);
+    EXPECT_TRUE(editor->codeModified());
+}
+
+// With Auto Save, a click on another row stores the edit into the snippet left, without a
+// question, and the row clicked shows its own code.
+TEST_F(SnippetEditorTest, AutoSaveKeepsAnEditWhenTheFocusMoves)
+{
+    openABG(*this, editor, [this] { make(); });
+    SnippetEditorTree *tree = editor->treeView();
+    editor->autoSaveBox()->click();
+    typeCode(*editor, u"x"_s);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 1));
+    EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
+    EXPECT_EQ(editor->focusedNode()->data.name, u"b"_s);
+    EXPECT_EQ(SnippetTree::node(editor->tree().topLevelNode(0))->data.code, u"x1"_s);
+    EXPECT_EQ(editor->codeEditor()->allText(), u"2"_s);
+    EXPECT_FALSE(editor->codeModified());
+    // And back: the stored edit is what a shows.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 0));
+    EXPECT_EQ(editor->codeEditor()->allText(), u"x1"_s);
+}
+
+// The file keeps which node is selected, as the tree stream's writer keeps the state: the first
+// node, focused and selected when the editor opened, carries the selected bit, the others not.
+TEST_F(SnippetEditorTest, TheSelectedNodeIsWrittenWithItsSelectedBit)
+{
+    openABG(*this, editor, [this] { make(); });
+    SnippetEditorTree *tree = editor->treeView();
+    const auto statesOfTopLevel = [] {
+        QFile file(SnippetLibrary::fileName());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QList<quint16> states;
+        qsizetype at = 16; // magic, version and count
+        while (at + 42 <= bytes.size()) {
+            const auto u32 = [&](qsizetype i) {
+                return quint32(quint8(bytes[i])) | quint32(quint8(bytes[i + 1])) << 8
+                    | quint32(quint8(bytes[i + 2])) << 16 | quint32(quint8(bytes[i + 3])) << 24;
+            };
+            // node header, base header, child count, height, then the states
+            states << quint16(u32(at + 24) & 0xFFFF);
+            at += 8 + qsizetype(u32(at + 4));
+        }
+        return states;
+    };
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(statesOfTopLevel(), (QList<quint16> {0x0181, 0x0081, 0x0081}));
+
+    editor->showEditor();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 2));
+    ASSERT_EQ(editor->focusedNode()->data.name, u"g"_s);
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(statesOfTopLevel(), (QList<quint16> {0x0081, 0x0081, 0x0181}));
+
+    // Nothing selected: no node carries the bit.
+    editor->showEditor();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(20, tree->viewport()->height() - 5));
+    ASSERT_EQ(editor->focusedNode(), nullptr);
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(statesOfTopLevel(), (QList<quint16> {0x0081, 0x0081, 0x0081}));
 }

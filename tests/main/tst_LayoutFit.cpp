@@ -1,0 +1,85 @@
+#include "main/LayoutFit.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+LayoutRoom room()
+{
+    LayoutRoom r;
+    r.screen = QRect(0, 24, 1280, 1000); // a panel takes the top 24 pixels
+    r.minimumWindow = QSize(500, 237);
+    r.chromeHeight = 75;
+    r.itemsPaneMinimum = 115;
+    r.infoPaneMinimum = 20;
+    return r;
+}
+
+WindowLayout layout(QRect bounds, int itemsPaneWidth = 209, int infoPaneHeight = 198)
+{
+    WindowLayout l;
+    l.bounds = bounds;
+    l.itemsPaneWidth = itemsPaneWidth;
+    l.infoPaneHeight = infoPaneHeight;
+    return l;
+}
+
+} // namespace
+
+// Bounds from a file are fitted into the screen: no larger than it, no smaller than the window's
+// minimum, moved onto it; what fits stays as it is.
+TEST(LayoutFit, TheWindowFitsIntoTheScreen)
+{
+    const struct
+    {
+        const char *what;
+        QRect given;
+        QRect fitted;
+    } cases[] = {
+        {"fits", {100, 100, 900, 700}, {100, 100, 900, 700}},
+        {"too wide and no height", {10, 30, 16777216, -1}, {0, 30, 1280, 237}},
+        {"too small", {10, 30, 20, 0}, {10, 30, 500, 237}},
+        {"far left and below", {-16777216, 16777216, 800, 600}, {0, 424, 800, 600}},
+        {"over the right edge", {1000, 24, 800, 600}, {480, 24, 800, 600}},
+        {"over the panel", {0, 0, 800, 600}, {0, 24, 800, 600}},
+        {"taller than the screen", {0, 24, 800, 5000}, {0, 24, 800, 1000}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fitLayout(layout(c.given), room()).bounds, c.fitted) << c.what;
+
+    // A screen smaller than the window's minimum: the screen wins.
+    LayoutRoom small = room();
+    small.screen = QRect(0, 0, 400, 200);
+    EXPECT_EQ(fitLayout(layout({0, 0, 1240, 777}), small).bounds, QRect(0, 0, 400, 200));
+}
+
+// The panes keep their own minimum and leave the editor its minimum (240 wide beside the items
+// pane, 120 high above the info pane, a 3-pixel splitter between).
+TEST(LayoutFit, PanesLeaveTheEditorUsable)
+{
+    const struct
+    {
+        const char *what;
+        int itemsWidth, infoHeight;
+        int fittedWidth, fittedHeight;
+    } cases[] = {
+        {"as built", 209, 198, 209, 198},
+        {"huge", 100000, 100000, 1000 - 240 - 3, 700 - 75 - 120 - 3},
+        {"negative", -1, -5, 115, 20},
+        {"at the limit", 757, 502, 757, 502},
+    };
+    for (const auto &c : cases) {
+        const WindowLayout l
+            = fitLayout(layout({0, 24, 1000, 700}, c.itemsWidth, c.infoHeight), room());
+        EXPECT_EQ(l.itemsPaneWidth, c.fittedWidth) << c.what;
+        EXPECT_EQ(l.infoPaneHeight, c.fittedHeight) << c.what;
+    }
+    // A window too small for both: the pane keeps its own minimum.
+    const WindowLayout l = fitLayout(layout({0, 24, 500, 237}, 1000, 1000), room());
+    EXPECT_EQ(l.itemsPaneWidth, 500 - 243);
+    EXPECT_EQ(l.infoPaneHeight, 237 - 75 - 123);
+}
