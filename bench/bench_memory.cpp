@@ -13,6 +13,7 @@
 // LongSession: the program with the ten scripts for ROUNDS rounds of a session (each round shows
 //   the next tab, so both scanners run, and types at another line; see the probe's session mode),
 //   its resident size every 100 rounds: whether it levels off.
+#include "Median.h"
 #include "ScriptFolder.h"
 
 #include <QCoreApplication>
@@ -40,15 +41,6 @@ const ScriptFolder &scripts()
 {
     static const ScriptFolder s(ScriptCount, ScriptLines);
     return s;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 QByteArray readProc(const QString &path)

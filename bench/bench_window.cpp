@@ -39,6 +39,7 @@
 #include "CommandFile.h"
 #include "CountingScans.h"
 #include "GuiTiming.h"
+#include "Median.h"
 #include "ScriptFolder.h"
 
 #include "base/AtomicFile.h"
@@ -89,15 +90,6 @@ qint64 now()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // Ten different scripts written as the program writes them, shared by all benchmarks.
@@ -180,6 +172,16 @@ struct BareEditor
     QsciScintilla editor;
 };
 
+// The first two scripts as two documents of the bare editor, the second one shown.
+void loadBareDocuments(BareEditor &bare, QsciDocument (&documents)[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        bare.editor.setDocument(documents[i]);
+        bare.editor.setText(readScriptFile(scripts().paths[i]));
+    }
+    settle();
+}
+
 bool failed(benchmark::State &state, const ShownWindow &shown)
 {
     if (shown.prompts.lastError.isEmpty())
@@ -238,11 +240,7 @@ void SwitchTabs(benchmark::State &state)
 
     BareEditor bare;
     QsciDocument documents[2];
-    for (QsciDocument &document : documents) {
-        bare.editor.setDocument(document);
-        bare.editor.setText(readScriptFile(scripts().paths[&document - documents]));
-    }
-    settle();
+    loadBareDocuments(bare, documents);
 
     double total[2] = {}, bareTotal[2] = {};
     long counted[2] = {};
@@ -296,11 +294,7 @@ void SwitchTabsWithHandOver(benchmark::State &state)
     const int first = shown.tabs().count() - 2, second = first + 1;
     BareEditor bare;
     QsciDocument documents[2];
-    for (QsciDocument &document : documents) {
-        bare.editor.setDocument(document);
-        bare.editor.setText(readScriptFile(scripts().paths[&document - documents]));
-    }
-    settle();
+    loadBareDocuments(bare, documents);
 
     std::vector<double> switched, withHandOver, bareSwitch;
     int timeOuts = 0;
