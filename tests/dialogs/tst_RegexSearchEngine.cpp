@@ -54,6 +54,11 @@ struct RuleCase
     std::vector<int> hits; // 1-based positions, each as long as the pattern
 };
 
+void PrintTo(const RuleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BothEngines : public ::testing::TestWithParam<RuleCase>
 {
 };
@@ -144,6 +149,8 @@ TEST(RegexSearchEngine, IgnoringCaseFoldsTheCharactersOfTheExpression)
         {u"[\\x{C0}-\\x{C2}]", u"\u00e0\u00c1\u00e2d", {{1, 1}, {2, 1}, {3, 1}}},
         {u"[\\w\\-]+", u"a-B c", {{1, 3}, {5, 1}}},
         {u"[[:alpha:]]+", u"Ab1", {{1, 2}}},
+        {u"[[:upper:]]+", u"Ab1", {{1, 2}}},
+        {u"[[:^upper:]]", u"Ab1", {{3, 1}}},
         {u"[]A]+", u"x]a", {{2, 2}}},
         {u"[\\QA-\\E]+", u"xa-", {{2, 2}}},
         {u"\\x{41}\\x42", u"ab AB", {{1, 2}, {4, 2}}},
