@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+#include <new>
+
 namespace quillon {
 
 namespace {
@@ -301,7 +304,16 @@ IniDocument IniFile::read(ReadRefusal &refusal) const
 {
     FileBytes file = readWholeFile(m_fileName);
     refusal = std::move(file.refusal);
-    return refusal.refused() ? IniDocument() : IniDocument::parse(file.bytes);
+    if (refusal.refused())
+        return {};
+    try {
+        return IniDocument::parse(file.bytes);
+    } catch (const std::bad_alloc &) {
+        // A file within the size limit whose lines do not fit in memory: unreadable, like one
+        // the system refuses.
+        refusal = {qt_error_string(ENOMEM), false};
+        return {};
+    }
 }
 
 IniDocument IniFile::loadForWrite() const

@@ -43,7 +43,9 @@ class Prompts;
 class ScriptEditor;
 class SearchResultsView;
 
-// What the main window is built with. The hooks are not owned; a null hook does nothing.
+// What the main window is built with. The hooks are not owned; a null hook does nothing. The
+// parts of the program made beside the window (search, settings dialogs, tool windows) bind their
+// own actions on its table (actionTable()).
 struct MainWindowSetup
 {
     Prompts *prompts = nullptr; // required
@@ -51,7 +53,6 @@ struct MainWindowSetup
     WindowSettingsStore *settings = nullptr;
     ScanThreads *scanThreads = nullptr;
     RecentFiles *recentFiles = nullptr;
-    CommandHooks *commands = nullptr;
     // The documents of the command line, absolute (documentsFromArguments): the first opens in
     // the first tab, the rest in new tabs; none gives "Untitled1".
     QStringList documents;
@@ -72,7 +73,8 @@ public:
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The window's actions (main/MainActions.h), made from its table.
+    // The window's actions (main/MainActions.h), made from its table; each part binds its own.
+    // An action triggered before finishStartUp() has made the part that handles it makes it.
     const ActionTable &actionTable() const { return *m_actions; }
     // An action by its object name ("FileSave1", "ViewShowLabels1", ...); null when unknown.
     QAction *action(const QString &name) const;
@@ -208,11 +210,9 @@ private:
     std::unique_ptr<WindowSettingsStore> m_ownSettings;
     std::unique_ptr<ScanThreads> m_ownScan;
     std::unique_ptr<RecentFiles> m_ownRecent;
-    std::unique_ptr<CommandHooks> m_ownCommands;
     WindowSettingsStore *m_settings;
     ScanThreads *m_scan;
     RecentFiles *m_recent;
-    CommandHooks *m_commands;
     std::unique_ptr<HighlighterAttributes> m_attributes;
     // Outlives the editors that classify words by its user commands.
     std::unique_ptr<CommandReference> m_commandReference;

@@ -34,16 +34,18 @@ void setListBackground(QAbstractItemView *list, std::optional<Color32> color)
 
 } // namespace
 
-SettingsDialogs::SettingsDialogs(Prompts &prompts, const SettingsPaths &paths, CommandHooks *next)
+SettingsDialogs::SettingsDialogs(Prompts &prompts, const SettingsPaths &paths)
     : m_prompts(prompts)
     , m_paths(paths)
-    , m_next(next)
 { }
 
 SettingsDialogs::~SettingsDialogs() = default;
 
 void SettingsDialogs::attach(MainWindow &window)
 {
+    const ActionTable &actions = window.actionTable();
+    actions.bind(mainActions::toolsOptions, [this, &window] { editOptions(window); });
+    actions.bind(mainActions::viewHighlighting, [this, &window] { editHighlighting(window); });
     // The switches wait for the dialog, which is made when it is first asked for.
     const IniFile editorIni(m_paths.editorIni());
     m_switches
@@ -90,17 +92,6 @@ void SettingsDialogs::followSwitches(MainWindow &window)
     if (CommandEditor *editor = window.commandEditor())
         colour(editor->commandTree(), on.commandList);
     colour(window.findChild<VariablesView *>(), on.variablesList);
-}
-
-void SettingsDialogs::run(const QString &name, QWidget &window, ScriptEditor *editor)
-{
-    auto *main = qobject_cast<MainWindow *>(&window);
-    if (main && name == QLatin1String(mainActions::toolsOptions))
-        editOptions(*main);
-    else if (main && name == QLatin1String(mainActions::viewHighlighting))
-        editHighlighting(*main);
-    else if (m_next)
-        m_next->run(name, window, editor);
 }
 
 EditorOptionsDialog &SettingsDialogs::optionsDialog(MainWindow &window)

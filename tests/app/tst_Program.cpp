@@ -355,6 +355,26 @@ TEST_F(Program, TheToolsMenuOpensTheToolWindowsMadeAtStartUp)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
+// The program's window as the program makes it: until the later parts are made only their
+// commands lack a handler; once start-up is done every action of the window has one.
+TEST_F(Program, EveryActionHasAHandlerOnceStartUpIsDone)
+{
+    ProgramSetup s = setup();
+    s.runLoop = [&](MainWindow &w) {
+        EXPECT_FALSE(w.startUpFinished());
+        EXPECT_EQ(
+            w.actionTable().unhandled(),
+            QStringList({"SearchFind1", "SearchFindInFiles1", "SearchReplace1", "SearchFindNext1",
+                         "ToolsFindCmdByShortcut1", "ToolsHandleFinder1"}));
+        EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
+        EXPECT_EQ(w.actionTable().unhandled(), QStringList());
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
 // The first paint comes before the parts it does not show: the command reference and its panes,
 // the tools and the scanners, which still find the file of the command line.
 TEST_F(Program, WhatTheFirstPaintDoesNotShowFollowsIt)

@@ -319,8 +319,9 @@ TEST(IniDocument, ASectionOfManyKeysIsReadInLinearTime)
     ASSERT_EQ(values.size(), Keys);
     EXPECT_EQ(values.front(), std::pair(QStringLiteral("Key0"), QStringLiteral("0")));
     EXPECT_EQ(values.back(), std::pair(QStringLiteral("Key79999"), QStringLiteral("79999")));
-    // Well above the fraction of a second it takes in a sanitized debug build on a loaded machine.
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    // Far above the fraction of a second it takes in a sanitized debug build (a few seconds on
+    // a machine loaded by other builds), far below the minutes a quadratic read takes there.
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
 }
 
 TEST(IniDocument, ParseAndSerialiseKeepEveryLine)
