@@ -104,7 +104,7 @@ int runProgram(const ProgramSetup &setup)
     windowSetup.scanThreads = setup.scanThreads ? setup.scanThreads : &scanThreads;
     windowSetup.documents = documentsFromArguments(setup.arguments, setup.currentFolder);
     ProgramHooks hooks(prompts);
-    SettingsDialogs settingsDialogs(prompts, windowSetup.paths, &hooks);
+    SettingsDialogs settingsDialogs(prompts, settings, &hooks);
     windowSetup.commands = &settingsDialogs;
     // What the first paint does not show waits until the window has painted.
     windowSetup.deferStartUp = true;

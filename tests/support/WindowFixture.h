@@ -26,11 +26,11 @@ namespace quillon {
 struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles, CommandHooks
 {
     QStringList log;
-    QString failSave; // the saver that throws ("saveRecentFiles" or "saveLayout")
+    QString failSave; // the saver that throws ("saveAtClose")
     QString failCommand; // the command hook that throws
 
     // What loadSettings hands the window, as a change of what the window gave it; what the
-    // window gave saveLayout and start.
+    // window gave saveAtClose and start.
     std::function<void(WindowSettings &)> changeSettings;
     std::optional<WindowSettings> savedLayout;
     ScanPanes *panes = nullptr;
@@ -40,17 +40,18 @@ struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles, CommandHo
         log << QStringLiteral("loadHighlighting");
     }
     void loadRecentFiles() override { log << QStringLiteral("loadRecentFiles"); }
+    bool storedSettings = false; // what hasStoredSettings says
+    bool hasStoredSettings() override { return storedSettings; }
     void loadSettings(WindowSettings &settings) override
     {
         log << QStringLiteral("loadSettings");
         if (changeSettings)
             changeSettings(settings);
     }
-    void saveRecentFiles() override { save(QStringLiteral("saveRecentFiles")); }
-    void saveLayout(const WindowSettings &settings) override
+    void saveAtClose(const WindowSettings &settings) override
     {
         savedLayout = settings;
-        save(QStringLiteral("saveLayout"));
+        save(QStringLiteral("saveAtClose"));
     }
     void start(ScanPanes &scanPanes) override
     {
