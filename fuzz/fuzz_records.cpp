@@ -58,9 +58,11 @@ QStringList openPublishStore(bool expectClean)
 
 void commands(QByteArrayView input)
 {
+    // The database's files are in the current folder: a folder of its own while the input
+    // runs, and back afterwards (the fuzzer's corpus paths may be relative).
     static QTemporaryDir folder;
-    static const bool entered = QDir::setCurrent(folder.path());
-    check(entered);
+    const QString before = QDir::currentPath();
+    check(QDir::setCurrent(folder.path()));
     QFile::remove(CommandDatabase::backupFileName());
     {
         QFile file(CommandDatabase::fileName());
@@ -72,6 +74,7 @@ void commands(QByteArrayView input)
     const QByteArray second = fileBytes(CommandDatabase::fileName());
     check(openPublishStore(true) == once);
     check(fileBytes(CommandDatabase::fileName()) == second);
+    check(QDir::setCurrent(before));
 }
 
 void snippets(QByteArrayView input)

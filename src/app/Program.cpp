@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/EndRequests.h"
 #include "app/ToolWindows.h"
 #include "base/CommandLine.h"
 #include "main/BackgroundScanThreads.h"
@@ -12,49 +13,12 @@
 #include "widgets/Prompts.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <cstdio>
 
 namespace quillon {
 
 namespace {
-
-// The window's hooked commands, each to the part of the program that does its work. The parts
-// are made once the window has finished its start-up, or by the first command that needs them.
-class ProgramHooks : public CommandHooks
-{
-public:
-    ProgramHooks(Prompts &prompts)
-        : m_prompts(prompts)
-    { }
-
-    QPointer<SearchCommands> search;
-    ToolWindows tools;
-
-    void makeParts(MainWindow &window)
-    {
-        if (m_made)
-            return;
-        m_made = true;
-        search = new SearchCommands(window, m_prompts);
-        tools.create(window, m_prompts, createWindowSystem(QGuiApplication::platformName()));
-    }
-
-    void run(const QString &name, QWidget &window, ScriptEditor *editor) override
-    {
-        if (auto *main = qobject_cast<MainWindow *>(&window))
-            makeParts(*main);
-        if (search && SearchCommands::handles(name))
-            search->run(name);
-        else
-            tools.run(name, window, editor);
-    }
-
-private:
-    Prompts &m_prompts;
-    bool m_made = false;
-};
 
 QString handOffFailure(const QStringList &arguments, const QString &currentFolder)
 {
@@ -103,15 +67,21 @@ int runProgram(const ProgramSetup &setup)
     BackgroundScanThreads scanThreads;
     windowSetup.scanThreads = setup.scanThreads ? setup.scanThreads : &scanThreads;
     windowSetup.documents = documentsFromArguments(setup.arguments, setup.currentFolder);
-    ProgramHooks hooks(prompts);
-    SettingsDialogs settingsDialogs(prompts, settings, &hooks);
-    windowSetup.commands = &settingsDialogs;
+    // The parts beside the window outlive it; each binds its own commands on the window's
+    // actions as it is made.
+    SettingsDialogs settingsDialogs(prompts, settings);
+    ToolWindows tools;
     // What the first paint does not show waits until the window has painted.
     windowSetup.deferStartUp = true;
     MainWindow window(windowSetup);
     settingsDialogs.attach(window);
-    QObject::connect(&window, &MainWindow::startUpDone, &window,
-                     [&hooks, &window] { hooks.makeParts(window); });
+    // The search and the tool windows come with the rest of start-up (or with the first of
+    // their commands); after that every action has its handler.
+    QObject::connect(&window, &MainWindow::startUpDone, &window, [&] {
+        new SearchCommands(window, prompts);
+        tools.create(window, prompts, createWindowSystem(QGuiApplication::platformName()));
+        window.actionTable().requireHandlers();
+    });
 
     // Files handed over by later starts open only once the windows exist.
     QObject::connect(&guard, &SingleInstance::openFileRequested, &window,
@@ -129,6 +99,8 @@ int runProgram(const ProgramSetup &setup)
         prompts.showError(nullptr, e.message());
         return 1;
     }
+    // SIGTERM and the end of the session close the window as Exit does.
+    EndRequests endRequests(window);
 
     window.show();
     return setup.runLoop ? setup.runLoop(window) : QApplication::exec();

@@ -2,15 +2,21 @@
 
 #include "commands/ShortcutDialog.h"
 #include "main/MainActions.h"
+#include "main/MainWindow.h"
 #include "platform/WindowSystem.h"
 #include "tools/HandleFinder.h"
 
 namespace quillon {
 
-void ToolWindows::create(QWidget &main, Prompts &prompts, std::unique_ptr<WindowSystem> windows)
+void ToolWindows::create(MainWindow &main, Prompts &prompts, std::unique_ptr<WindowSystem> windows)
 {
     m_finder = new HandleFinder(main, prompts, std::move(windows));
     m_shortcut = new ShortcutDialog(main);
+    const ActionTable &actions = main.actionTable();
+    actions.bind(
+        mainActions::toolsHandleFinder, [this] { m_finder->showFinder(); }, m_finder);
+    actions.bind(
+        mainActions::toolsFindCmdByShortcut, [this] { m_shortcut->showModal(); }, m_shortcut);
 }
 
 HandleFinder *ToolWindows::handleFinder() const
@@ -21,14 +27,6 @@ HandleFinder *ToolWindows::handleFinder() const
 ShortcutDialog *ToolWindows::shortcutDialog() const
 {
     return m_shortcut;
-}
-
-void ToolWindows::run(const QString &name, QWidget &, ScriptEditor *)
-{
-    if (name == mainActions::toolsHandleFinder && m_finder)
-        m_finder->showFinder();
-    else if (name == mainActions::toolsFindCmdByShortcut && m_shortcut)
-        m_shortcut->showModal();
 }
 
 } // namespace quillon

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "main/WindowHooks.h"
-
 #include <QPointer>
 
 #include <memory>
@@ -9,20 +7,19 @@
 namespace quillon {
 
 class HandleFinder;
+class MainWindow;
 class Prompts;
 class ShortcutDialog;
 class WindowSystem;
 
-// The main window's commands that open the tool windows made at start-up: the handle finder
-// and the find-command-by-shortcut dialog. The other commands whose work lives elsewhere do
-// nothing here.
-class ToolWindows : public CommandHooks
+// The tool windows made at start-up: the handle finder and the find-command-by-shortcut
+// dialog, with the main window's commands that open them.
+class ToolWindows
 {
 public:
-    // Makes the windows as children of the main window, which takes them with it.
-    void create(QWidget &main, Prompts &prompts, std::unique_ptr<WindowSystem> windows);
-
-    void run(const QString &name, QWidget &window, ScriptEditor *editor) override;
+    // Makes the windows as children of the main window, which takes them with it, and binds
+    // their commands on its actions.
+    void create(MainWindow &main, Prompts &prompts, std::unique_ptr<WindowSystem> windows);
 
     HandleFinder *handleFinder() const;
     ShortcutDialog *shortcutDialog() const;

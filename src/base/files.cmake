@@ -1,6 +1,7 @@
-# The foundation, QtCore only: text rules, errors, safe file writes, Windows-1252, the INI file
-# and the settings value forms, the editor's command numbers and key-stroke lists, script files,
-# and the start-up rules for the command line and the settings location.
+# The foundation, QtCore only: text rules, errors, safe file writes and the guarded reader,
+# Windows-1252, the INI file and the settings value forms, the editor's command numbers and
+# key-stroke lists, script files, and the start-up rules for the command line and the settings
+# location.
 quillon_core_component(base SOURCES
     base/AsciiText.cpp
     base/AtomicFile.cpp

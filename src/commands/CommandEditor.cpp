@@ -199,12 +199,11 @@ void CommandEditorTree::mousePressEvent(QMouseEvent *event)
         return;
     }
     // Scrolled away, as the renamed command is shown: it takes the focus all the same, and the
-    // view stays where the renamed command is.
+    // view comes back to it, so that the command the user works on is in sight.
     m_pressTaken = true;
-    const bool scrolling = hasAutoScroll();
-    setAutoScroll(false);
     selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::ClearAndSelect);
-    setAutoScroll(scrolling);
+    if (currentIndex() == clicked)
+        scrollTo(clicked);
     event->accept();
 }
 
@@ -238,7 +237,7 @@ void CommandEditorTree::focusOutEvent(QFocusEvent *event)
 // --- the window ---
 
 CommandEditor::CommandEditor(const CommandEditorSetup &setup, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, ownedToolWindowFlags)
     , m_reference(setup.reference)
     , m_attributes(setup.attributes)
     , m_prompts(setup.prompts)

@@ -26,6 +26,13 @@ class TreeModel;
 // the one that made it, and the questions about unsaved text and about a file that could not be
 // written when the window closes.
 
+// The window flags of the tool editors: windows owned by the window that made them, so that they
+// stay above it (a click into the script, to place the caret for an insertion, must not bury
+// them), with the minimise and maximise buttons of a main window. The window system knows only
+// dialogs as owned windows.
+inline constexpr Qt::WindowFlags ownedToolWindowFlags
+    = Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
 // The names of the actions the script editor's popup menu holds, in its order.
 struct ToolEditorActions
 {

@@ -184,7 +184,11 @@ qsizetype foldClass(QStringView p, qsizetype i, QString &out)
             const QString close = QString(p[at + 1]) + u']';
             const qsizetype end = p.indexOf(close, at + 2);
             if (end >= 0) {
-                keep += p.sliced(at, end + 2 - at);
+                // Ignoring case, upper-case letters are letters of either case: in the folded
+                // text those are lower-case.
+                QString name = p.sliced(at, end + 2 - at).toString();
+                name.replace(QStringLiteral("upper:"), QStringLiteral("lower:"));
+                keep += name;
                 at = end + 2;
                 return std::nullopt;
             }

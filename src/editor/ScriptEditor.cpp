@@ -18,11 +18,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QUrl>
 #include <QVariant>
@@ -58,7 +56,6 @@ namespace {
 
 constexpr int kNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
-constexpr int kBookmarkMask = 0x3FF; // markers 0..9 are bookmarks 0..9
 constexpr int kBookmarkMarginPadding = 4; // pixels beside a bookmark glyph
 
 // The text with every lone CR or LF made CR LF.
@@ -96,41 +93,6 @@ QFont toQFont(const FontSetting &fontSetting)
 QColor colorOr(Color32 value, const QColor &fallback)
 {
     return colorFromValue(value).value_or(fallback);
-}
-
-// A bookmark's glyph: its digit in white on a dark blue tile. The tile fills the height of the
-// text (not the extra line spacing) less a pixel above and below, and the digit is sized to the
-// tile, so the mark stays readable at any font size and zoom. All ten have the same width.
-std::array<QImage, 10> drawBookmarkGlyphs(const QFont &baseFont, int lineHeight, int textHeight)
-{
-    const int tile = std::clamp(textHeight - 2, std::min(9, lineHeight), lineHeight);
-    QFont font = baseFont;
-    font.setBold(true);
-    font.setPixelSize(std::max(6, tile * 4 / 5));
-    const QFontMetrics metrics(font);
-    int digitWidth = 0;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QLatin1Char(digit)));
-    const int width = std::max(tile * 3 / 4, digitWidth + 4);
-    const QRect tileRect(0, (lineHeight - tile) / 2, width, tile);
-
-    std::array<QImage, 10> glyphs;
-    for (int n = 0; n < 10; ++n) {
-        QImage image(width, lineHeight, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 128));
-        painter.drawRoundedRect(QRectF(tileRect), 2, 2);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setPen(Qt::white);
-        painter.setFont(font);
-        painter.drawText(tileRect, Qt::AlignCenter, QString::number(n));
-        painter.end();
-        glyphs[n] = image;
-    }
-    return glyphs;
 }
 
 bool hasLocalFiles(const QMimeData *mime)
@@ -547,15 +509,12 @@ void ScriptEditor::replaceText(QPoint from, QPoint to, const QString &text)
 
 void ScriptEditor::setAllText(const QString &text)
 {
-    const std::array<int, 10> lines = bookmarkLines();
-    removeBookmarkMarkers();
+    const EditorBookmarks::Lines lines = m_bookmarks.lift();
     const bool readOnly = m_sci.send(SCI_GETREADONLY) != 0;
     m_sci.send(SCI_SETREADONLY, 0);
-    m_trackBookmarks = false;
     const QByteArray bytes = toDocumentBytes(text);
     m_sci.send(SCI_CLEARALL);
     m_sci.sendText(SCI_ADDTEXT, bytes.size(), bytes);
-    m_trackBookmarks = true;
     m_sci.send(SCI_EMPTYUNDOBUFFER);
     m_sci.send(SCI_SETSAVEPOINT);
     m_sci.send(SCI_SETREADONLY, readOnly ? 1 : 0);
@@ -563,7 +522,7 @@ void ScriptEditor::setAllText(const QString &text)
     setCaretSci({}, {});
     m_sci.send(SCI_SETFIRSTVISIBLELINE, 0);
     m_sci.send(SCI_SETXOFFSET, 0);
-    reapplyBookmarks(lines);
+    m_bookmarks.land(lines);
     fitGutterToDocument();
 }
 
@@ -610,10 +569,7 @@ void ScriptEditor::endBulkChange()
     m_sci.send(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
     if (!std::exchange(m_bulkChanged, false))
         return;
-    const QList<int> handles = std::exchange(m_markersToDelete, {});
-    for (int handle : handles)
-        m_sci.send(SCI_MARKERDELETEHANDLE, handle);
-    placeWaitingBookmarks();
+    m_bookmarks.bulkChangeEnded();
     if (m_options.gutter.autoSize && numberDigits() != m_numberDigits)
         applyGutter();
     emit textChanged();
@@ -734,141 +690,30 @@ QString ScriptEditor::wordAtCursor() const
 
 bool ScriptEditor::bookmark(int number, int &column, int &line) const
 {
-    if (number < 0 || number > 9)
-        return false;
-    const Bookmark &mark = m_bookmarks[number];
-    if (mark.waitingLine > 0) {
-        line = mark.waitingLine;
-    } else {
-        if (mark.handle < 0)
-            return false;
-        const long l = m_sci.send(SCI_MARKERLINEFROMHANDLE, mark.handle);
-        if (l < 0)
-            return false;
-        line = int(l) + 1;
-    }
-    column = mark.column;
-    return true;
-}
-
-void ScriptEditor::placeMarker(int number, int line)
-{
-    Bookmark &mark = m_bookmarks[number];
-    if (mark.handle >= 0)
-        m_sci.send(SCI_MARKERDELETEHANDLE, mark.handle);
-    mark.handle = int(m_sci.send(SCI_MARKERADD, line, number));
-    mark.waitingLine = 0;
+    return m_bookmarks.bookmark(number, column, line);
 }
 
 void ScriptEditor::setBookmark(int number, int column, int line)
 {
-    if (number < 0 || number > 9 || line < 1 || line > lineCount())
-        return;
-    placeMarker(number, line - 1);
-    m_bookmarks[number].column = std::max(1, column);
-    emit bookmarkPlaced(number);
+    m_bookmarks.set(number, column, line);
 }
 
 void ScriptEditor::clearBookmark(int number)
 {
-    if (number < 0 || number > 9)
-        return;
-    Bookmark &mark = m_bookmarks[number];
-    if (mark.handle < 0 && mark.waitingLine == 0)
-        return;
-    if (mark.handle >= 0)
-        m_sci.send(SCI_MARKERDELETEHANDLE, mark.handle);
-    mark.handle = -1;
-    mark.waitingLine = 0;
-    emit bookmarkCleared(number);
+    m_bookmarks.clear(number);
 }
 
 void ScriptEditor::clearAllBookmarks()
 {
-    for (int n = 0; n < 10; ++n)
-        clearBookmark(n);
+    m_bookmarks.clearAll();
 }
 
-// Takes the bookmarks' markers out of the shown document, by their handles: deleting every
-// marker of a number would visit every line of the document.
-void ScriptEditor::removeBookmarkMarkers()
+QImage ScriptEditor::bookmarkGlyph(int number) const
 {
-    for (const Bookmark &mark : m_bookmarks) {
-        if (mark.handle >= 0)
-            m_sci.send(SCI_MARKERDELETEHANDLE, mark.handle);
-    }
-    for (int handle : std::exchange(m_markersToDelete, {}))
-        m_sci.send(SCI_MARKERDELETEHANDLE, handle);
+    return m_bookmarks.glyph(number);
 }
 
-std::array<int, 10> ScriptEditor::bookmarkLines() const
-{
-    std::array<int, 10> lines {};
-    for (int n = 0; n < 10; ++n) {
-        int column = 0;
-        if (!bookmark(n, column, lines[n]))
-            lines[n] = 0;
-    }
-    return lines;
-}
-
-// Puts the bookmarks back at their lines after the text was replaced. One whose line the text
-// does not have stays set and waits for the line: switching to a short document and back, or
-// reloading a file that was cut short, must not lose the marks (nor uncheck their buttons).
-void ScriptEditor::reapplyBookmarks(const std::array<int, 10> &lines)
-{
-    for (int n = 0; n < 10; ++n) {
-        m_bookmarks[n].handle = -1;
-        m_bookmarks[n].waitingLine = lines[n];
-    }
-    placeWaitingBookmarks();
-}
-
-// Gives every waiting bookmark whose line now exists its marker; from then on it follows its line.
-void ScriptEditor::placeWaitingBookmarks()
-{
-    const int count = lineCount();
-    for (int n = 0; n < 10; ++n) {
-        const int line = m_bookmarks[n].waitingLine;
-        if (line > 0 && line <= count)
-            placeMarker(n, line - 1);
-    }
-}
-
-// A deletion that removes whole lines clears the bookmarks on them. Of the lines the deletion
-// touches, one survives (the lines are joined); every other line whose whole text lies inside the
-// deleted range has disappeared. Bookmarks on joined lines move to the surviving line (Scintilla
-// moves their markers).
-void ScriptEditor::bookmarksBeforeDelete(long position, long length)
-{
-    const int first = int(m_sci.send(SCI_LINEFROMPOSITION, position));
-    const int last = int(m_sci.send(SCI_LINEFROMPOSITION, position + length));
-    if (first == last)
-        return;
-    QList<int> gone;
-    for (int line = first; line <= last; ++line) {
-        if (m_sci.lineStart(line) >= position && m_sci.lineEnd(line) <= position + length)
-            gone.append(line);
-    }
-    if (gone.size() == last - first + 1)
-        gone.removeFirst();
-    for (int n = 0; n < 10; ++n) {
-        Bookmark &mark = m_bookmarks[n];
-        if (mark.handle < 0
-            || !gone.contains(int(m_sci.send(SCI_MARKERLINEFROMHANDLE, mark.handle))))
-            continue;
-        m_markersToDelete.append(mark.handle);
-        mark.handle = -1;
-        // The signal waits until the edit is over; by then the mark may have been set again.
-        QMetaObject::invokeMethod(
-            this,
-            [this, n] {
-                if (m_bookmarks[n].handle < 0 && m_bookmarks[n].waitingLine == 0)
-                    emit bookmarkCleared(n);
-            },
-            Qt::QueuedConnection);
-    }
-}
+// --- Change notices -----------------------------------------------------------------------------
 
 // Inserted and removed text, for assistive technology while it listens.
 void ScriptEditor::tellAccessibility(int position, int type, const char *text, int length)
@@ -892,19 +737,11 @@ void ScriptEditor::onModified(int position, int type, const char *text, int leng
         tellAccessibility(position, type, text, length);
     if (m_bulkDepth > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         m_bulkChanged = true;
-    if ((type & SC_MOD_BEFOREDELETE) && m_trackBookmarks)
-        bookmarksBeforeDelete(position, length);
+    m_bookmarks.textModified(position, type, length, linesAdded);
     if (type & SC_MOD_BEFOREINSERT)
         noteChangeAhead(position, 0);
     if (type & SC_MOD_BEFOREDELETE)
         noteChangeAhead(position, length);
-    if (type & SC_MOD_DELETETEXT) {
-        const QList<int> handles = std::exchange(m_markersToDelete, {});
-        for (int handle : handles)
-            m_sci.send(SCI_MARKERDELETEHANDLE, handle);
-    }
-    if (linesAdded > 0 && m_trackBookmarks)
-        placeWaitingBookmarks();
     if (linesAdded != 0 && m_options.gutter.autoSize && numberDigits() != m_numberDigits)
         applyGutter();
 }
@@ -1002,15 +839,12 @@ void ScriptEditor::showDocument(EditorDocument &document)
     }
     if (document.m_doc == m_sci.document())
         return;
-    const std::array<int, 10> lines = bookmarkLines();
     // The document left holds no bookmark markers, so none is found when it is shown again.
-    removeBookmarkMarkers();
-    m_trackBookmarks = false;
+    const EditorBookmarks::Lines lines = m_bookmarks.lift();
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document.m_doc);
-    m_trackBookmarks = true;
     m_facts = &document.m_facts;
     prepareDocument();
-    reapplyBookmarks(lines);
+    m_bookmarks.land(lines);
     fitGutterToDocument();
 }
 
@@ -1127,11 +961,11 @@ void ScriptEditor::applyGutter()
     numberShownLines();
     m_sci.send(SCI_SETMARGINWIDTHN, kNumberMargin,
                g.visible && g.showLineNumbers ? numberWidth : 0);
-    applyBookmarkGlyphs();
+    m_bookmarks.applyGlyphs(m_options.bookmarkOptions.glyphsVisible);
     m_sci.send(SCI_SETMARGINTYPEN, kBookmarkMargin, SC_MARGIN_SYMBOL);
-    m_sci.send(SCI_SETMARGINMASKN, kBookmarkMargin, kBookmarkMask);
+    m_sci.send(SCI_SETMARGINMASKN, kBookmarkMargin, EditorBookmarks::MarkerMask);
     m_sci.send(SCI_SETMARGINWIDTHN, kBookmarkMargin,
-               g.visible ? m_bookmarkGlyphs[0].width() + kBookmarkMarginPadding : 0);
+               g.visible ? m_bookmarks.glyphWidth() + kBookmarkMarginPadding : 0);
 }
 
 // The gutter's look is the view's and stays with it; another text brings only its own count of
@@ -1174,37 +1008,6 @@ void ScriptEditor::numberShownLines()
         m_sci.sendText(SCI_MARGINSETTEXT, line, text);
         m_sci.send(SCI_MARGINSETSTYLE, line, STYLE_LINENUMBER);
     }
-}
-
-// Draws the glyphs again when the line height has changed (font, line spacing, zoom) and
-// defines the markers as the glyphs, or as nothing while the glyphs are switched off; the
-// bookmarks themselves stay set either way.
-void ScriptEditor::applyBookmarkGlyphs()
-{
-    const int lineHeight = std::max(1, int(m_sci.send(SCI_TEXTHEIGHT, 0)));
-    const int textHeight = std::max(
-        1, lineHeight - int(m_sci.send(SCI_GETEXTRAASCENT) + m_sci.send(SCI_GETEXTRADESCENT)));
-    const QSize madeFor(lineHeight, textHeight);
-    const bool redraw = madeFor != m_glyphsMadeFor;
-    if (redraw) {
-        m_bookmarkGlyphs = drawBookmarkGlyphs(QWidget::font(), lineHeight, textHeight);
-        m_glyphsMadeFor = madeFor;
-    }
-    const bool show = m_options.bookmarkOptions.glyphsVisible;
-    if (show == m_glyphsDefined && !redraw)
-        return;
-    for (int n = 0; n < 10; ++n) {
-        if (show)
-            markerDefine(m_bookmarkGlyphs[n], n);
-        else
-            m_sci.send(SCI_MARKERDEFINE, n, SC_MARK_EMPTY);
-    }
-    m_glyphsDefined = show;
-}
-
-QImage ScriptEditor::bookmarkGlyph(int number) const
-{
-    return number >= 0 && number < 10 ? m_bookmarkGlyphs[number] : QImage();
 }
 
 void ScriptEditor::applyCaretStyle()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorBookmarks.h"
 #include "editor/EditorOptions.h"
 #include "widgets/SciAccess.h"
 
@@ -8,11 +9,9 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -176,11 +175,9 @@ public:
     bool isModified() const;
     // setModified() is QsciScintilla's own (false sets the save point).
 
-    // Numbered bookmarks 0..9, each at a buffer position; kept by the editor (not the document).
-    // A bookmark follows its line through edits; one whose line is deleted is cleared. When the
-    // text is replaced (setAllText, showDocument) the bookmarks keep their line numbers, also
-    // past the end of a shorter text: such a mark is still set, shows nothing, and appears on its
-    // line once the text has that line.
+    // Numbered bookmarks 0..9, each at a buffer position, kept by the editor (not the document):
+    // see EditorBookmarks for how they follow edits and survive a new text (setAllText,
+    // showDocument).
     bool bookmark(int number, int &column, int &line) const;
     void setBookmark(int number, int column, int line); // ignored for a line that does not exist
     void clearBookmark(int number);
@@ -245,14 +242,6 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
-    struct Bookmark
-    {
-        int column = 0;
-        int handle = -1; // Scintilla marker handle; -1 = no marker
-        // A mark past the end of the text: its 1-based line, which gets the marker when the text
-        // reaches it; 0 = none. Never set together with a handle.
-        int waitingLine = 0;
-    };
     int lineLength16(int line) const;
     SciPos toSci(QPoint rowCol) const;
     std::pair<int, int> selectionIndexes() const;
@@ -271,12 +260,6 @@ private:
 
     void onModified(int position, int type, const char *text, int length, int linesAdded);
     void tellAccessibility(int position, int type, const char *text, int length);
-    void bookmarksBeforeDelete(long position, long length);
-    void placeMarker(int number, int line);
-    void reapplyBookmarks(const std::array<int, 10> &lines);
-    void placeWaitingBookmarks();
-    std::array<int, 10> bookmarkLines() const;
-    void removeBookmarkMarkers();
 
     bool leftToWindow(const QKeyEvent &e) const;
     bool decideDrag(QDropEvent *e);
@@ -284,7 +267,6 @@ private:
     void applyStyles();
     void applyGutter();
     void fitGutterToDocument();
-    void applyBookmarkGlyphs();
     bool ownLineNumbers() const;
     void numberShownLines();
     int numberDigits() const;
@@ -299,17 +281,12 @@ private:
     const SciAccess m_sci {*this};
     EditorOptions m_options;
     std::unique_ptr<KeyDispatcher> m_keys;
-    std::array<Bookmark, 10> m_bookmarks;
-    QList<int> m_markersToDelete;
-    std::array<QImage, 10> m_bookmarkGlyphs;
-    QSize m_glyphsMadeFor; // (line height, text height) the glyphs were drawn for
-    bool m_glyphsDefined = false; // the markers show the glyphs (else nothing)
+    EditorBookmarks m_bookmarks {*this};
     QList<EditorDocument *> m_documents; // created by this editor
     Color32 m_activeLineColor = Color::None;
     int m_undoDepth = 0;
     int m_bulkDepth = 0;
     bool m_bulkChanged = false;
-    bool m_trackBookmarks = true;
     bool m_overwriteShown = false;
     bool m_takesSnippets = false;
     int m_numberDigits = 0;

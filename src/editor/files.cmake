@@ -12,6 +12,7 @@ quillon_core_component(completion DEPENDS settings language SOURCES
 # any editor.
 list(APPEND QUILLON_UI_SOURCES
     editor/ScriptEditor.cpp
+    editor/EditorBookmarks.cpp
     editor/ScrollHint.cpp
     editor/EditorAccessible.cpp
     editor/EditorRoutines.cpp

@@ -61,12 +61,6 @@ namespace {
 
 using namespace mainActions;
 
-// Actions whose work lives elsewhere: the window only names them and runs its command hook.
-constexpr ActionName hookedActions[] = {
-    searchFind,       searchFindInFiles,      searchReplace,     searchFindNext,
-    viewHighlighting, toolsFindCmdByShortcut, toolsHandleFinder, toolsOptions,
-};
-
 // Actions that carry no editing code: they feed their shortcut to the focused editor.
 constexpr ActionName replayedActions[] = {
     editUndo,      editRedo,   editCut,      editCopy,       editPaste,
@@ -93,11 +87,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     , m_ownSettings(setup.settings ? nullptr : std::make_unique<WindowSettingsStore>())
     , m_ownScan(setup.scanThreads ? nullptr : std::make_unique<ScanThreads>())
     , m_ownRecent(setup.recentFiles ? nullptr : std::make_unique<RecentFiles>())
-    , m_ownCommands(setup.commands ? nullptr : std::make_unique<CommandHooks>())
     , m_settings(setup.settings ? setup.settings : m_ownSettings.get())
     , m_scan(setup.scanThreads ? setup.scanThreads : m_ownScan.get())
     , m_recent(setup.recentFiles ? setup.recentFiles : m_ownRecent.get())
-    , m_commands(setup.commands ? setup.commands : m_ownCommands.get())
     , m_attributes(std::make_unique<HighlighterAttributes>())
     , m_commandReference(std::make_unique<CommandReference>())
 {
@@ -261,13 +253,14 @@ void MainWindow::createActions()
     m_actions = std::make_unique<ActionTable>(*this, *m_prompts, mainActions::table(),
                                               ActionTable::Images::ByName,
                                               ActionTable::Placement::InLayouts);
+    // The parts made at the end of start-up bind their actions then; one of those asked for
+    // earlier makes them at once.
+    m_actions->setLateParts([this] { finishStartUp(); });
     const ActionTable &actions = *m_actions;
     for (ActionName name : replayedActions) {
         QAction *a = &actions[name];
         actions.bind(name, [this, a] { replayActionShortCut(this, a->shortcut()); });
     }
-    for (ActionName name : hookedActions)
-        actions.bind(name, [this, name] { m_commands->run(QString(name), *this, editor()); });
     actions.bind(formatToggleComment, [this] {
         if (ScriptEditor *e = editor())
             toggleLineComment(*e);
@@ -710,6 +703,8 @@ void MainWindow::connectViews()
     m_actions->bind(viewShowSnippets, [this] { showGroup(ItemsPaneModel::Snippets); });
     m_actions->bind(viewShowLabels, [this] { showGroup(ItemsPaneModel::Labels); });
     m_actions->bind(viewShowCommands, [this] { showGroup(ItemsPaneModel::Commands); });
+    // A switch only: the status bar's lookup reads it at the next caret line.
+    m_actions->bind(viewAutoSelect, [] {});
     m_actions->bind(viewWordWrap, [this, checked] {
         if (ScriptEditor *e = editor())
             e->setWrapMode(checked(viewWordWrap) ? QsciScintilla::WrapWord
@@ -976,6 +971,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // A request that comes while the questions of a close are open (a second Exit from outside)
+    // is answered by that close.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback closing(m_closing, true);
     // An open command editor closes first, so its edits are written; Cancel there, or staying
     // when they cannot be written, keeps the program running.
     if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->closeForProgramEnd()) {

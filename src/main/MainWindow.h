@@ -44,7 +44,9 @@ class Prompts;
 class ScriptEditor;
 class SearchResultsView;
 
-// What the main window is built with. The hooks are not owned; a null hook does nothing.
+// What the main window is built with. The hooks are not owned; a null hook does nothing. The
+// parts of the program made beside the window (search, settings dialogs, tool windows) bind their
+// own actions on its table (actionTable()).
 struct MainWindowSetup
 {
     Prompts *prompts = nullptr; // required
@@ -52,7 +54,6 @@ struct MainWindowSetup
     WindowSettingsStore *settings = nullptr;
     ScanThreads *scanThreads = nullptr;
     RecentFiles *recentFiles = nullptr;
-    CommandHooks *commands = nullptr;
     // The documents of the command line, absolute (documentsFromArguments): the first opens in
     // the first tab, the rest in new tabs; none gives "Untitled1".
     QStringList documents;
@@ -73,7 +74,8 @@ public:
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The window's actions (main/MainActions.h), made from its table.
+    // The window's actions (main/MainActions.h), made from its table; each part binds its own.
+    // An action triggered before finishStartUp() has made the part that handles it makes it.
     const ActionTable &actionTable() const { return *m_actions; }
     // An action by its object name ("FileSave1", "ViewShowLabels1", ...); null when unknown.
     QAction *action(const QString &name) const;
@@ -86,6 +88,8 @@ public:
     // earlier when something needs its parts (a key in the editor, a menu, a tool).
     void finishStartUp();
     bool startUpFinished() const { return m_startUpFinished; }
+    // While the close asks its questions and writes the settings.
+    bool closeInProgress() const { return m_closing; }
 
     DocumentTabs *documents() const { return m_docs; }
     ScriptEditor *editor() const;
@@ -219,11 +223,9 @@ private:
     std::unique_ptr<WindowSettingsStore> m_ownSettings;
     std::unique_ptr<ScanThreads> m_ownScan;
     std::unique_ptr<RecentFiles> m_ownRecent;
-    std::unique_ptr<CommandHooks> m_ownCommands;
     WindowSettingsStore *m_settings;
     ScanThreads *m_scan;
     RecentFiles *m_recent;
-    CommandHooks *m_commands;
     std::unique_ptr<HighlighterAttributes> m_attributes;
     // Outlives the editors that classify words by its user commands.
     std::unique_ptr<CommandReference> m_commandReference;
@@ -275,6 +277,7 @@ private:
 
     ItemsPaneModel m_model;
     bool m_closed = false;
+    bool m_closing = false;
     bool m_startUpFinished = false;
     bool m_waitingForFirstPaint = false;
 };

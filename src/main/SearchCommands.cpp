@@ -23,33 +23,19 @@ SearchCommands::SearchCommands(MainWindow &window, Prompts &prompts)
     showModal = [](QDialog &dialog) { dialog.exec(); };
     connect(window.searchResults(), &SearchResultsView::resultActivated, this,
             [this](const FindResult &row) { goToResult(row); });
+    namespace a = mainActions;
+    const ActionTable &actions = window.actionTable();
+    actions.bind(
+        a::searchFind, [this] { find(); }, this);
+    actions.bind(
+        a::searchFindInFiles, [this] { findInFiles(); }, this);
+    actions.bind(
+        a::searchReplace, [this] { replace(); }, this);
+    actions.bind(
+        a::searchFindNext, [this] { findNext(); }, this);
 }
 
 SearchCommands::~SearchCommands() = default;
-
-bool SearchCommands::handles(const QString &actionName)
-{
-    namespace a = mainActions;
-    for (ActionName name :
-         {a::searchFind, a::searchFindInFiles, a::searchReplace, a::searchFindNext}) {
-        if (actionName == name)
-            return true;
-    }
-    return false;
-}
-
-void SearchCommands::run(const QString &actionName)
-{
-    namespace a = mainActions;
-    if (actionName == a::searchFind)
-        find();
-    else if (actionName == a::searchFindInFiles)
-        findInFiles();
-    else if (actionName == a::searchReplace)
-        replace();
-    else if (actionName == a::searchFindNext)
-        findNext();
-}
 
 std::pair<QString, bool> SearchCommands::seed() const
 {

@@ -20,7 +20,8 @@ struct FindResult;
 // The Search menu of the main window: Find, Find in Files and Replace open their dialogs with
 // the selection or the word at the caret, Find Next repeats the last find or replace, and the
 // Search Results pane leads to a hit. The dialogs, the search flags and the editor's engines
-// live here for the whole run. Made after the window, as its child.
+// live here for the whole run. Made after the window, as its child; binds the four commands on
+// the window's actions.
 class SearchCommands : public QObject, public SearchTarget
 {
     Q_OBJECT
@@ -28,10 +29,6 @@ class SearchCommands : public QObject, public SearchTarget
 public:
     SearchCommands(MainWindow &window, Prompts &prompts);
     ~SearchCommands() override;
-
-    // Whether a command hook of that action name is one of these.
-    static bool handles(const QString &actionName);
-    void run(const QString &actionName);
 
     void find();
     void findInFiles();

@@ -10,16 +10,18 @@
 
 namespace quillon {
 
-SettingsDialogs::SettingsDialogs(Prompts &prompts, IniSettingsStore &store, CommandHooks *next)
+SettingsDialogs::SettingsDialogs(Prompts &prompts, IniSettingsStore &store)
     : m_prompts(prompts)
     , m_store(store)
-    , m_next(next)
 { }
 
 SettingsDialogs::~SettingsDialogs() = default;
 
 void SettingsDialogs::attach(MainWindow &window)
 {
+    const ActionTable &actions = window.actionTable();
+    actions.bind(mainActions::toolsOptions, [this, &window] { editOptions(window); });
+    actions.bind(mainActions::viewHighlighting, [this, &window] { editHighlighting(window); });
     // The switches wait for the dialog, which is made when it is first asked for.
     m_switches = m_store.loadHighlightingSwitches(m_switches);
     m_switchesRead = true;
@@ -41,17 +43,6 @@ HighlightingSwitches SettingsDialogs::switches() const
     if (!m_highlighting)
         return m_switches;
     return {m_highlighting->highlightCommandList(), m_highlighting->highlightVariablesList()};
-}
-
-void SettingsDialogs::run(const QString &name, QWidget &window, ScriptEditor *editor)
-{
-    auto *main = qobject_cast<MainWindow *>(&window);
-    if (main && name == QLatin1String(mainActions::toolsOptions))
-        editOptions(*main);
-    else if (main && name == QLatin1String(mainActions::viewHighlighting))
-        editHighlighting(*main);
-    else if (m_next)
-        m_next->run(name, window, editor);
 }
 
 EditorOptionsDialog &SettingsDialogs::optionsDialog(MainWindow &window)

@@ -15,20 +15,19 @@ class Prompts;
 // The window's Options and Highlighting commands: each shows its dialog (made once, on first
 // use), applies what was confirmed to the window and writes it to the settings files. A write
 // the system refuses is reported ("Unable to write to <path>") and never keeps a dialog open.
-// Every other command goes to next.
-class SettingsDialogs : public CommandHooks
+// Outlives the window it is attached to.
+class SettingsDialogs
 {
 public:
-    SettingsDialogs(Prompts &prompts, IniSettingsStore &store, CommandHooks *next = nullptr);
-    ~SettingsDialogs() override;
+    SettingsDialogs(Prompts &prompts, IniSettingsStore &store);
+    ~SettingsDialogs();
 
-    // At start-up, once the window is made: the two list switches of the highlighting settings,
-    // which the lists' painters follow from then on (also while the dialog is open), and the
-    // lists' background from the colours file for each switch that is on. The dialogs hand the
-    // window values; they never reach into its widgets.
+    // At start-up, once the window is made: binds the two commands on the window's actions;
+    // reads the two list switches of the highlighting settings, which the lists' painters
+    // follow from then on (also while the dialog is open), and the lists' background from the
+    // colours file for each switch that is on. The dialogs hand the window values; they never
+    // reach into its widgets.
     void attach(MainWindow &window);
-
-    void run(const QString &name, QWidget &window, ScriptEditor *editor) override;
 
     // Tools > Options: the editor options dialog on the script editor's options and the
     // completion settings; OK applies them to the editors and the completion and writes every
@@ -50,7 +49,6 @@ private:
 
     Prompts &m_prompts;
     IniSettingsStore &m_store;
-    CommandHooks *m_next;
     QPointer<EditorOptionsDialog> m_options;
     QPointer<HighlightingDialog> m_highlighting;
     HighlightingSwitches m_switches;

@@ -96,14 +96,4 @@ public:
     virtual void removeAt(int) { }
 };
 
-// The window's commands whose work lives elsewhere (search, tools, highlighting, options); each
-// gets its action's object name, the window as the parent of its dialogs, and the editor of the
-// shown document (null without one).
-class CommandHooks
-{
-public:
-    virtual ~CommandHooks() = default;
-    virtual void run(const QString &, QWidget &, ScriptEditor *) { }
-};
-
 } // namespace quillon

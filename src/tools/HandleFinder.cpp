@@ -86,8 +86,9 @@ QLineEdit *box(QWidget *parent, const char *name, const QRect &geometry)
 } // namespace
 
 HandleFinder::HandleFinder(QWidget &main, Prompts &prompts, std::unique_ptr<WindowSystem> windows)
+    // A fixed dialog: a title and a close box, no minimise or maximise.
     : QWidget(&main,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::WindowStaysOnTopHint)
     , m_main(main)
     , m_windows(std::move(windows))

@@ -223,7 +223,7 @@ void SnippetEditorTree::dropEvent(QDropEvent *event)
 // --- the window ---
 
 SnippetEditor::SnippetEditor(const SnippetEditorSetup &setup, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, ownedToolWindowFlags)
     , m_prompts(setup.prompts)
     , m_attributes(setup.attributes)
     , m_loadSorted(setup.loadSorted)
@@ -316,14 +316,19 @@ void SnippetEditor::createLayout()
     // Right: the tree.
     QGroupBox *treeBox = frame.treeBox;
     QVBoxLayout *treeLayout = frame.treeLayout;
+    // "Sort Tree" sits on the group's top edge, beside its title, where the frame's line runs
+    // behind it; it is placed there whenever the group changes its size.
+    m_treeBox = treeBox;
     m_sort = new QCheckBox(QStringLiteral("Sort Tree"), treeBox);
     m_sort->setObjectName(QStringLiteral("cbSort"));
     m_sort->setChecked(true);
-    treeLayout->addWidget(m_sort, 0, Qt::AlignRight);
+    m_sort->setAutoFillBackground(true);
+    treeBox->installEventFilter(this);
     connect(m_sort, &QCheckBox::clicked, this, [this] { guarded([this] { sortNow(); }); });
 
     m_tree = new SnippetEditorTree(treeBox);
     m_tree->setObjectName(QStringLiteral("vstSnippets"));
+    giveEvenRows(*m_tree);
     m_model = new SnippetModel(m_library.tree(), *this);
     m_tree->setModel(m_model);
     m_selection = new RefusableSelectionModel(
@@ -782,8 +787,20 @@ void SnippetEditor::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void SnippetEditor::placeSortBox()
+{
+    const QSize size = m_sort->sizeHint();
+    // Centred on the title's line, a little in from the right end of the frame.
+    const int title = m_treeBox->fontMetrics().height();
+    m_sort->setGeometry(m_treeBox->width() - size.width() - 8,
+                        std::max(0, (title - size.height()) / 2), size.width(), size.height());
+    m_sort->raise();
+}
+
 bool SnippetEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_treeBox && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeSortBox();
     if (previewToolWindowEvent(
             *this, watched, event, m_code, m_codeMenu,
             [this] { (*m_actions)[snippetEditorActions::toggleComment].trigger(); },

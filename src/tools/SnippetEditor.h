@@ -11,6 +11,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGroupBox;
 class QMenu;
 class QPushButton;
 
@@ -161,6 +162,7 @@ private:
     void restructure(const std::function<void()> &change, const TreeNode *keep);
     void applyExpanded();
     void sortNow();
+    void placeSortBox();
     void startEdit(SnippetNode *node);
     bool guarded(const std::function<void()> &handler);
 
@@ -178,6 +180,7 @@ private:
     ScriptEditor *m_code = nullptr;
     QCheckBox *m_autoSave = nullptr;
     QCheckBox *m_sort = nullptr;
+    QGroupBox *m_treeBox = nullptr;
     QPushButton *m_btnSave = nullptr;
     QPushButton *m_btnInsert = nullptr;
     QMenu *m_treeMenu = nullptr;

@@ -5,9 +5,11 @@
 #include "editor/ScriptEditor.h"
 #include "widgets/ActionIcons.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace quillon {
 
@@ -83,6 +85,40 @@ QString SnippetsPane::snippetCodeOf(const QMimeData *data)
     return QString::fromUtf8(data->data(snippetMimeType()));
 }
 
+namespace {
+
+// Rows at least as high as one that shows an image.
+class EvenRowsDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem withImage = option;
+        initStyleOption(&withImage, index);
+        withImage.features |= QStyleOptionViewItem::HasDecoration;
+        if (!withImage.decorationSize.isValid() || withImage.decorationSize.isEmpty())
+            withImage.decorationSize = QSize(16, 16);
+        const QWidget *widget = option.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        size.setHeight(
+            std::max(size.height(),
+                     style->sizeFromContents(QStyle::CT_ItemViewItem, &withImage, QSize(), widget)
+                         .height()));
+        return size;
+    }
+};
+
+} // namespace
+
+void giveEvenRows(QTreeView &view)
+{
+    view.setItemDelegate(new EvenRowsDelegate(&view));
+    view.setUniformRowHeights(true);
+}
+
 SnippetsPane::SnippetsPane(QWidget *parent)
     : QTreeView(parent)
 {
@@ -95,6 +131,7 @@ SnippetsPane::SnippetsPane(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
+    giveEvenRows(*this);
     // The collapsed group takes the focus and the selection.
     keepExpansionInNodes(*this, *m_model, [this](const QModelIndex &index, TreeNode *) {
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);

@@ -23,6 +23,10 @@ void toggleChildlessGroup(QTreeView &view, QMouseEvent *event);
 void keepExpansionInNodes(QTreeView &view, TreeModel &model,
                           std::function<void(const QModelIndex &, TreeNode *)> collapsed);
 
+// Gives every row of a snippet tree the height of a row with a folder image, so that groups and
+// snippets, which have none, make even rows.
+void giveEvenRows(QTreeView &view);
+
 // The main window's Snippets pane: a read-only copy of the snippet editor's tree. A double click
 // on a snippet hands its code to the main window; a row dragged onto the script editor carries
 // its code in the pane's own payload (snippetMimeType), which nothing else offers.

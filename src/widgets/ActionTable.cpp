@@ -11,6 +11,10 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 namespace quillon {
 
 namespace {
@@ -121,6 +125,7 @@ ActionTable::ActionTable(QWidget &owner, Prompts &prompts, std::span<const Actio
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         if (placement == Placement::OnOwner)
             owner.addAction(a);
+        m_triggers << QObject::connect(a, &QAction::triggered, &owner, [this, a] { run(*a); });
         m_byName.insert(name, a);
         m_list << a;
     }
@@ -132,6 +137,9 @@ ActionTable::ActionTable(QWidget &owner, Prompts &prompts, std::span<const Actio
 ActionTable::~ActionTable()
 {
     liveTables().removeOne(this);
+    // The actions are the owner's and may outlive the table by a moment.
+    for (const QMetaObject::Connection &trigger : std::as_const(m_triggers))
+        QObject::disconnect(trigger);
 }
 
 QAction *ActionTable::claims(const QWidget &focus, QKeyCombination key) const
@@ -186,8 +194,68 @@ QAction *ActionTable::find(const QString &name) const
 
 void ActionTable::bind(ActionName name, std::function<void()> handler, QObject *context) const
 {
-    QObject::connect(&(*this)[name], &QAction::triggered, context ? context : &m_owner,
-                     [this, handler = std::move(handler)] { guarded(handler); });
+    m_handlers[&(*this)[name]].append({context ? context : &m_owner, std::move(handler)});
+}
+
+bool ActionTable::handled(const QAction &action) const
+{
+    const auto handlers = m_handlers.constFind(&action);
+    if (handlers == m_handlers.cend())
+        return false;
+    return std::any_of(handlers->cbegin(), handlers->cend(),
+                       [](const Handler &h) { return !h.context.isNull(); });
+}
+
+QStringList ActionTable::unhandled() const
+{
+    QStringList names;
+    for (const QAction *a : m_list) {
+        if (!handled(*a))
+            names << a->objectName();
+    }
+    return names;
+}
+
+void ActionTable::reportUnhandled(const QStringList &names) const
+{
+    const QString line = QStringLiteral("Action table of ") + m_owner.objectName()
+        + QStringLiteral(": no handler for ") + names.join(QStringLiteral(", "));
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
+void ActionTable::requireHandlers() const
+{
+    const QStringList names = unhandled();
+    if (names.isEmpty())
+        return;
+    reportUnhandled(names);
+#ifndef NDEBUG
+    std::abort();
+#endif
+}
+
+void ActionTable::setLateParts(std::function<void()> makeParts)
+{
+    m_makeLateParts = std::move(makeParts);
+}
+
+void ActionTable::run(QAction &action)
+{
+    if (!handled(action) && m_makeLateParts)
+        guarded(m_makeLateParts);
+    // A copy: a handler may bind further handlers. Each runs on its own, so one that fails
+    // leaves the others to run.
+    const QList<Handler> handlers = m_handlers.value(&action);
+    bool ran = false;
+    for (const Handler &handler : handlers) {
+        if (handler.context) {
+            ran = true;
+            guarded(handler.run);
+        }
+    }
+    if (!ran)
+        reportUnhandled({action.objectName()});
 }
 
 bool ActionTable::guarded(const std::function<void()> &handler) const

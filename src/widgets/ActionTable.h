@@ -4,7 +4,9 @@
 #include <QKeyCombination>
 #include <QLatin1String>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -51,9 +53,10 @@ struct ActionEntry
 };
 
 // The actions of one window, made from its table: the table says the names, captions,
-// shortcuts, hints, images and start states; the window binds the handlers by name, and each
-// handler runs inside the program's error guard. A name that is not in the table is a fault of
-// the program, found the first time it is looked up.
+// shortcuts, hints, images and start states; each part of the window binds the handlers of its
+// own actions by name when it is made, and each handler runs inside the program's error guard.
+// A name that is not in the table is a fault of the program, found the first time it is looked
+// up; so is an action without a handler once the window has made its parts (requireHandlers).
 //
 // A window's actions come before the key bindings of its editors: an editor leaves every key
 // that actionForKey() gives an action to the window. A key press that reaches the owner unused
@@ -92,9 +95,18 @@ public:
     const QList<QAction *> &all() const { return m_list; }
     std::span<const ActionEntry> entries() const { return m_entries; }
 
-    // Runs handler, inside the error guard, whenever the action is triggered; the connection
-    // lives as long as context (the owner when null).
+    // Runs handler, inside the error guard, whenever the action is triggered, for as long as
+    // context lives (the owner when null). The handlers of one action run in the order bound.
     void bind(ActionName name, std::function<void()> handler, QObject *context = nullptr) const;
+    // The names of the actions that have no handler now, in table order.
+    QStringList unhandled() const;
+    // Once the window has made its parts every action must have a handler: the names of those
+    // that have none go to stderr, and a debug build stops there.
+    void requireHandlers() const;
+    // For a window that makes some of its parts late (after its first paint): an action
+    // triggered while it has no handler runs makeParts first, then the handlers its part has
+    // bound. An action that has none even then names itself on stderr and does nothing.
+    void setLateParts(std::function<void()> makeParts);
     // Runs a handler inside the error guard, with the owner as the parent of the error box.
     bool guarded(const std::function<void()> &handler) const;
 
@@ -103,7 +115,15 @@ public:
 
 private:
     class UnusedKeys;
+    struct Handler
+    {
+        QPointer<QObject> context;
+        std::function<void()> run;
+    };
     QAction *claims(const QWidget &focus, QKeyCombination key) const;
+    bool handled(const QAction &action) const;
+    void run(QAction &action);
+    void reportUnhandled(const QStringList &names) const;
 
     QWidget &m_owner;
     Prompts &m_prompts;
@@ -111,6 +131,10 @@ private:
     QHash<QString, QAction *> m_byName;
     QList<QAction *> m_list;
     std::unique_ptr<UnusedKeys> m_unusedKeys;
+    // Binding adds handlers, not actions: a table is bound to through a const reference.
+    mutable QHash<const QAction *, QList<Handler>> m_handlers;
+    QList<QMetaObject::Connection> m_triggers;
+    std::function<void()> m_makeLateParts;
 };
 
 } // namespace quillon

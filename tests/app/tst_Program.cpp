@@ -16,12 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
@@ -33,6 +35,9 @@
 
 #include <memory>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 using namespace quillon;
 
@@ -352,6 +357,26 @@ TEST_F(Program, TheToolsMenuOpensTheToolWindowsMadeAtStartUp)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
+// The program's window as the program makes it: until the later parts are made only their
+// commands lack a handler; once start-up is done every action of the window has one.
+TEST_F(Program, EveryActionHasAHandlerOnceStartUpIsDone)
+{
+    ProgramSetup s = setup();
+    s.runLoop = [&](MainWindow &w) {
+        EXPECT_FALSE(w.startUpFinished());
+        EXPECT_EQ(
+            w.actionTable().unhandled(),
+            QStringList({"SearchFind1", "SearchFindInFiles1", "SearchReplace1", "SearchFindNext1",
+                         "ToolsFindCmdByShortcut1", "ToolsHandleFinder1"}));
+        EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
+        EXPECT_EQ(w.actionTable().unhandled(), QStringList());
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
 // The first paint comes before the parts it does not show: the command reference and its panes,
 // the tools and the scanners, which still find the file of the command line.
 TEST_F(Program, WhatTheFirstPaintDoesNotShowFollowsIt)
@@ -561,4 +586,61 @@ TEST_F(Program, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
     };
     EXPECT_EQ(runProgram(s), 0);
     EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// SIGTERM closes the window as Exit does: the question about the unsaved document comes (once a
+// modal dialog that is open has gone), Cancel keeps the program running, and the next SIGTERM
+// answered No ends it with the settings written.
+TEST_F(Program, SigtermClosesTheWindowAsExitDoes)
+{
+    QCoreApplication::sendPostedEvents();
+    ProgramSetup s = setup();
+    prompts.replies = {Prompts::Answer::Cancel, Prompts::Answer::No};
+    bool runningAfterCancel = false;
+    qsizetype askedUnderTheDialog = -1;
+    s.runLoop = [&](MainWindow &w) {
+        w.editor()->replaceLine(0, QStringLiteral("log eax"));
+        QDialog dialog(&w);
+        QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+        QTimer::singleShot(400, &dialog, [&] {
+            askedUnderTheDialog = prompts.asked.size();
+            dialog.reject();
+        });
+        dialog.exec();
+        EXPECT_TRUE(waitUntil([&] { return prompts.asked.size() == 1; }));
+        settle();
+        runningAfterCancel = w.isVisible();
+        QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+        return QApplication::exec();
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(askedUnderTheDialog, 0);
+    EXPECT_TRUE(runningAfterCancel);
+    EXPECT_EQ(prompts.asked,
+              QStringList({"Save changes to Untitled1?", "Save changes to Untitled1?"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Editor.ini"))));
+    EXPECT_FALSE(hasMainWindow());
+}
+
+// The end of the desktop session closes the window as Exit does; a close the user cancels
+// keeps the program running.
+TEST_F(Program, TheEndOfTheSessionClosesTheWindowAsExitDoes)
+{
+    QCoreApplication::sendPostedEvents();
+    auto *manager = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(manager, nullptr);
+    ProgramSetup s = setup();
+    prompts.replies = {Prompts::Answer::Cancel, Prompts::Answer::No};
+    s.runLoop = [&](MainWindow &w) {
+        w.editor()->replaceLine(0, QStringLiteral("log eax"));
+        emit qApp->commitDataRequest(*manager);
+        EXPECT_TRUE(w.isVisible());
+        emit qApp->commitDataRequest(*manager);
+        EXPECT_FALSE(w.isVisible());
+        return QApplication::exec();
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(prompts.asked,
+              QStringList({"Save changes to Untitled1?", "Save changes to Untitled1?"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Editor.ini"))));
 }

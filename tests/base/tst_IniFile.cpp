@@ -299,6 +299,8 @@ TEST_F(IniFileTest, WhatCannotBeReadReadsAsMissingAndIsNeverWrittenOver)
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_TRUE(QFileInfo(zero).isSymLink());
     EXPECT_TRUE(QFileInfo(unreadable).isSymLink());
+    // The one a write could replace (the others refuse a replacement of their own): it stays
+    // whole, not a file holding only the new key.
     EXPECT_EQ(QFileInfo(huge).size(), qint64(MaxReadFileSize) + 1);
 }
 
@@ -319,8 +321,9 @@ TEST(IniDocument, ASectionOfManyKeysIsReadInLinearTime)
     ASSERT_EQ(values.size(), Keys);
     EXPECT_EQ(values.front(), std::pair(QStringLiteral("Key0"), QStringLiteral("0")));
     EXPECT_EQ(values.back(), std::pair(QStringLiteral("Key79999"), QStringLiteral("79999")));
-    // Well above the fraction of a second it takes in a sanitized debug build on a loaded machine.
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    // Far above the fraction of a second it takes in a sanitized debug build (a few seconds on
+    // a machine loaded by other builds), far below the minutes a quadratic read takes there.
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
 }
 
 TEST(IniDocument, ParseAndSerialiseKeepEveryLine)

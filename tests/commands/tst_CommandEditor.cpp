@@ -423,10 +423,12 @@ TEST_F(CommandEditorTest, ARenameEndedByClickingAnotherRowFocusesTheClickedComma
     {
         const char *newName;
         const char *clicked; // a row the sort moves, or scrolls out of view
-        bool clickedStaysOnScreen;
+        bool renamedOnScreen;
     } cases[] = {
         {"ANZ", "AND", true}, // the rows between move up by one
-        {"ZZZ", "ADD", false}, // the view goes to the end, where the renamed command is
+        // The view goes to the end, where the renamed command is, and comes back to the clicked
+        // command, which takes the focus.
+        {"ZZZ", "ADD", false},
     };
     const char *oldName = "AAA";
     for (const Case &c : cases) {
@@ -454,8 +456,8 @@ TEST_F(CommandEditorTest, ARenameEndedByClickingAnotherRowFocusesTheClickedComma
         EXPECT_NE(node(QLatin1String(c.newName)), nullptr);
         EXPECT_EQ(focusedName(), QLatin1String(c.clicked));
         EXPECT_EQ(description().text(), node(QLatin1String(c.clicked))->data.description);
-        EXPECT_TRUE(onScreen(rowOf(c.newName)));
-        EXPECT_EQ(onScreen(rowOf(c.clicked)), c.clickedStaysOnScreen);
+        EXPECT_TRUE(onScreen(rowOf(c.clicked)));
+        EXPECT_EQ(onScreen(rowOf(c.newName)), c.renamedOnScreen);
         // The click did nothing else: no edit started, no check box changed.
         EXPECT_EQ(nameEditor(), nullptr);
         EXPECT_FALSE(editor().isRenaming());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace quillon;
@@ -53,6 +54,11 @@ struct RuleCase
     const char16_t *text;
     std::vector<int> hits; // 1-based positions, each as long as the pattern
 };
+
+void PrintTo(const RuleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BothEngines : public ::testing::TestWithParam<RuleCase>
 {
@@ -129,6 +135,44 @@ TEST(BothEngines, LoneSurrogatesAreWordUnitsAndHideNothing)
               (std::vector<Hit> {{1, 1}, {5, 1}}));
 }
 
+// The same rules on generated cases: a literal expression finds just what the plain engine
+// finds, with units that fold in odd ways, word delimiters of every kind, surrogates paired and
+// lone in the text.
+TEST(BothEngines, AgreeOnGeneratedLiteralSearches)
+{
+    const QString patternUnits = QStringLiteral("aAsS\u017f\u03a3\u03c3\u03c2kK\u212a\u0130i"
+                                                "\u00b5\u03bc\u00e9\u00c9 -_.\u00a7\u00b7\u007f")
+        + QStringLiteral("\U0001D400");
+    const QString textUnits = patternUnits + QChar(char16_t(0xD800)) + QStringLiteral("\t")
+        + QChar(char16_t(0xDC00)) + QStringLiteral("$");
+    std::mt19937 rng(4101);
+    // count units or more; a pattern keeps its pairs whole and has no lone surrogate.
+    const auto pick = [&](const QString &units, int count, bool lone) {
+        QString s;
+        std::uniform_int_distribution<qsizetype> at(0, units.size() - 1);
+        while (s.size() < count) {
+            const qsizetype i = at(rng);
+            if (units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate())
+                s += units.mid(i, 2);
+            else if (lone || !units[i].isSurrogate())
+                s += units[i];
+        }
+        return s;
+    };
+    std::uniform_int_distribution<int> patternLength(1, 3), textLength(0, 24), optionBits(0, 3);
+    PlainSearchEngine plain;
+    RegexSearchEngine regex;
+    for (int round = 0; round < 3000; ++round) {
+        const QString pattern = pick(patternUnits, patternLength(rng), false);
+        const QString text = pick(textUnits, textLength(rng), true);
+        const auto options = SearchOptionSet(optionBits(rng));
+        ASSERT_EQ(search(regex, QRegularExpression::escape(pattern), options, text),
+                  search(plain, pattern, options, text))
+            << "pattern " << pattern.toStdString() << ", text " << text.toStdString()
+            << ", options " << int(options);
+    }
+}
+
 // Ignoring case, what an expression writes as characters is folded as the text is, while the
 // names of its escapes, groups, classes and verbs keep their case.
 TEST(RegexSearchEngine, IgnoringCaseFoldsTheCharactersOfTheExpression)
@@ -144,6 +188,8 @@ TEST(RegexSearchEngine, IgnoringCaseFoldsTheCharactersOfTheExpression)
         {u"[\\x{C0}-\\x{C2}]", u"\u00e0\u00c1\u00e2d", {{1, 1}, {2, 1}, {3, 1}}},
         {u"[\\w\\-]+", u"a-B c", {{1, 3}, {5, 1}}},
         {u"[[:alpha:]]+", u"Ab1", {{1, 2}}},
+        {u"[[:upper:]]+", u"Ab1", {{1, 2}}},
+        {u"[[:^upper:]]", u"Ab1", {{3, 1}}},
         {u"[]A]+", u"x]a", {{2, 2}}},
         {u"[\\QA-\\E]+", u"xa-", {{2, 2}}},
         {u"\\x{41}\\x42", u"ab AB", {{1, 2}, {4, 2}}},

@@ -38,11 +38,6 @@ class Editing : public ::testing::Test, protected WindowFixture
 {
 protected:
     void SetUp() override { makeActive(); }
-    void TearDown() override
-    {
-        // None of these commands is a hook's business any more.
-        EXPECT_EQ(hooks.log.filter(QStringLiteral("command ")), QStringList());
-    }
 
     QAction *act(const QString &name) { return window->action(name); }
     int markLine(int n)

@@ -452,15 +452,18 @@ TEST_F(MainWindowViews, EditActionsReplayTheirShortcutIntoTheFocusedEditor)
     EXPECT_EQ(editor.allText(), QStringLiteral("mov eax, 1"));
 }
 
-// Commands whose work lives elsewhere reach their hook; an error there is shown and the window
-// carries on.
+// A part's command that fails is shown and the window carries on.
 TEST_F(MainWindowViews, AnErrorInACommandIsShownAndTheProgramCarriesOn)
 {
-    fixture.hooks.failCommand = QStringLiteral("SearchFindInFiles1");
+    const ActionTable &actions = window().actionTable();
+    QStringList ran;
+    actions.bind(mainActions::searchFindInFiles,
+                 [] { throw Error(QStringLiteral("It went wrong.")); });
+    actions.bind(mainActions::searchFind, [&] { ran << "find"; });
     act("SearchFindInFiles1")->trigger();
     EXPECT_EQ(fixture.prompts.asked, QStringList({"error: It went wrong."}));
     act("SearchFind1")->trigger();
-    EXPECT_TRUE(fixture.hooks.log.contains(QStringLiteral("command SearchFind1")));
+    EXPECT_EQ(ran, QStringList({"find"}));
     EXPECT_TRUE(window().isVisible());
 }
 
@@ -519,17 +522,12 @@ TEST_F(MainWindowViews, ShortcutsRestWhileAnotherWindowIsActive)
     EXPECT_EQ(fixture.prompts.asked, QStringList({"save dialog"})); // an untitled document
 }
 
-// The commands whose work lives elsewhere reach their hook under their own name.
-TEST_F(MainWindowViews, LaterCommandsReachTheirHook)
+// The window alone handles every action but those of the parts the program makes beside it
+// (their own tests bind them: tst_Search, tst_SettingsDialogs, tst_Program).
+TEST_F(MainWindowViews, TheWindowHandlesAllButTheCommandsOfThePartsBesideIt)
 {
-    const QStringList names
-        = {"SearchFind1",       "SearchFindInFiles1",      "SearchReplace1",     "SearchFindNext1",
-           "ViewHighlighting1", "ToolsFindCmdByShortcut1", "ToolsHandleFinder1", "ToolsOptions1"};
-    QStringList expected;
-    for (const QString &name : names) {
-        window().action(name)->trigger();
-        expected << QStringLiteral("command ") + name;
-    }
-    QStringList commands = fixture.hooks.log.filter(QStringLiteral("command "));
-    EXPECT_EQ(commands, expected);
+    EXPECT_EQ(window().actionTable().unhandled(),
+              QStringList({"SearchFind1", "SearchFindInFiles1", "SearchReplace1", "SearchFindNext1",
+                           "ViewHighlighting1", "ToolsFindCmdByShortcut1", "ToolsHandleFinder1",
+                           "ToolsOptions1"}));
 }

@@ -61,7 +61,6 @@ protected:
         setup.paths = paths;
         setup.settings = &store;
         setup.recentFiles = &recentFiles;
-        setup.commands = &dialogs;
         window = std::make_unique<MainWindow>(setup);
         dialogs.attach(*window);
     }
@@ -343,7 +342,6 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     setup.prompts = &prompts;
     setup.paths = paths;
     setup.settings = &store;
-    setup.commands = &restarted;
     setup.deferStartUp = true;
     window = std::make_unique<MainWindow>(setup);
     restarted.attach(*window);

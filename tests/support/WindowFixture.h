@@ -23,11 +23,10 @@
 namespace quillon {
 
 // Hooks that record what the window asks of them, in one shared log.
-struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles, CommandHooks
+struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles
 {
     QStringList log;
     QString failSave; // the saver that throws ("saveAtClose")
-    QString failCommand; // the command hook that throws
 
     // What loadSettings hands the window, as a change of what the window gave it; what the
     // window gave saveAtClose and start.
@@ -61,12 +60,6 @@ struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles, CommandHo
     void signal() override { log << QStringLiteral("signal threads"); }
     void stop() override { log << QStringLiteral("stop threads"); }
     void add(const QString &path) override { log << QStringLiteral("recent ") + path; }
-    void run(const QString &name, QWidget &, ScriptEditor *) override
-    {
-        log << QStringLiteral("command ") + name;
-        if (name == failCommand)
-            throw Error(QStringLiteral("It went wrong."));
-    }
 
 private:
     void save(const QString &what)
@@ -77,7 +70,9 @@ private:
     }
 };
 
-// A main window over a temporary settings folder, with scripted prompts and recording hooks.
+// A main window over a temporary settings folder, with scripted prompts and recording hooks. It
+// is the window alone: the parts the program makes beside it (search, settings dialogs, tool
+// windows) are not there to handle their actions.
 struct WindowFixture
 {
     QTemporaryDir dir;
@@ -94,7 +89,6 @@ struct WindowFixture
         setup.settings = &hooks;
         setup.scanThreads = &hooks;
         setup.recentFiles = &hooks;
-        setup.commands = &hooks;
         setup.documents = documents;
         setup.deferStartUp = deferStartUp;
         window = std::make_unique<MainWindow>(setup);

@@ -19,10 +19,12 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -687,4 +689,50 @@ TEST_F(SnippetEditorTest, TheSelectedNodeIsWrittenWithItsSelectedBit)
     ASSERT_EQ(editor->focusedNode(), nullptr);
     ASSERT_TRUE(editor->close());
     EXPECT_EQ(statesOfTopLevel(), (QList<quint16> {0x0081, 0x0081, 0x0081}));
+}
+
+// Every row of the snippet trees is as tall as the others, a group with its folder image or a
+// snippet without one, in the editor and in the main window's pane.
+TEST_F(SnippetEditorTest, TheSnippetTreesRowsAreEvenlyHigh)
+{
+    openABG(*this, editor, [this] { make(); });
+    pane.mirror(editor->tree(), false);
+    pane.resize(200, 200);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    for (QTreeView *view :
+         {static_cast<QTreeView *>(editor->treeView()), static_cast<QTreeView *>(&pane)}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ASSERT_EQ(view->model()->rowCount(), 3);
+        const int snippet = view->visualRect(view->model()->index(0, 0)).height();
+        const int group = view->visualRect(view->model()->index(2, 0)).height();
+        EXPECT_EQ(snippet, group);
+        EXPECT_GE(snippet, view->iconSize().isValid() ? view->iconSize().height() : 16);
+    }
+}
+
+// "Sort Tree" sits on the top edge of its group box, beside the group's title, above the tree.
+TEST_F(SnippetEditorTest, SortTreeSitsOnTheGroupBoxsEdge)
+{
+    openABG(*this, editor, [this] { make(); });
+    QCheckBox *sort = editor->sortBox();
+    auto *group = qobject_cast<QGroupBox *>(sort->parentWidget());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), u"Code Snippet Tree"_s);
+    const QRect box = sort->geometry();
+    EXPECT_LT(box.top(), group->contentsRect().top());
+    EXPECT_LT(box.bottom(), editor->treeView()->geometry().top());
+    EXPECT_GT(box.left(), group->width() / 2);
+    EXPECT_LE(box.right(), group->width());
+    EXPECT_TRUE(sort->isVisible());
+    // It stays there when the splitter widens the group.
+    auto *splitter = qobject_cast<QSplitter *>(group->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    const int gap = group->width() - box.right();
+    editor->resize(editor->width() + 200, editor->height());
+    ASSERT_TRUE(waitUntil([&] { return splitter->sizes()[0] >= 600; }));
+    splitter->setSizes({splitter->sizes()[0] - 100, splitter->sizes()[1] + 100});
+    EXPECT_TRUE(waitUntil([&] { return sort->geometry().right() >= box.right() + 100; }));
+    EXPECT_EQ(group->width() - sort->geometry().right(), gap);
+    EXPECT_EQ(sort->geometry().top(), box.top());
 }

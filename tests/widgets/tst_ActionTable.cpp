@@ -129,6 +129,75 @@ TEST(ActionTable, BoundHandlersRunInsideTheErrorGuard)
     EXPECT_EQ(runs, 3);
 }
 
+// Every action needs a handler: the table names those without one (a handler goes with its
+// context), an action triggered without one first lets the window make its late parts, and
+// one that still has none is reported instead of dropped.
+TEST(ActionTable, ActionsWithoutAHandlerAreNamedAndReported)
+{
+    Window w;
+    w.owner.setObjectName(QStringLiteral("fmTest"));
+    ActionTable table(w.owner, w.prompts, entries, ActionTable::Images::None,
+                      ActionTable::Placement::InLayouts);
+    EXPECT_EQ(table.unhandled(),
+              QStringList({"Plain1", "FileSave1", "Exit1", "Checked1", "Local1"}));
+    QStringList ran;
+    table.bind(plain, [&] { ran << "plain"; });
+    table.bind(checked, [&] { ran << "checked"; });
+    auto context = std::make_unique<QObject>();
+    table.bind(
+        local, [&] { ran << "local"; }, context.get());
+    EXPECT_EQ(table.unhandled(), QStringList({"FileSave1", "Exit1"}));
+    context.reset();
+    EXPECT_EQ(table.unhandled(), QStringList({"FileSave1", "Exit1", "Local1"}));
+
+    // A late part binds its action when it is made, and the action that asked for it runs.
+    int made = 0;
+    table.setLateParts([&] {
+        ++made;
+        table.bind(twoPartHint, [&] { ran << "late"; });
+    });
+    table[twoPartHint].trigger();
+    table[plain].trigger();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(ran, QStringList({"late", "plain"}));
+
+    testing::internal::CaptureStderr();
+    table[local].trigger();
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reported, "Action table of fmTest: no handler for Local1\n");
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(ran, QStringList({"late", "plain"}));
+    EXPECT_TRUE(w.prompts.asked.isEmpty());
+
+    table.bind(hinted, [] {});
+    table.bind(local, [] {});
+    table.requireHandlers(); // nothing is missing: nothing happens
+    EXPECT_TRUE(table.unhandled().isEmpty());
+}
+
+// At the end of start-up an action without a handler is a fault: a debug build stops with the
+// names, a release build names them on stderr.
+TEST(ActionTableDeathTest, RequiringHandlersNamesTheMissingOnes)
+{
+    Window w;
+    w.owner.setObjectName(QStringLiteral("fmTest"));
+    const ActionTable table(w.owner, w.prompts, entries, ActionTable::Images::None,
+                            ActionTable::Placement::InLayouts);
+    for (ActionName name : {plain, twoPartHint, local})
+        table.bind(name, [] {});
+#ifdef NDEBUG
+    testing::internal::CaptureStderr();
+    table.requireHandlers();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Action table of fmTest: no handler for FileSave1, Checked1\n");
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(table.requireHandlers(),
+                 "Action table of fmTest: no handler for FileSave1, "
+                 "Checked1\n");
+#endif
+}
+
 TEST(ActionTable, AddsActionsAndSeparatorsInLayoutOrder)
 {
     Window w;
