@@ -139,6 +139,10 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     openStartupDocuments(setup.documents);
     setWindowTitle(documentWindowTitle(m_docs->currentCaption()));
+    // The window opens for typing: the script, not the first pane in the tab order, takes the
+    // keys once the window is active.
+    if (ScriptEditor *e = editor())
+        e->setFocus();
     if (!setup.deferStartUp) {
         finishStartUp();
         return;
