@@ -140,6 +140,17 @@ SnippetEditorTree::SnippetEditorTree(QWidget *parent)
     setDragDropMode(QAbstractItemView::InternalMove);
 }
 
+void SnippetEditorTree::mousePressEvent(QMouseEvent *event)
+{
+    // A press on empty space does nothing by itself: its release asks to drop the focus, and
+    // only when that is not cancelled does the selection go (the view would clear it at once).
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
 void SnippetEditorTree::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeView::mouseReleaseEvent(event);

@@ -57,6 +57,7 @@ Q_SIGNALS:
     void dropped(const QModelIndex &target, int mode);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
