@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/EndRequests.h"
 #include "app/ToolWindows.h"
 #include "base/CommandLine.h"
 #include "main/BackgroundScanThreads.h"
@@ -98,6 +99,8 @@ int runProgram(const ProgramSetup &setup)
         prompts.showError(nullptr, e.message());
         return 1;
     }
+    // SIGTERM and the end of the session close the window as Exit does.
+    EndRequests endRequests(window);
 
     window.show();
     return setup.runLoop ? setup.runLoop(window) : QApplication::exec();

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/Program.h"
 #include "widgets/Prompts.h"
 
@@ -6,11 +7,12 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    quillon::Application app(argc, argv);
     // The name alone: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Quillon"));
 
     quillon::WidgetPrompts prompts;
+    app.setPrompts(&prompts);
     quillon::ProgramSetup setup;
     setup.arguments = QApplication::arguments().mid(1);
     setup.currentFolder = QDir::currentPath();

@@ -49,27 +49,35 @@ int utf8SequenceLength(const unsigned char *p, qsizetype left)
 
 QString decodeUtf8OrCp1252(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // No sequence gives more code units than it has bytes: the text is written in place.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
-        const int length = utf8SequenceLength(p + i, size - i);
-        if (length == 1) {
-            text += QChar(p[i]);
-        } else if (length > 1) {
-            char32_t code = p[i] & (0xFF >> (length + 1));
-            for (int k = 1; k < length; ++k)
-                code = (code << 6) | (p[i + k] & 0x3F);
-            text += QChar::fromUcs4(code);
-        } else {
-            text += QChar(windows1252ToUnicode(p[i]));
-            i += 1;
+        if (p[i] < 0x80) {
+            *out++ = p[i++];
             continue;
+        }
+        const int length = utf8SequenceLength(p + i, size - i);
+        if (length == 0) {
+            *out++ = windows1252ToUnicode(p[i++]);
+            continue;
+        }
+        char32_t code = p[i] & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (p[i + k] & 0x3F);
+        if (QChar::requiresSurrogates(code)) {
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+        } else {
+            *out++ = char16_t(code);
         }
         i += length;
     }
+    text.truncate(out - begin);
     return text;
 }
 
@@ -213,7 +221,11 @@ IniKeyValues IniDocument::sectionValues(QStringView section) const
     IniKeyValues values;
     // The names met so far, in ASCII lower case: one look-up per key, so that a section of many
     // keys costs no more than its lines.
+    qsizetype keyLines = 0;
+    forEachKeyLine(section, [&](qsizetype) { return ++keyLines, true; });
     QSet<QString> seen;
+    seen.reserve(keyLines);
+    values.reserve(keyLines);
     forEachKeyLine(section, [&](qsizetype i) {
         const Line &line = m_lines[i];
         const qsizetype before = seen.size();

@@ -232,10 +232,13 @@ public:
         : m_view(stream)
     { }
     // A device that knows its size (a file) has no bytes beyond it: a size claimed past its end
-    // is found at once, before anything is read or allocated for it.
+    // is found at once, before anything is read or allocated for it. A size of 0 is not trusted
+    // (files under /proc tell it and still have bytes); an empty file ends at once anyway.
     explicit Source(QIODevice &device)
         : m_device(&device)
-        , m_end(device.isSequential() ? -1 : qMax<qint64>(device.size() - device.pos(), 0))
+        , m_end(device.isSequential() || device.size() <= 0
+                    ? -1
+                    : qMax<qint64>(device.size() - device.pos(), 0))
     { }
 
     qsizetype pos() const { return m_pos; }

@@ -967,6 +967,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // A request that comes while the questions of a close are open (a second Exit from outside)
+    // is answered by that close.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback closing(m_closing, true);
     // An open command editor closes first, so its edits are written; Cancel there, or staying
     // when they cannot be written, keeps the program running.
     if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->closeForProgramEnd()) {

@@ -87,6 +87,8 @@ public:
     // earlier when something needs its parts (a key in the editor, a menu, a tool).
     void finishStartUp();
     bool startUpFinished() const { return m_startUpFinished; }
+    // While the close asks its questions and writes the settings.
+    bool closeInProgress() const { return m_closing; }
 
     DocumentTabs *documents() const { return m_docs; }
     ScriptEditor *editor() const;
@@ -263,6 +265,7 @@ private:
 
     ItemsPaneModel m_model;
     bool m_closed = false;
+    bool m_closing = false;
     bool m_startUpFinished = false;
     bool m_waitingForFirstPaint = false;
 };

@@ -165,11 +165,10 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments,
                 cannotCreate(m_names.lockPath, lockFailureReason(m_names.lockPath)));
         // The lock is held. The owner may still be building its windows and not listen yet, or
         // be too busy to take more; it may also have just ended, and then the next round takes
-        // the lock.
-        const Sent sent = sendHandOff(frames, deadline);
-        const bool tryAgain = sent == Sent::NoServer || sent == Sent::Busy;
-        if (!tryAgain || deadline.hasExpired()) {
-            m_delivered = sent == Sent::Delivered;
+        // the lock. Without its Ack it took nothing, so the next round sends everything again.
+        const bool delivered = sendHandOff(frames, deadline);
+        if (delivered || deadline.hasExpired()) {
+            m_delivered = delivered;
             m_lock.reset();
             return Role::Second;
         }
@@ -177,16 +176,16 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments,
     }
 }
 
-SingleInstance::Sent SingleInstance::sendHandOff(const QByteArray &frames,
-                                                 const QDeadlineTimer &deadline)
+bool SingleInstance::sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(m_names.serverName);
     if (!socket.waitForConnected(qMin(RetryInterval * 5, remainingMs(deadline))))
-        return Sent::NoServer;
-    // The instance takes the frames all or none, and says which: Ack, or Busy when it took
-    // none. Its answer may come before everything is written (Busy at once), and a connection it
-    // closed after answering may report an error: the answer counts.
+        return false;
+    // The instance takes the frames all or none: it answers Ack, or Busy when it took none, or
+    // closes the connection without a word. Its answer may come before everything is written,
+    // and a connection it closed may end in an error before the answer is read: whatever is not
+    // an Ack means that nothing was taken.
     socket.write(frames);
     while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState
            && !deadline.hasExpired()) {
@@ -197,11 +196,9 @@ SingleInstance::Sent SingleInstance::sendHandOff(const QByteArray &frames,
     }
     char answer = 0;
     if (!socket.getChar(&answer))
-        return Sent::Failed;
+        return false;
     socket.disconnectFromServer();
-    if (answer == handoff::Ack)
-        return Sent::Delivered;
-    return answer == handoff::Busy ? Sent::Busy : Sent::Failed;
+    return answer == handoff::Ack;
 }
 
 void SingleInstance::listen()

@@ -85,8 +85,8 @@ public:
     // Decides whether this process is the first instance. A second start hands over `arguments`
     // (the command line without the program path), each made absolute against `currentFolder`,
     // then one activation, and returns Second. Throws SingleInstanceError when the lock cannot be
-    // created. Blocks for at most the hand-off timeout; while the instance answers Busy it tries
-    // again, and when it never takes the hand-off, handOffDelivered() says so.
+    // created. Blocks for at most the hand-off timeout: until the instance confirms that it took
+    // everything it tries again, and when it never does, handOffDelivered() says so.
     Role start(const QStringList &arguments, const QString &currentFolder);
     Role start(const QStringList &arguments);
     // After a Second start: whether the running instance took the files and the activation.
@@ -110,9 +110,8 @@ signals:
     void activateRequested();
 
 private:
-    enum class Sent { NoServer, Delivered, Busy, Failed };
-
-    Sent sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline);
+    // Whether the instance answered that it took everything.
+    bool sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline);
     // Listens at the server name, replacing whatever is there; the reason when it cannot.
     QString makeServer();
     void checkServer();

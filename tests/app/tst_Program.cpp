@@ -16,12 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
@@ -33,6 +35,9 @@
 
 #include <memory>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 using namespace quillon;
 
@@ -584,4 +589,61 @@ TEST_F(Program, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
     };
     EXPECT_EQ(runProgram(s), 0);
     EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// SIGTERM closes the window as Exit does: the question about the unsaved document comes (once a
+// modal dialog that is open has gone), Cancel keeps the program running, and the next SIGTERM
+// answered No ends it with the settings written.
+TEST_F(Program, SigtermClosesTheWindowAsExitDoes)
+{
+    QCoreApplication::sendPostedEvents();
+    ProgramSetup s = setup();
+    prompts.replies = {Prompts::Answer::Cancel, Prompts::Answer::No};
+    bool runningAfterCancel = false;
+    qsizetype askedUnderTheDialog = -1;
+    s.runLoop = [&](MainWindow &w) {
+        w.editor()->replaceLine(0, QStringLiteral("log eax"));
+        QDialog dialog(&w);
+        QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+        QTimer::singleShot(400, &dialog, [&] {
+            askedUnderTheDialog = prompts.asked.size();
+            dialog.reject();
+        });
+        dialog.exec();
+        EXPECT_TRUE(waitUntil([&] { return prompts.asked.size() == 1; }));
+        settle();
+        runningAfterCancel = w.isVisible();
+        QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+        return QApplication::exec();
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(askedUnderTheDialog, 0);
+    EXPECT_TRUE(runningAfterCancel);
+    EXPECT_EQ(prompts.asked,
+              QStringList({"Save changes to Untitled1?", "Save changes to Untitled1?"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Editor.ini"))));
+    EXPECT_FALSE(hasMainWindow());
+}
+
+// The end of the desktop session closes the window as Exit does; a close the user cancels
+// keeps the program running.
+TEST_F(Program, TheEndOfTheSessionClosesTheWindowAsExitDoes)
+{
+    QCoreApplication::sendPostedEvents();
+    auto *manager = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(manager, nullptr);
+    ProgramSetup s = setup();
+    prompts.replies = {Prompts::Answer::Cancel, Prompts::Answer::No};
+    s.runLoop = [&](MainWindow &w) {
+        w.editor()->replaceLine(0, QStringLiteral("log eax"));
+        emit qApp->commitDataRequest(*manager);
+        EXPECT_TRUE(w.isVisible());
+        emit qApp->commitDataRequest(*manager);
+        EXPECT_FALSE(w.isVisible());
+        return QApplication::exec();
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(prompts.asked,
+              QStringList({"Save changes to Untitled1?", "Save changes to Untitled1?"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Editor.ini"))));
 }

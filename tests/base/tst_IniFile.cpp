@@ -299,6 +299,8 @@ TEST_F(IniFileTest, WhatCannotBeReadReadsAsMissingAndIsNeverWrittenOver)
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_TRUE(QFileInfo(zero).isSymLink());
     EXPECT_TRUE(QFileInfo(unreadable).isSymLink());
+    // The one a write could replace (the others refuse a replacement of their own): it stays
+    // whole, not a file holding only the new key.
     EXPECT_EQ(QFileInfo(huge).size(), qint64(MaxReadFileSize) + 1);
 }
 
