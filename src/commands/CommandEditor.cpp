@@ -243,6 +243,7 @@ CommandEditor::CommandEditor(const CommandEditorSetup &setup, QWidget *parent)
     resize(744, 416);
     createActions();
     createLayout();
+    m_actions->requireHandlers();
     connectTree();
     connect(&m_reference, &CommandReference::changed, this, [this](CommandReference::Changes what) {
         if (what & CommandReference::Change::UserCommands)

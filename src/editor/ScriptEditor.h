@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorBookmarks.h"
+#include "editor/EditorLineIndex.h"
 #include "editor/EditorOptions.h"
 #include "widgets/SciAccess.h"
 
@@ -14,40 +15,11 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace quillon {
 
 class KeyDispatcher;
 class ScriptEditor;
-
-// What the editor knows of a document's lines, kept with the document, to turn Scintilla's byte
-// positions into the program's character indexes (every line's UTF-16 units and 2 for its
-// break): the lines whose count differs from their bytes (a byte past ASCII, or a lone CR or LF
-// as their break), in ascending order, with the difference; and the lines edited since the list
-// was last brought up to date, from Scintilla's notifications before each change. A line's
-// character index is then its byte position plus the differences of the lines before: a binary
-// search, however the lines end. (Scintilla's own UTF-16 line index is not used: it miscounts
-// noncharacters, and lines next to a CR LF pair that an edit splits or joins.)
-struct EditorLineFacts
-{
-    struct OddLine
-    {
-        int line = 0;
-        int delta = 0; // the program's units less the line's bytes
-        bool oddBreak = false; // a lone CR or LF
-    };
-    std::vector<OddLine> odd;
-    std::vector<long> deltaBefore; // deltaBefore[i]: the sum of odd[0..i - 1].delta
-    int oddBreaks = 0;
-    bool unknown = true; // every line to be looked at
-    // Lines edited since: from dirtyFrom up to dirtyFromEnd lines before the last line, out of
-    // dirtyLineCount lines when the first of those edits came.
-    bool dirty = false;
-    int dirtyFrom = 0;
-    int dirtyFromEnd = 0;
-    int dirtyLineCount = 0;
-};
 
 // The text, undo history and save point of one document, shown by ScriptEditor::showDocument.
 // A document that was never shown is empty. The editor that first shows a document keeps it
@@ -246,13 +218,8 @@ private:
     SciPos toSci(QPoint rowCol) const;
     std::pair<int, int> selectionIndexes() const;
     QPoint fromSci(SciPos at) const;
-    long lineStartIndex(int line) const;
-    int lineFromIndex(long index) const;
-    bool allCrLf() const;
-    const EditorLineFacts &lineFacts() const;
-    void refreshLineFacts(EditorLineFacts &facts) const;
-    void scanLines(int from, int to, std::vector<EditorLineFacts::OddLine> &out) const;
-    void noteChangeAhead(long position, long deleted);
+    long lineStartIndex(int line) const { return m_lineIndex.lineStartIndex(line); }
+    int lineFromIndex(long index) const { return m_lineIndex.lineFromIndex(index); }
     // The text in the document's bytes: UTF-8 with each line break the document's own.
     QByteArray toDocumentBytes(const QString &text) const;
     void setCaretSci(SciPos caret, SciPos anchor);
@@ -292,8 +259,7 @@ private:
     int m_numberDigits = 0;
     // A view never shown, through which documents that are not shown are read.
     mutable std::unique_ptr<QsciScintillaBase> m_reader;
-    EditorLineFacts m_ownFacts; // of the document shown until the first showDocument
-    EditorLineFacts *m_facts = &m_ownFacts; // of the document shown
+    EditorLineIndex m_lineIndex {*this};
     // The lines whose numbers numberShownLines wrote last, to skip writing them again.
     struct NumberedRange
     {

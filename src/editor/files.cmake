@@ -13,6 +13,7 @@ quillon_core_component(completion DEPENDS settings language SOURCES
 list(APPEND QUILLON_UI_SOURCES
     editor/ScriptEditor.cpp
     editor/EditorBookmarks.cpp
+    editor/EditorLineIndex.cpp
     editor/ScrollHint.cpp
     editor/EditorAccessible.cpp
     editor/EditorRoutines.cpp

@@ -243,6 +243,7 @@ SnippetEditor::SnippetEditor(const SnippetEditorSetup &setup, QWidget *parent)
     resize(744, 416);
     createActions();
     createLayout();
+    m_actions->requireHandlers();
     if (auto *lexer = qobject_cast<ScriptLexer *>(m_code->lexer()))
         lexer->setUserCommands(setup.userCommands);
     connectTree();

@@ -523,11 +523,11 @@ TEST_F(MainWindowViews, ShortcutsRestWhileAnotherWindowIsActive)
 }
 
 // The window alone handles every action but those of the parts the program makes beside it
-// (their own tests bind them: tst_Search, tst_SettingsDialogs, tst_Program).
+// (their own tests bind them: tst_Search, tst_SettingsDialogs, tst_Program); the tool windows
+// are its own, made with the rest of its start-up.
 TEST_F(MainWindowViews, TheWindowHandlesAllButTheCommandsOfThePartsBesideIt)
 {
     EXPECT_EQ(window().actionTable().unhandled(),
               QStringList({"SearchFind1", "SearchFindInFiles1", "SearchReplace1", "SearchFindNext1",
-                           "ViewHighlighting1", "ToolsFindCmdByShortcut1", "ToolsHandleFinder1",
-                           "ToolsOptions1"}));
+                           "ViewHighlighting1", "ToolsOptions1"}));
 }
