@@ -302,10 +302,10 @@ void DocumentTabs::openFile()
         openFileInNewTab(path);
 }
 
-std::optional<QString> DocumentTabs::readFile(const QString &path)
+std::optional<QByteArray> DocumentTabs::readFile(const QString &path)
 {
     try {
-        return readScriptFile(path);
+        return readScriptFileAsUtf8(path);
     } catch (const std::exception &error) {
         showError(error);
         return std::nullopt;
@@ -315,7 +315,7 @@ std::optional<QString> DocumentTabs::readFile(const QString &path)
 // The file is read before anything changes, so a file that cannot be read leaves no tab behind.
 bool DocumentTabs::openFileInNewTab(const QString &path)
 {
-    const std::optional<QString> text = readFile(path);
+    std::optional<QByteArray> text = readFile(path);
     if (!text)
         return false;
     storeShown();
@@ -327,7 +327,7 @@ bool DocumentTabs::openFileInNewTab(const QString &path)
         enterDocumentState();
     m_shown = record;
     m_editor->showDocument(record->document);
-    showFile(path, *text);
+    showFile(path, std::move(*text));
     return true;
 }
 
@@ -335,16 +335,16 @@ bool DocumentTabs::openFileInCurrentTab(const QString &path)
 {
     if (!m_shown)
         return openFileInNewTab(path);
-    const std::optional<QString> text = readFile(path);
+    std::optional<QByteArray> text = readFile(path);
     if (text)
-        showFile(path, *text);
+        showFile(path, std::move(*text));
     return text.has_value();
 }
 
 // A file's text becomes the shown document, unmodified and named after the file.
-void DocumentTabs::showFile(const QString &path, const QString &text)
+void DocumentTabs::showFile(const QString &path, QByteArray utf8)
 {
-    m_editor->setAllText(text);
+    m_editor->setAllTextUtf8(std::move(utf8));
     m_shown->fileName = path;
     m_shown->caption = captionFromPath(path);
     m_tabBar->setTabText(m_docs.indexOf(m_shown), tabTextFor(m_shown->caption));

@@ -96,8 +96,9 @@ private:
     bool isModified(Document *record) const;
     bool closeOrKeep(int index, bool closeAfterSave);
     void reveal(Document *record);
-    std::optional<QString> readFile(const QString &path); // the error shown when unreadable
-    void showFile(const QString &path, const QString &text);
+    // The file's text in UTF-8; the error shown when unreadable.
+    std::optional<QByteArray> readFile(const QString &path);
+    void showFile(const QString &path, QByteArray utf8);
     bool saveRecord(Document *record);
     bool saveRecordAs(Document *record);
     bool writeRecord(Document *record, const QString &path);
