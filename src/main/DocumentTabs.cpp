@@ -297,9 +297,20 @@ void DocumentTabs::newFile()
 
 void DocumentTabs::openFile()
 {
-    const QString path = m_prompts.openFileName(this, scriptOpenFilter(), QString());
-    if (!path.isEmpty())
-        openFileInNewTab(path);
+    const QString path = m_prompts.openFileName(this, scriptOpenFilter(), dialogFolder());
+    if (path.isEmpty())
+        return;
+    m_lastDialogFolder = QFileInfo(path).absolutePath();
+    openFileInNewTab(path);
+}
+
+// Where the file dialogs start: in the shown document's folder when it has a file, otherwise in
+// the folder of the file last chosen in one of them (empty at first: the working folder).
+QString DocumentTabs::dialogFolder() const
+{
+    if (m_shown && !m_shown->fileName.isEmpty())
+        return QFileInfo(m_shown->fileName).absolutePath();
+    return m_lastDialogFolder;
 }
 
 std::optional<QByteArray> DocumentTabs::readFile(const QString &path)
@@ -390,9 +401,14 @@ bool DocumentTabs::saveRecordAs(Document *record)
     if (!record)
         return false;
     reveal(record);
-    const QString path = m_prompts.saveFileName(
-        this, scriptSaveFilter(), QString::fromLatin1(kScriptDefaultSuffix), record->fileName);
-    if (path.isEmpty() || !writeRecord(record, path))
+    // The document's own file name, or for an untitled one the folder the dialogs last used.
+    const QString start = record->fileName.isEmpty() ? dialogFolder() : record->fileName;
+    const QString path = m_prompts.saveFileName(this, scriptSaveFilter(),
+                                                QString::fromLatin1(kScriptDefaultSuffix), start);
+    if (path.isEmpty())
+        return false;
+    m_lastDialogFolder = QFileInfo(path).absolutePath();
+    if (!writeRecord(record, path))
         return false;
     record->fileName = path;
     record->caption = captionFromPath(path);

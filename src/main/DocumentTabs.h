@@ -94,6 +94,7 @@ private:
     void enterNoDocumentState();
     void removeDocument(int index);
     bool isModified(Document *record) const;
+    QString dialogFolder() const;
     bool closeOrKeep(int index, bool closeAfterSave);
     void reveal(Document *record);
     // The file's text in UTF-8; the error shown when unreadable.
@@ -116,6 +117,7 @@ private:
     DocumentList m_docs;
     EditorDocument m_blank; // shown while no document is open
     Document *m_shown = nullptr; // the record whose document the editor shows
+    QString m_lastDialogFolder; // of the file last chosen in the open or save dialog
     QTimer m_editTimer;
     // Save's state as last told to the window; nullopt right after the window enabled or
     // disabled its document actions.

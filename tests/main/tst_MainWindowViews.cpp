@@ -227,6 +227,24 @@ TEST_F(MainWindowViews, ToolBarShowsItsItemsAndHidesTheBookmarkGroupByItsEntry)
     EXPECT_TRUE(bookmarkSeparator()->isVisible());
 }
 
+// The menu entries that have an image, each its own: the search entries and the case changes
+// too, not only those of the tool bar.
+TEST_F(MainWindowViews, MenuEntriesShowTheirImages)
+{
+    const QStringList withImages {"SearchFind1",      "SearchFindInFiles1", "SearchReplace1",
+                                  "SearchFindNext1",  "SearchGoto1",        "FormatUpperCase1",
+                                  "FormatLowerCase1", "ToolsRecordMacro1",  "ToolsPlayMacro1",
+                                  "FileNew1",         "FileOpen1",          "FileSave1"};
+    QList<QImage> images;
+    for (const QString &name : withImages) {
+        const QIcon icon = act(name.toLatin1().constData())->icon();
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        const QImage image = icon.pixmap(16).toImage();
+        EXPECT_FALSE(images.contains(image)) << name.toStdString() << " looks like another entry";
+        images << image;
+    }
+}
+
 TEST_F(MainWindowViews, ViewSwitchesShowAndHideTheirParts)
 {
     // "Toolbar" inverts the tool bar's visibility; nothing else can hide it.
