@@ -12,7 +12,8 @@
 //   resident size with ten minus that with none, over ten.
 // LongSession: the program with the ten scripts for ROUNDS rounds of a session (each round shows
 //   the next tab, so both scanners run, and types at another line; see the probe's session mode),
-//   its resident size every 100 rounds: whether it levels off.
+//   its resident size every 100 rounds: whether it levels off; and after a pause of two seconds at
+//   the end, once the scanners have given back what they freed.
 #include "Median.h"
 #include "ScriptFolder.h"
 
@@ -183,6 +184,7 @@ void LongSession(benchmark::State &state)
 {
     const int rounds = int(state.range(0));
     std::vector<std::pair<int, long>> readings;
+    long idleKb = -1;
     for (auto _ : state) {
         Probe probe(QStringList {QStringLiteral("session"), QString::number(rounds)}
                     + scripts().paths);
@@ -198,6 +200,8 @@ void LongSession(benchmark::State &state)
             long kb = 0;
             if (std::sscanf(line.constData(), "%d %ld", &round, &kb) == 2)
                 readings.emplace_back(round, kb);
+            else if (std::sscanf(line.constData(), "idle %ld", &kb) == 1)
+                idleKb = kb;
         }
     }
     if (readings.size() < 3) {
@@ -217,6 +221,7 @@ void LongSession(benchmark::State &state)
     for (const auto &reading : readings)
         peak = std::max(peak, reading.second);
     state.counters["peak MB"] = double(peak) / 1024.0;
+    state.counters["after a pause MB"] = double(idleKb) / 1024.0;
     // Growth over the second half, per 1,000 rounds.
     state.counters["MB per 1000 rounds, second half"]
         = (at(1) - at(0.5)) / (double(readings.back().first) / 2.0) * 1000.0;

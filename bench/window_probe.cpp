@@ -196,7 +196,8 @@ void typeKey(QWidget &widget, int key, const QString &text)
 // A long session of the program with the files open: in each round the next tab is shown (which
 // wakes both scanners), the caret goes to another line, three characters are typed there and one
 // is taken back, and the round waits for both scanners' results to reach the panes. Every 100
-// rounds, and at the start, prints the round and VmRSS in kB.
+// rounds, and at the start, prints the round and VmRSS in kB; at the end, after a pause of two
+// seconds, "idle" and VmRSS.
 int session(const QString &folder, int rounds, const QStringList &files)
 {
     BenchPrompts prompts;
@@ -231,6 +232,13 @@ int session(const QString &folder, int rounds, const QStringList &files)
                 std::fflush(stdout);
             }
         }
+        // Then two seconds without anything to do, as a user's pause: what is left.
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(2000);
+        while (pause.isActive())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::printf("idle %ld\n", statusKb("VmRSS"));
         return 0;
     };
     const int code = runProgram(setup);

@@ -31,12 +31,13 @@
 #include "widgets/ActionTable.h"
 #include "widgets/Guard.h"
 #include "widgets/Prompts.h"
+#include "widgets/SystemColors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -114,7 +115,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
         applyEditorColors(colors);
     });
     // The stored group heights survive the first height change when settings were stored.
-    m_itemsPane->setKeepStoredHeights(QFile::exists(m_paths.editorIni()));
+    m_itemsPane->setKeepStoredHeights(m_settings->hasStoredSettings());
     guarded([this] { m_settings->loadRecentFiles(); });
     buildReopenMenu();
     guarded([this] {
@@ -180,6 +181,8 @@ void MainWindow::createToolWindows()
                                          }},
                                         this);
     connect(m_commandEditor, &CommandEditor::closed, this, &QWidget::show);
+    if (m_listColouring)
+        colourLists(*m_listColouring);
     actions.bind(
         toolsCommandEditor, [this] { m_commandEditor->showEditor(); }, m_commandEditor);
     commandsView()->focusRow(0);
@@ -188,7 +191,8 @@ void MainWindow::createToolWindows()
         {.prompts = *m_prompts,
          .attributes = *m_attributes,
          .userCommands = &m_commandReference->userCommands(),
-         .editorIni = m_paths.editorIni(),
+         .loadSorted = [this](bool current) { return m_settings->loadSnippetsSorted(current); },
+         .saveSorted = [this](bool sorted) { m_settings->saveSnippetsSorted(sorted); },
          .mainEditor = [this] { return editor(); },
          .insertText =
              [this](const QString &text) {
@@ -841,22 +845,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closed = true;
 
-    // Recent files first, then the layout; a failure is told once and the program still ends,
-    // but only after the user has answered the box: closeAccepted ends the program.
+    // The recent files and the layout; a failure is told and the program still ends, but only
+    // after the user has answered the box: closeAccepted ends the program.
     QString failure;
-    const WindowSettings kept = settings();
-    const std::function<void()> savers[] = {[this] { m_settings->saveRecentFiles(); },
-                                            [this, &kept] { m_settings->saveLayout(kept); }};
-    for (const auto &save : savers) {
-        try {
-            save();
-        } catch (const Error &e) {
-            if (failure.isEmpty())
-                failure = e.message();
-        } catch (const std::exception &e) {
-            if (failure.isEmpty())
-                failure = QString::fromLocal8Bit(e.what());
-        }
+    try {
+        m_settings->saveAtClose(settings());
+    } catch (const Error &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
     }
     if (!failure.isEmpty())
         m_prompts->showError(this, failure);
@@ -1066,6 +1063,51 @@ WindowLayout MainWindow::fittedLayout(const WindowLayout &layout) const
     room.itemsPaneMinimum = m_itemsPane->minimumWidth();
     room.infoPaneMinimum = m_infoPane->minimumHeight();
     return fitLayout(layout, room);
+}
+
+std::optional<EditorOptions> MainWindow::editorOptions() const
+{
+    if (const ScriptEditor *e = editor())
+        return e->options();
+    return std::nullopt;
+}
+
+void MainWindow::applyEditorOptions(const EditorOptions &options)
+{
+    ScriptEditor *e = editor();
+    if (!e)
+        return;
+    e->applyOptions(options);
+    // The Command Info pane shows the descriptions in the script editor's font.
+    EditorOptions infoOptions = m_info->options();
+    infoOptions.font = options.font;
+    m_info->applyOptions(infoOptions);
+}
+
+void MainWindow::colourLists(HighlightingSwitches on)
+{
+    m_listColouring = on;
+    const auto repaint = [](QAbstractItemView *view) { view->viewport()->update(); };
+    commandsView()->nameDelegate().setColoured(on.commandList);
+    repaint(commandsView());
+    if (m_commandEditor) {
+        m_commandEditor->nameDelegate().setColoured(on.commandList);
+        repaint(m_commandEditor->commandTree());
+    }
+    m_variablesView->delegate().setColoured(on.variablesList);
+    repaint(m_variablesView);
+}
+
+void MainWindow::setListBackground(ColouredList list, std::optional<Color32> color)
+{
+    QAbstractItemView *view = list == ColouredList::Commands
+        ? static_cast<QAbstractItemView *>(commandsView())
+        : static_cast<QAbstractItemView *>(m_variablesView);
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, color ? colorFromValue(*color).value_or(window) : window);
+    view->setPalette(palette);
+    view->viewport()->update();
 }
 
 EditorColors MainWindow::editorColors() const

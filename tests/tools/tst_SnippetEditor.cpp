@@ -1,3 +1,4 @@
+#include "base/IniFile.h"
 #include "commands/TreeModel.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
@@ -29,6 +30,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -62,7 +65,8 @@ protected:
             SnippetEditorSetup {
                 .prompts = prompts,
                 .attributes = attributes,
-                .editorIni = path(u"Editor.ini"_s),
+                .loadSorted = [this](bool current) { return storedSort.value_or(current); },
+                .saveSorted = [this](bool sorted) { storedSort = sorted; },
                 .mainEditor = [this] { return &script; },
                 .insertText = [this](const QString &text) { insertTextAtCaret(script, text); },
                 .mirror = [this](SnippetTree &tree, bool startUp) { pane.mirror(tree, startUp); }},
@@ -70,6 +74,7 @@ protected:
     }
 
     ScriptedPrompts prompts;
+    std::optional<bool> storedSort; // the sort switch the settings keep, once written
     HighlighterAttributes attributes;
     QWidget owner;
     ScriptEditor script;
@@ -530,20 +535,22 @@ TEST_F(SnippetEditorTest, AFileThatCannotBeWrittenAsksWhetherToCloseAllTheSame)
 TEST_F(SnippetEditorTest, TheTreeIsWrittenWhenTheSettingCannotBe)
 {
     editor = std::make_unique<SnippetEditor>(
-        SnippetEditorSetup {.prompts = prompts,
-                            .attributes = attributes,
-                            // A folder stands where the file should be.
-                            .editorIni = folder(),
-                            .mainEditor = [this] { return &script; },
-                            .insertText = [](const QString &) {},
-                            .mirror = [](SnippetTree &, bool) {}},
+        SnippetEditorSetup {
+            .prompts = prompts,
+            .attributes = attributes,
+            .loadSorted = {},
+            .saveSorted
+            = [](bool) { throw IniWriteError(QStringLiteral("Unable to write to Editor.ini")); },
+            .mainEditor = [this] { return &script; },
+            .insertText = [](const QString &) {},
+            .mirror = [](SnippetTree &, bool) {}},
         &owner);
     editor->showEditor();
     editor->addGroup();
     editor->treeView()->closePersistentEditor(editor->treeView()->currentIndex());
     EXPECT_TRUE(editor->close());
     EXPECT_TRUE(QFileInfo::exists(SnippetLibrary::fileName()));
-    EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to "_L1 + folder()});
+    EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to Editor.ini"});
 }
 
 namespace {
@@ -606,22 +613,25 @@ TEST_F(SnippetEditorTest, AClickOnEmptySpaceAnsweredYesLeavesNoNodeFocused)
     EXPECT_EQ(shape(editor->tree()), u"a,b,g,New Item"_s);
 }
 
-// A click on another row answered Cancel keeps the old row focused and selected, and the
-// clicked row is not drawn selected.
-TEST_F(SnippetEditorTest, AClickOnAnotherRowAnsweredCancelSelectsNothingElse)
+// A click on another row or on empty space answered Cancel keeps the old row focused and
+// selected: the clicked row is not drawn selected, nor the old one drawn unselected.
+TEST_F(SnippetEditorTest, AClickAnsweredCancelKeepsTheSelectionOnTheFocusedRow)
 {
     openABG(*this, editor, [this] { make(); });
     SnippetEditorTree *tree = editor->treeView();
     typeCode(*editor, u"x"_s);
-    prompts.replies = {Prompts::Answer::Cancel};
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 1));
-    EXPECT_EQ(prompts.asked, QStringList {u"Save changes to 'a'?"_s});
-    EXPECT_EQ(editor->focusedNode()->data.name, u"a"_s);
-    const QModelIndexList selected = tree->selectionModel()->selectedRows();
-    ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.first().row(), 0);
-    EXPECT_EQ(editor->codeEditor()->allText(), u"x1"_s);
-    EXPECT_TRUE(editor->codeModified());
+    for (const QPoint at : {rowCentre(*tree, 1), QPoint(20, tree->viewport()->height() - 5)}) {
+        prompts.asked.clear();
+        prompts.replies = {Prompts::Answer::Cancel};
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(prompts.asked, QStringList {u"Save changes to 'a'?"_s});
+        EXPECT_EQ(editor->focusedNode()->data.name, u"a"_s);
+        const QModelIndexList selected = tree->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().row(), 0);
+        EXPECT_EQ(editor->codeEditor()->allText(), u"x1"_s);
+        EXPECT_TRUE(editor->codeModified());
+    }
 }
 
 // With Auto Save, a click on another row stores the edit into the snippet left, without a
