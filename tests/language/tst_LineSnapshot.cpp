@@ -1,6 +1,5 @@
 #include "language/LineSnapshot.h"
 
-#include "support/QtPrinters.h"
 #include "support/Utf8Cases.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,6 @@
 #include "language/TokenKinds.h"
 #include "main/MainWindow.h"
 
-#include "support/QtPrinters.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
