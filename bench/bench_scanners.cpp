@@ -40,8 +40,8 @@ qint64 tokenizePass(const LineSnapshot &lines)
     ScriptTokenizer tokenizer;
     qint64 kindSum = 0;
     tokenizer.resetRange();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        tokenizer.setLine(lines.line(i));
+    for (LineSnapshot::Reader reader(lines); reader.next();) {
+        tokenizer.setLine(reader.line());
         while (!tokenizer.atEol()) {
             kindSum += tokenizer.tokenKind();
             tokenizer.next();
@@ -105,7 +105,8 @@ void BM_DeclaredVariablesPass(benchmark::State &state)
 }
 
 // The snapshot the window takes at each wake: its copy of the bytes is all the main thread does;
-// the first scanner to read the lines decodes and splits them on its own thread.
+// each scanner's pass decodes the lines one by one as it reads them, on its own thread. Timed:
+// the copy and every line read, beside decoding the whole text at once.
 void BM_SnapshotFromUtf8(benchmark::State &state)
 {
     const QByteArray bytes = scriptText().toUtf8();
@@ -115,7 +116,13 @@ void BM_SnapshotFromUtf8(benchmark::State &state)
     for (auto _ : state) {
         decode = std::min(decode, secondsOf([&] { return QString::fromUtf8(bytes).size(); }));
         copy = std::min(copy, secondsOf([&] { return LineSnapshot::fromUtf8(bytes).isBlank(); }));
-        const double seconds = secondsOf([&] { return LineSnapshot::fromUtf8(bytes).size(); });
+        const double seconds = secondsOf([&] {
+            const LineSnapshot lines = LineSnapshot::fromUtf8(bytes);
+            qsizetype units = 0;
+            for (LineSnapshot::Reader reader(lines); reader.next();)
+                units += reader.line().size();
+            return units;
+        });
         state.SetIterationTime(seconds);
         best = std::min(best, seconds);
     }

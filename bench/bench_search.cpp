@@ -2,6 +2,8 @@
 // plain search engine (case-sensitive and not, over the whole text and line by line as the
 // editor does), each run beside a plain std::u16string_view::find loop, QStringView::indexOf and
 // std::boyer_moore_horspool_searcher on the same text, alternating.
+#include "Median.h"
+
 #include "dialogs/SearchEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -97,13 +99,6 @@ double secondsOf(const std::function<void()> &run)
     const auto start = std::chrono::steady_clock::now();
     run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 int findLoop(std::u16string_view t, std::u16string_view w)

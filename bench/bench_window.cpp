@@ -7,6 +7,9 @@
 //   setText, painted.
 // SwitchTabs: selectDocument between two such documents, each direction on its own, painted.
 //   Baseline: the same QsciScintilla switching between two documents by setDocument, painted.
+// SwitchTabsWithHandOver: the same switch with the window's scanners running, which every switch
+//   wakes: the main thread's processor time from the switch until both scanners' results are
+//   shown and painted. Baseline: the bare setDocument with its paint, its processor time, in turn.
 // Save: DocumentTabs::save of such a document. Baselines: writing the encoded bytes alone (open,
 //   write, close) and writeFileAtomically of them.
 // StartToShown: a fresh process (bench_window_probe) from the moment it is started to the end of
@@ -34,8 +37,10 @@
 #include "BarePeer.h"
 #include "BenchPrompts.h"
 #include "CommandFile.h"
+#include "CountingScans.h"
 #include "GuiTiming.h"
-#include "ScriptGenerator.h"
+#include "Median.h"
+#include "ScriptFolder.h"
 
 #include "base/AtomicFile.h"
 #include "base/IniFile.h"
@@ -69,6 +74,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -86,32 +92,12 @@ qint64 now()
         .count();
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // Ten different scripts written as the program writes them, shared by all benchmarks.
-struct Scripts
+struct Scripts : ScriptFolder
 {
     Scripts()
-    {
-        for (int i = 0; i < ScriptCount; ++i) {
-            paths << folder.filePath(QStringLiteral("script%1.txt").arg(i + 1));
-            writeScriptFile(paths.last(), generateScript(ScriptLines, unsigned(i + 1)));
-        }
-        QFile file(paths.first());
-        if (file.open(QIODevice::ReadOnly))
-            firstBytes = file.readAll();
-    }
-
-    QTemporaryDir folder;
-    QStringList paths;
-    QByteArray firstBytes;
+        : ScriptFolder(ScriptCount, ScriptLines)
+    { }
 };
 
 const Scripts &scripts()
@@ -139,11 +125,13 @@ protected:
 // The main window as a user sees it, with its settings in a folder of its own.
 struct ShownWindow
 {
-    ShownWindow()
+    // scanThreads: the window's scanners (none by default).
+    explicit ShownWindow(ScanThreads *scanThreads = nullptr)
     {
         MainWindowSetup setup;
         setup.prompts = &prompts;
         setup.paths = SettingsPaths::inFolder(settings.path());
+        setup.scanThreads = scanThreads;
         window = std::make_unique<MainWindow>(setup);
         window->resize(1200, 900);
         window->show();
@@ -183,6 +171,16 @@ struct BareEditor
     }
     QsciScintilla editor;
 };
+
+// The first two scripts as two documents of the bare editor, the second one shown.
+void loadBareDocuments(BareEditor &bare, QsciDocument (&documents)[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        bare.editor.setDocument(documents[i]);
+        bare.editor.setText(readScriptFile(scripts().paths[i]));
+    }
+    settle();
+}
 
 bool failed(benchmark::State &state, const ShownWindow &shown)
 {
@@ -242,11 +240,7 @@ void SwitchTabs(benchmark::State &state)
 
     BareEditor bare;
     QsciDocument documents[2];
-    for (QsciDocument &document : documents) {
-        bare.editor.setDocument(document);
-        bare.editor.setText(readScriptFile(scripts().paths[&document - documents]));
-    }
-    settle();
+    loadBareDocuments(bare, documents);
 
     double total[2] = {}, bareTotal[2] = {};
     long counted[2] = {};
@@ -272,6 +266,66 @@ void SwitchTabs(benchmark::State &state)
     state.counters["paints"] = shown.paintsSeen / double(state.iterations());
 }
 BENCHMARK(SwitchTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The processor time the calling thread has used, in seconds.
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// SwitchTabs with the window's scanners running, as in the program: each switch wakes both, and
+// their results reach the panes some tens of milliseconds later. Timed: the main thread's
+// processor time from the switch until both results are shown and painted (the switch, the copy
+// of the lines for the scanners, both hand-overs and the repaints they cause; not the waiting in
+// between), beside the bare editor's setDocument with its paint, in turn.
+void SwitchTabsWithHandOver(benchmark::State &state)
+{
+    CountingScanThreads scanThreads;
+    ShownWindow shown(&scanThreads);
+    for (int i = 0; i < 2; ++i)
+        shown.tabs().openFileInNewTab(scripts().paths[i]);
+    const CountingPanes &panes = scanThreads.counting;
+    if (failed(state, shown) || !waitForHandOver(panes, 0, 0)) {
+        state.SkipWithError("no results from the scanners");
+        return;
+    }
+    const int first = shown.tabs().count() - 2, second = first + 1;
+    BareEditor bare;
+    QsciDocument documents[2];
+    loadBareDocuments(bare, documents);
+
+    std::vector<double> switched, withHandOver, bareSwitch;
+    int timeOuts = 0;
+    int to = first;
+    for (auto _ : state) {
+        const int labels = panes.labelResults, variables = panes.variableResults;
+        const double start = threadSeconds();
+        const double wall = secondsOf([&] {
+            shown.tabs().selectDocument(to);
+            settle();
+        });
+        switched.push_back(threadSeconds() - start);
+        if (!waitForHandOver(panes, labels, variables))
+            ++timeOuts;
+        settle();
+        withHandOver.push_back(threadSeconds() - start);
+        state.SetIterationTime(withHandOver.back());
+        benchmark::DoNotOptimize(wall);
+        const double bareStart = threadSeconds();
+        bare.editor.setDocument(documents[to == first ? 0 : 1]);
+        settle();
+        bareSwitch.push_back(threadSeconds() - bareStart);
+        to = to == first ? second : first;
+    }
+    state.counters["switch ms"] = median(switched) * 1e3;
+    state.counters["with hand-over ms"] = median(withHandOver) * 1e3;
+    state.counters["setDocument ms"] = median(bareSwitch) * 1e3;
+    state.counters["x setDocument"] = median(withHandOver) / median(bareSwitch);
+    state.counters["time-outs"] = timeOuts;
+}
+BENCHMARK(SwitchTabsWithHandOver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void Save(benchmark::State &state)
 {

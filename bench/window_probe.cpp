@@ -7,15 +7,23 @@
 //   bench_window_probe scintilla FOLDER [FILE]  the peer: a bare window with one QsciScintilla
 //                                               and Scintilla's "asm" lexer, given FILE's text
 //   bench_window_probe barememory FOLDER FILE...  that window with one document per FILE
+//   bench_window_probe run FOLDER FILE...     the program as main() runs it, with every FILE on
+//                                               its command line, until it is ended
+//   bench_window_probe bareidle FOLDER FILE...  the peer with one document per FILE (the last
+//                                               one shown), until it is ended
+//   bench_window_probe session FOLDER ROUNDS FILE...  the program with every FILE, then ROUNDS
+//                                               rounds of a long session (see session())
 //
 // FOLDER takes the settings files; the caller points XDG_RUNTIME_DIR at it too, so the
 // single-instance lock is a fresh one. start and bare print three steady-clock readings in
 // nanoseconds (the same clock for every process of the machine): main() entered, the window
 // first exposed, and the paint of that expose done (the next turn of the event loop); then, as
 // a check, how often the editor had painted by then and how many lines it held. memory prints
-// VmRSS before the files, VmRSS after them and VmHWM, in kB.
+// VmRSS before the files, VmRSS after them and VmHWM, in kB. run and bareidle print nothing: the
+// caller reads their memory from outside, as the system counts it, once they are idle.
 #include "BarePeer.h"
 #include "BenchPrompts.h"
+#include "CountingScans.h"
 
 #include "app/Program.h"
 #include "base/ScriptFile.h"
@@ -26,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -161,6 +170,87 @@ int bareMemory(const QStringList &files)
     return 0;
 }
 
+// The peer left running with one document per file, the last one shown.
+int bareIdle(const QStringList &files)
+{
+    PeerWindow bare;
+    bare.window.resize(1240, 777);
+    bare.window.show();
+    std::list<QsciDocument> documents;
+    for (const QString &file : files) {
+        documents.emplace_back();
+        bare.editor->setDocument(documents.back());
+        bare.editor->setText(readScriptFile(file));
+    }
+    return QApplication::exec();
+}
+
+void typeKey(QWidget &widget, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &release);
+}
+
+// A long session of the program with the files open: in each round the next tab is shown (which
+// wakes both scanners), the caret goes to another line, three characters are typed there and one
+// is taken back, and the round waits for both scanners' results to reach the panes. Every 100
+// rounds, and at the start, prints the round and VmRSS in kB; at the end, after a pause of two
+// seconds, "idle" and VmRSS.
+int session(const QString &folder, int rounds, const QStringList &files)
+{
+    BenchPrompts prompts;
+    CountingScanThreads scanThreads;
+    ProgramSetup setup;
+    setup.arguments = files;
+    setup.currentFolder = QDir::currentPath();
+    setup.prompts = &prompts;
+    setup.settingsPaths = SettingsPaths::inFolder(folder);
+    setup.scanThreads = &scanThreads;
+    int failures = 0;
+    setup.runLoop = [&](MainWindow &window) {
+        const CountingPanes &panes = scanThreads.counting;
+        // The scanners start after the first paint; their first results come after that.
+        if (!waitForHandOver(panes, 0, 0))
+            ++failures;
+        DocumentTabs &tabs = *window.documents();
+        ScriptEditor &editor = *window.editor();
+        std::printf("0 %ld\n", statusKb("VmRSS"));
+        std::fflush(stdout);
+        for (int round = 1; round <= rounds; ++round) {
+            const int labels = panes.labelResults, variables = panes.variableResults;
+            tabs.selectDocument(round % tabs.count());
+            editor.setCaretXY({1, 1 + (round * 7919) % editor.lines()});
+            for (const char *text : {"x", "y", "z"})
+                typeKey(editor, Qt::Key_X, QString::fromLatin1(text));
+            typeKey(editor, Qt::Key_Backspace, {});
+            if (!waitForHandOver(panes, labels, variables))
+                ++failures;
+            if (round % 100 == 0) {
+                std::printf("%d %ld\n", round, statusKb("VmRSS"));
+                std::fflush(stdout);
+            }
+        }
+        // Then two seconds without anything to do, as a user's pause: what is left.
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(2000);
+        while (pause.isActive())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::printf("idle %ld\n", statusKb("VmRSS"));
+        return 0;
+    };
+    const int code = runProgram(setup);
+    if (!prompts.lastError.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(prompts.lastError));
+        return 2;
+    }
+    if (failures > 0)
+        std::fprintf(stderr, "%d rounds without both results\n", failures);
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -177,6 +267,10 @@ int main(int argc, char *argv[])
         return memory(folder, args.mid(2));
     if (mode == QLatin1String("barememory"))
         return bareMemory(args.mid(2));
+    if (mode == QLatin1String("bareidle"))
+        return bareIdle(args.mid(2));
+    if (mode == QLatin1String("session") && args.size() > 2)
+        return session(folder, args[2].toInt(), args.mid(3));
 
     qint64 exposedAt = 0, paintedAt = 0;
     int paints = 0, lines = 0;
@@ -211,11 +305,15 @@ int main(int argc, char *argv[])
         setup.currentFolder = QDir::currentPath();
         setup.prompts = &prompts;
         setup.settingsPaths = SettingsPaths::inFolder(folder);
-        setup.runLoop = [&](MainWindow &window) {
-            lines = window.editor()->lines();
-            return watchUntilPainted(window, *window.editor());
-        };
+        if (mode != QLatin1String("run")) {
+            setup.runLoop = [&](MainWindow &window) {
+                lines = window.editor()->lines();
+                return watchUntilPainted(window, *window.editor());
+            };
+        }
         code = runProgram(setup);
+        if (mode == QLatin1String("run"))
+            return code;
         if (!prompts.lastError.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(prompts.lastError));
             return 2;

@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include "app/EndRequests.h"
-#include "app/ToolWindows.h"
 #include "base/CommandLine.h"
 #include "main/BackgroundScanThreads.h"
 #include "main/MainWindow.h"
@@ -9,7 +8,6 @@
 #include "main/SearchCommands.h"
 #include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
-#include "platform/WindowQueries.h"
 #include "widgets/Prompts.h"
 
 #include <QApplication>
@@ -70,16 +68,14 @@ int runProgram(const ProgramSetup &setup)
     // The parts beside the window outlive it; each binds its own commands on the window's
     // actions as it is made.
     SettingsDialogs settingsDialogs(prompts, windowSetup.paths);
-    ToolWindows tools;
     // What the first paint does not show waits until the window has painted.
     windowSetup.deferStartUp = true;
     MainWindow window(windowSetup);
     settingsDialogs.attach(window);
-    // The search and the tool windows come with the rest of start-up (or with the first of
-    // their commands); after that every action has its handler.
+    // The search comes with the rest of start-up (or with the first of its commands); after
+    // that every action has its handler.
     QObject::connect(&window, &MainWindow::startUpDone, &window, [&] {
         new SearchCommands(window, prompts);
-        tools.create(window, prompts, createWindowSystem(QGuiApplication::platformName()));
         window.actionTable().requireHandlers();
     });
 

@@ -184,12 +184,39 @@ QByteArray encodeScriptText(QStringView text)
     return bytes;
 }
 
-QString readScriptFile(const QString &path)
+namespace {
+
+QByteArray readScriptBytes(const QString &path)
 {
     FileBytes file = readWholeFile(path, MaxScriptFileSize);
     if (file.refusal.refused())
         throwFileError("Cannot open file \"%1\". %2", path, file.refusal.reason);
-    return decodeScriptBytes(file.bytes);
+    return std::move(file.bytes);
+}
+
+} // namespace
+
+QString readScriptFile(const QString &path)
+{
+    return decodeScriptBytes(readScriptBytes(path));
+}
+
+QByteArray scriptBytesAsUtf8(QByteArray bytes)
+{
+    const bool utf8Mark = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArrayView text = QByteArrayView(bytes).sliced(utf8Mark ? 3 : 0);
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    // Bytes that are UTF-8 already decode and encode to themselves.
+    if (utf16 || checkUtf8(text) == Utf8Check::Invalid)
+        return decodeScriptBytes(bytes).toUtf8();
+    if (utf8Mark)
+        bytes.remove(0, 3);
+    return bytes;
+}
+
+QByteArray readScriptFileAsUtf8(const QString &path)
+{
+    return scriptBytesAsUtf8(readScriptBytes(path));
 }
 
 void writeScriptFile(const QString &path, QStringView text)

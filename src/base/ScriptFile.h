@@ -45,6 +45,13 @@ inline constexpr qsizetype MaxScriptFileSize = MaxReadFileSize;
 // MaxScriptFileSize.
 QString readScriptFile(const QString &path);
 
+// decodeScriptBytes(bytes) in UTF-8, the editor's form. Files that are UTF-8 already (ASCII,
+// UTF-8 without a byte order mark, valid UTF-8 after one) keep their bytes: they are not decoded
+// and encoded again, so opening one makes no copies of its text on the way.
+QByteArray scriptBytesAsUtf8(QByteArray bytes);
+// readScriptFile's text in UTF-8 (scriptBytesAsUtf8), with the same refusals.
+QByteArray readScriptFileAsUtf8(const QString &path);
+
 // Writes encodeScriptText(text) to the file in one step: the old file stays as it was unless the
 // new one is complete. A symbolic link stays a link and its target is written; the file keeps its
 // permissions. A file with further hard links or of another owner, or in a folder that takes no

@@ -66,29 +66,33 @@ qsizetype utf8OffsetOfColumn(QByteArrayView utf8, int column, int &beyond) noexc
     return i;
 }
 
-QString decodeUtf8(QByteArrayView utf8)
+qsizetype decodeUtf8(QByteArrayView utf8, char16_t *units) noexcept
 {
     const uchar *p = bytesOf(utf8);
     const qsizetype n = utf8.size();
-    QString text(n, Qt::Uninitialized);
-    auto *out = reinterpret_cast<char16_t *>(text.data());
     qsizetype o = 0;
     for (qsizetype i = 0; i < n;) {
         if (p[i] < 0x80) {
-            out[o++] = p[i++];
+            units[o++] = p[i++];
             continue;
         }
         const int length = utf8SequenceLength(p + i, n - i);
         const char32_t code = codePoint(p + i, length);
         if (length == 4) {
-            out[o++] = QChar::highSurrogate(code);
-            out[o++] = QChar::lowSurrogate(code);
+            units[o++] = QChar::highSurrogate(code);
+            units[o++] = QChar::lowSurrogate(code);
         } else {
-            out[o++] = char16_t(code);
+            units[o++] = char16_t(code);
         }
         i += length;
     }
-    text.truncate(o);
+    return o;
+}
+
+QString decodeUtf8(QByteArrayView utf8)
+{
+    QString text(utf8.size(), Qt::Uninitialized);
+    text.truncate(decodeUtf8(utf8, reinterpret_cast<char16_t *>(text.data())));
     return text;
 }
 
@@ -120,9 +124,13 @@ int decodeUtf8(QByteArrayView utf8, char16_t *units, int *offsets) noexcept
 
 QByteArray utf8WithLineBreaks(QStringView text, QByteArrayView lineBreak)
 {
-    // Line breaks are ASCII, so they are found and replaced in the converted bytes; a text whose
-    // breaks are all lineBreak already (a file just read, mostly) is not copied again.
-    QByteArray bytes = text.toUtf8();
+    // Line breaks are ASCII, so they are found and replaced in the converted bytes.
+    return utf8WithLineBreaks(text.toUtf8(), lineBreak);
+}
+
+QByteArray utf8WithLineBreaks(QByteArray bytes, QByteArrayView lineBreak)
+{
+    // Bytes whose breaks are all lineBreak already (a file just read, mostly) are not copied.
     const char *const begin = bytes.constData();
     const char *const end = begin + bytes.size();
     const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };

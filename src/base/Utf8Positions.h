@@ -59,6 +59,8 @@ int utf16Length(QByteArrayView utf8) noexcept;
 qsizetype utf8OffsetOfColumn(QByteArrayView utf8, int column, int &beyond) noexcept;
 
 QString decodeUtf8(QByteArrayView utf8);
+// The same into units (room for utf8.size() units); returns the number of units.
+qsizetype decodeUtf8(QByteArrayView utf8, char16_t *units) noexcept;
 
 // Decodes into units (room for utf8.size() units) and gives each unit's byte offset in offsets
 // (room for utf8.size() + 1; the entry after the last unit is utf8.size()). The second unit of a
@@ -68,5 +70,7 @@ int decodeUtf8(QByteArrayView utf8, char16_t *units, int *offsets) noexcept;
 
 // The UTF-8 bytes of the text with each line break (CR LF, a lone CR, a lone LF) made lineBreak.
 QByteArray utf8WithLineBreaks(QStringView text, QByteArrayView lineBreak);
+// The same for a text in UTF-8.
+QByteArray utf8WithLineBreaks(QByteArray utf8, QByteArrayView lineBreak);
 
 } // namespace quillon

@@ -8,18 +8,15 @@
 #include "commands/ToolEditorWindow.h"
 #include "commands/TreeModel.h"
 #include "commands/TreeStream.h"
-#include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/ScriptLexer.h"
 #include "platform/KeyCodes.h"
 #include "widgets/ActionTable.h"
-#include "widgets/Guard.h"
 #include "widgets/Prompts.h"
 #include "widgets/SystemColors.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,7 +30,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -237,10 +233,9 @@ void CommandEditorTree::focusOutEvent(QFocusEvent *event)
 // --- the window ---
 
 CommandEditor::CommandEditor(const CommandEditorSetup &setup, QWidget *parent)
-    : QWidget(parent, ownedToolWindowFlags)
+    : ToolEditorWindow(setup.prompts, parent)
     , m_reference(setup.reference)
     , m_attributes(setup.attributes)
-    , m_prompts(setup.prompts)
     , m_scriptFont(setup.scriptFont)
 {
     setObjectName(QStringLiteral("fmCommandEditor"));
@@ -248,6 +243,7 @@ CommandEditor::CommandEditor(const CommandEditorSetup &setup, QWidget *parent)
     resize(744, 416);
     createActions();
     createLayout();
+    m_actions->requireHandlers();
     connectTree();
     connect(&m_reference, &CommandReference::changed, this, [this](CommandReference::Changes what) {
         if (what & CommandReference::Change::UserCommands)
@@ -262,11 +258,6 @@ CommandEditor::~CommandEditor()
     disconnect(m_tree->selectionModel(), nullptr, this, nullptr);
     disconnect(m_tree, nullptr, this, nullptr);
     m_description->setLexer(nullptr);
-}
-
-bool CommandEditor::guarded(const std::function<void()> &handler)
-{
-    return runGuarded(m_prompts, this, handler);
 }
 
 void CommandEditor::createActions()
@@ -286,10 +277,10 @@ void CommandEditor::createLayout()
 {
     using namespace commandEditorActions;
     const ToolEditorFrame frame
-        = buildToolEditorFrame(*this, *m_actions,
-                               {fileSaveCommands, fileLoadCommands, editCut, editCopy, editPaste,
-                                editSelectAll, editDelete, toggleComment},
-                               {"Command Info", "seCmdInfo", "Commands", 206}, m_attributes);
+        = buildFrame(*m_actions,
+                     {fileSaveCommands, fileLoadCommands, editCut, editCopy, editPaste,
+                      editSelectAll, editDelete, commandEditorActions::toggleComment},
+                     {"Command Info", "seCmdInfo", "Commands", 206}, m_attributes);
 
     // Left: the description of the focused command.
     QGroupBox *info = frame.editorBox;
@@ -431,19 +422,7 @@ bool CommandEditor::focusCommand(const CommandTree::Node *node)
 
 bool CommandEditor::descriptionModified() const
 {
-    return m_keptModified || m_description->isModified();
-}
-
-void CommandEditor::setDescriptionText(const QString &text)
-{
-    m_keptModified = descriptionModified();
-    m_description->setAllText(text);
-}
-
-void CommandEditor::clearModified()
-{
-    m_keptModified = false;
-    m_description->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    return textModified();
 }
 
 bool CommandEditor::settleDescription(const CommandTree::Node *node)
@@ -468,7 +447,7 @@ void CommandEditor::focusChanged(const QModelIndex &current)
 {
     m_tree->viewport()->update();
     if (const TreeNode *node = m_model->nodeAt(current))
-        setDescriptionText(CommandTree::node(node)->data.description);
+        setTextKeepingModified(CommandTree::node(node)->data.description);
 }
 
 void CommandEditor::saveDescription()
@@ -601,16 +580,6 @@ void CommandEditor::saveCommandsToFile()
         m_reference.saveFile(path);
 }
 
-void CommandEditor::showEditor()
-{
-    showOverOwner(*this);
-}
-
-bool CommandEditor::closeForProgramEnd()
-{
-    return quillon::closeForProgramEnd(*this, m_endingProgram);
-}
-
 void CommandEditor::setHeight(const QModelIndex &index, quint16 height)
 {
     TreeNode *node = m_model->nodeAt(index);
@@ -645,53 +614,40 @@ void CommandEditor::updateTreeMenu()
 
 void CommandEditor::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    if (QWindow *window = windowHandle(); window && !m_previewing) {
-        // Every key pressed in the window passes here first.
-        window->installEventFilter(this);
-        m_previewing = true;
-    }
+    ToolEditorWindow::showEvent(event);
     if (const std::optional<FontSetting> font = m_scriptFont ? m_scriptFont() : std::nullopt) {
         EditorOptions options = m_description->options();
         options.font = *font;
         m_description->applyOptions(options);
     }
     if (const CommandTree::Node *node = focusedCommand())
-        setDescriptionText(node->data.description);
+        setTextKeepingModified(node->data.description);
 }
 
-void CommandEditor::closeEvent(QCloseEvent *event)
+bool CommandEditor::settleBeforeClose()
 {
     const CommandTree::Node *node = focusedCommand();
-    if (node && descriptionModified() && !settleDescription(node)) {
-        event->ignore();
-        return;
-    }
-    QString notice;
-    try {
-        notice = m_reference.store();
-    } catch (const Error &e) {
-        if (!closeDespiteFailedWrite(m_prompts, this, QStringLiteral("commands"), e.message(),
-                                     m_endingProgram)) {
-            event->ignore();
-            return;
-        }
-    }
-    guarded([this] { m_reference.publish(); });
-    if (!notice.isEmpty())
-        m_prompts.showInfo(parentWidget(), notice);
-    emit closed();
-    event->accept();
+    return !node || !descriptionModified() || settleDescription(node);
 }
 
-bool CommandEditor::eventFilter(QObject *watched, QEvent *event)
+QString CommandEditor::storeFile()
 {
-    if (previewToolWindowEvent(
-            *this, watched, event, m_description, m_descriptionMenu,
-            [this] { (*m_actions)[commandEditorActions::toggleComment].trigger(); },
-            [this] { guarded([this] { saveDescription(); }); }))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return m_reference.store();
+}
+
+QString CommandEditor::fileContents() const
+{
+    return QStringLiteral("commands");
+}
+
+void CommandEditor::publish()
+{
+    m_reference.publish();
+}
+
+void CommandEditor::toggleComment()
+{
+    (*m_actions)[commandEditorActions::toggleComment].trigger();
 }
 
 } // namespace quillon

@@ -3,6 +3,7 @@
 #include "base/SettingsValues.h"
 #include "commands/CommandRecord.h"
 #include "commands/CommandsView.h"
+#include "commands/ToolEditorWindow.h"
 #include "widgets/ActionTable.h"
 
 #include <QPersistentModelIndex>
@@ -92,7 +93,7 @@ struct CommandEditorSetup
 // It opens the database when it is created and lives as long as the window that made it (its
 // parent, over which it is centred); closing only hides it, after writing "Commands.dat" and
 // publishing the commands.
-class CommandEditor : public QWidget
+class CommandEditor : public ToolEditorWindow
 {
     Q_OBJECT
 
@@ -131,24 +132,19 @@ public:
     void toggleFocusedShown();
     void loadCommandsFromFile();
     void saveCommandsToFile();
-    // Shows the window in front, over the middle of the window that made it.
-    void showEditor();
-    // Closes the window because the program ends; when the commands cannot be written, the
-    // user may end without them. False when the window stays open (the program goes on).
-    bool closeForProgramEnd();
 
     // The name typed into the in-place editor was confirmed (from the tree's model).
     void confirmRename(CommandTree::Node *node, const QString &text);
 
-Q_SIGNALS:
-    // The window closed, after storing and publishing the commands: the window it was opened
-    // from is to be shown.
-    void closed();
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close: asks about an unsaved description, writes "Commands.dat", publishes.
+    bool settleBeforeClose() override;
+    QString storeFile() override;
+    QString fileContents() const override;
+    void publish() override;
+    void storeText() override { saveDescription(); }
+    void toggleComment() override;
 
 private:
     void createActions();
@@ -160,19 +156,14 @@ private:
     void focusChanged(const QModelIndex &current);
     // Asks "Save changes to '<name>'?" for an edited description; false on Cancel.
     bool settleDescription(const CommandTree::Node *node);
-    // Sets the description editor's text; the modified flag stays as it was.
-    void setDescriptionText(const QString &text);
-    void clearModified();
     void setHeight(const QModelIndex &index, quint16 height);
     void resetHeights();
     // The user commands changed: the description and the names take their new colours.
     void userCommandsChanged();
     void updateTreeMenu();
-    bool guarded(const std::function<void()> &handler);
 
     CommandReference &m_reference;
     HighlighterAttributes &m_attributes;
-    Prompts &m_prompts;
     std::function<std::optional<FontSetting>()> m_scriptFont;
     CommandEditorModel *m_model = nullptr;
     CommandNameDelegate *m_delegate = nullptr;
@@ -182,12 +173,6 @@ private:
     QMenu *m_descriptionMenu = nullptr;
     std::unique_ptr<ActionTable> m_actions;
     bool m_renaming = false;
-    // Set while the window closes because the program ends.
-    bool m_endingProgram = false;
-    bool m_previewing = false;
-    // The part of the modified flag that outlives a text set by the program (the editor's own
-    // flag starts again at each set).
-    bool m_keptModified = false;
 };
 
 } // namespace quillon

@@ -1,14 +1,17 @@
 #include "commands/ToolEditorWindow.h"
 
+#include "base/Error.h"
 #include "commands/NodeTree.h"
 #include "commands/TreeModel.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/ScriptLexer.h"
+#include "widgets/Guard.h"
 #include "widgets/Prompts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace quillon {
 
@@ -126,15 +130,6 @@ void keepSelectionInNodes(QAbstractItemView &view, TreeModel &model)
     });
 }
 
-void showOverOwner(QWidget &window)
-{
-    if (const QWidget *owner = window.parentWidget())
-        window.move(owner->frameGeometry().center() - window.rect().center());
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 bool settleChanges(Prompts &prompts, QWidget *window, const QString &name,
                    const std::function<void()> &store, const std::function<void()> &drop)
 {
@@ -151,14 +146,11 @@ bool settleChanges(Prompts &prompts, QWidget *window, const QString &name,
     return true;
 }
 
-bool closeForProgramEnd(QWidget &window, bool &ending)
-{
-    ending = true;
-    const bool closed = window.close();
-    ending = false;
-    return closed;
-}
+namespace {
 
+// What window (its file holding "the <what>") could not write when it closed, with message:
+// asks whether to close it (or end the program) all the same. A file that cannot be written must
+// not keep the window, or the program, open for good.
 bool closeDespiteFailedWrite(Prompts &prompts, QWidget *window, const QString &what,
                              const QString &message, bool endingProgram)
 {
@@ -168,6 +160,110 @@ bool closeDespiteFailedWrite(Prompts &prompts, QWidget *window, const QString &w
         : QStringLiteral("The %1 could not be written.\n\n%2\n\nClose the window anyway? The "
                          "changes to the %1 will not be saved.");
     return prompts.askYesNo(window, question.arg(what, message), true);
+}
+
+} // namespace
+
+ToolEditorWindow::ToolEditorWindow(Prompts &prompts, QWidget *parent)
+    : QWidget(parent, ownedToolWindowFlags)
+    , m_prompts(prompts)
+{ }
+
+ToolEditorFrame ToolEditorWindow::buildFrame(const ActionTable &actions,
+                                             const ToolEditorActions &names,
+                                             const ToolEditorLayout &layout,
+                                             HighlighterAttributes &attributes)
+{
+    const ToolEditorFrame frame = buildToolEditorFrame(*this, actions, names, layout, attributes);
+    m_editor = frame.editor;
+    m_editorMenu = frame.editorMenu;
+    return frame;
+}
+
+void ToolEditorWindow::showEditor()
+{
+    if (const QWidget *owner = parentWidget())
+        move(owner->frameGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+bool ToolEditorWindow::closeForProgramEnd()
+{
+    m_endingProgram = true;
+    const bool closed = close();
+    m_endingProgram = false;
+    return closed;
+}
+
+bool ToolEditorWindow::textModified() const
+{
+    return m_keptModified || m_editor->isModified();
+}
+
+void ToolEditorWindow::clearModified()
+{
+    m_keptModified = false;
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+}
+
+void ToolEditorWindow::setTextKeepingModified(const QString &text)
+{
+    m_keptModified = textModified();
+    m_editor->setAllText(text);
+}
+
+void ToolEditorWindow::restoreModified(bool modified)
+{
+    m_keptModified = modified;
+}
+
+bool ToolEditorWindow::guarded(const std::function<void()> &handler)
+{
+    return runGuarded(m_prompts, this, handler);
+}
+
+void ToolEditorWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QWindow *window = windowHandle(); window && !m_previewing) {
+        // Every key pressed in the window passes here first.
+        window->installEventFilter(this);
+        m_previewing = true;
+    }
+}
+
+void ToolEditorWindow::closeEvent(QCloseEvent *event)
+{
+    if (!settleBeforeClose()) {
+        event->ignore();
+        return;
+    }
+    QString notice;
+    try {
+        notice = storeFile();
+    } catch (const Error &e) {
+        if (!closeDespiteFailedWrite(m_prompts, this, fileContents(), e.message(),
+                                     m_endingProgram)) {
+            event->ignore();
+            return;
+        }
+    }
+    guarded([this] { publish(); });
+    if (!notice.isEmpty())
+        m_prompts.showInfo(parentWidget(), notice);
+    emit closed();
+    event->accept();
+}
+
+bool ToolEditorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (previewToolWindowEvent(
+            *this, watched, event, m_editor, m_editorMenu, [this] { toggleComment(); },
+            [this] { guarded([this] { storeText(); }); }))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quillon

@@ -4,6 +4,7 @@
 
 #include <QItemSelectionModel>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -95,22 +96,77 @@ private:
 // repaints the view.
 void keepSelectionInNodes(QAbstractItemView &view, TreeModel &model);
 
-// Shows window in front, over the middle of the window that made it.
-void showOverOwner(QWidget &window);
-
 // The editor's text of name was changed: asks "Save changes to '<name>'?". Yes runs store, No
 // runs drop; false on Cancel.
 bool settleChanges(Prompts &prompts, QWidget *window, const QString &name,
                    const std::function<void()> &store, const std::function<void()> &drop);
 
-// Closes window with ending set meanwhile (the window's close then knows that the program
-// ends); false when it stayed open.
-bool closeForProgramEnd(QWidget &window, bool &ending);
+// The window that the command editor and the snippet editor are: the frame above, owned by the
+// window that made it (its parent), shown over it and hidden when closed. It keeps the modified
+// flag of the text its script editor edits, sees every key pressed in the window first (the key
+// preview: Ctrl+S stores the text, Ctrl+/ toggles the comment, the editor's popup menu), and
+// closes always the same way: the question about unsaved text, the window's file written (when
+// it cannot be, the user may close all the same), its data published to the main window, a
+// notice about a damaged file set aside, then closed().
+class ToolEditorWindow : public QWidget
+{
+    Q_OBJECT
 
-// What window (its file holding "the <what>") could not write when it closed, with message:
-// asks whether to close it (or end the program) all the same. A file that cannot be written must
-// not keep the window, or the program, open for good.
-bool closeDespiteFailedWrite(Prompts &prompts, QWidget *window, const QString &what,
-                             const QString &message, bool endingProgram);
+public:
+    // Shows the window in front, over the middle of the window that made it.
+    void showEditor();
+    // Closes the window because the program ends; when its file cannot be written, the user may
+    // end without it. False when the window stays open (the program goes on).
+    bool closeForProgramEnd();
+
+Q_SIGNALS:
+    // The window closed, after writing its file and publishing its data: the window it was
+    // opened from is to be shown.
+    void closed();
+
+protected:
+    ToolEditorWindow(Prompts &prompts, QWidget *parent);
+
+    // Builds the frame (buildToolEditorFrame); its script editor holds the text the window edits.
+    ToolEditorFrame buildFrame(const ActionTable &actions, const ToolEditorActions &names,
+                               const ToolEditorLayout &layout, HighlighterAttributes &attributes);
+
+    // Whether the text was changed since it was last set afresh, stored or dropped. The editor's
+    // own flag starts again whenever the program sets its text; the part kept here outlives that.
+    bool textModified() const;
+    void clearModified();
+    // Sets the text; the modified flag stays as it was.
+    void setTextKeepingModified(const QString &text);
+    // Puts back a modified flag remembered before it was cleared.
+    void restoreModified(bool modified);
+
+    // Runs handler, showing what it throws.
+    bool guarded(const std::function<void()> &handler);
+
+    // What the close asks of the window: the question about unsaved text (false keeps the window
+    // open); the window's file written (throws Error; returns a notice to show, or ""), with the
+    // name of what it holds for the messages; the data published to the main window.
+    virtual bool settleBeforeClose() = 0;
+    virtual QString storeFile() = 0;
+    virtual QString fileContents() const = 0;
+    virtual void publish() = 0;
+    // What the key preview runs: Ctrl+S and Ctrl+/.
+    virtual void storeText() = 0;
+    virtual void toggleComment() = 0;
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    Prompts &m_prompts;
+
+private:
+    ScriptEditor *m_editor = nullptr;
+    QMenu *m_editorMenu = nullptr;
+    bool m_previewing = false;
+    // Set while the window closes because the program ends.
+    bool m_endingProgram = false;
+    bool m_keptModified = false;
+};
 
 } // namespace quillon

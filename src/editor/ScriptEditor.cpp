@@ -190,10 +190,20 @@ QString ScriptEditor::allText() const
     return m_lineIndex.allCrLf() ? text : withCrLf(text);
 }
 
-QByteArray ScriptEditor::toDocumentBytes(const QString &text) const
+QByteArrayView ScriptEditor::documentLineBreak() const
 {
     const long mode = m_sci.send(SCI_GETEOLMODE);
-    return utf8WithLineBreaks(text, mode == SC_EOL_CR ? "\r" : mode == SC_EOL_LF ? "\n" : "\r\n");
+    return mode == SC_EOL_CR ? "\r" : mode == SC_EOL_LF ? "\n" : "\r\n";
+}
+
+QByteArray ScriptEditor::toDocumentBytes(const QString &text) const
+{
+    return utf8WithLineBreaks(text, documentLineBreak());
+}
+
+QByteArray ScriptEditor::toDocumentBytes(QByteArray utf8) const
+{
+    return utf8WithLineBreaks(std::move(utf8), documentLineBreak());
 }
 
 // --- Coordinates --------------------------------------------------------------------------------
@@ -372,12 +382,21 @@ void ScriptEditor::replaceText(QPoint from, QPoint to, const QString &text)
 
 void ScriptEditor::setAllText(const QString &text)
 {
+    setAllTextUtf8(text.toUtf8());
+}
+
+void ScriptEditor::setAllTextUtf8(QByteArray utf8)
+{
     const EditorBookmarks::Lines lines = m_bookmarks.lift();
     const bool readOnly = m_sci.send(SCI_GETREADONLY) != 0;
     m_sci.send(SCI_SETREADONLY, 0);
-    const QByteArray bytes = toDocumentBytes(text);
+    const QByteArray bytes = toDocumentBytes(std::move(utf8));
+    // The undo history is emptied below anyway: not collecting the change spares a copy of the
+    // old and of the new text that would only be freed again.
+    m_sci.send(SCI_SETUNDOCOLLECTION, 0);
     m_sci.send(SCI_CLEARALL);
     m_sci.sendText(SCI_ADDTEXT, bytes.size(), bytes);
+    m_sci.send(SCI_SETUNDOCOLLECTION, 1);
     m_sci.send(SCI_EMPTYUNDOBUFFER);
     m_sci.send(SCI_SETSAVEPOINT);
     m_sci.send(SCI_SETREADONLY, readOnly ? 1 : 0);

@@ -82,6 +82,9 @@ public:
     // the lines joined by CR LF.
     QString allText() const;
     void setAllText(const QString &text);
+    // The same with the text in UTF-8 (a file read as such), so that it reaches the editor
+    // without being converted; only line breaks other than the document's are replaced.
+    void setAllTextUtf8(QByteArray utf8);
 
     // Replaces the text between two buffer positions (in either order) as one undoable edit.
     // A start past the end of its line is reached by padding with spaces; an end past the end
@@ -222,6 +225,8 @@ private:
     int lineFromIndex(long index) const { return m_lineIndex.lineFromIndex(index); }
     // The text in the document's bytes: UTF-8 with each line break the document's own.
     QByteArray toDocumentBytes(const QString &text) const;
+    QByteArray toDocumentBytes(QByteArray utf8) const;
+    QByteArrayView documentLineBreak() const;
     void setCaretSci(SciPos caret, SciPos anchor);
     void replaceSciRange(long start, long end, const QByteArray &bytes);
 

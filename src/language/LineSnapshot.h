@@ -1,27 +1,29 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace quillon {
 
 // The lines of a document as they were at one moment, without their line breaks. A snapshot never
 // changes once made; copies share one text, so the main thread can hand the same lines to both
-// scanners and keep a copy for itself at the cost of a pointer.
+// scanners at the cost of a pointer.
 //
 // Lines end where the editor ends them: at CR LF, at a lone CR and at a lone LF. A text with no
 // break is one line (an empty text is one empty line, as an empty document has); a break at the
 // very end is followed by one more, empty line. A default snapshot has no lines at all: there is no
 // document to scan.
 //
-// A snapshot of the editor's buffer only copies its bytes when it is made: the first reader of its
-// lines, on whichever thread, decodes and splits them, once for every copy. So taking the lines
-// for the scanners costs the main thread a copy, and a scanner's thread does the rest.
+// A snapshot of the editor's buffer holds a copy of its bytes and nothing more: taking it costs the
+// main thread that copy, and each reader (a scanner's pass, on its own thread) decodes the lines
+// one at a time as it reads them, into a buffer of its own. So the lines of a document are held
+// once, in the editor's compact form, however many passes read them and for as long as they are
+// kept for the next pass.
 class LineSnapshot
 {
 public:
@@ -29,49 +31,46 @@ public:
 
     static LineSnapshot fromText(QStringView text);
     // From the editor's character buffer (UTF-8), decoded by the program's one rule for the
-    // editor's text (decodeUtf8), so the lines read as the editor shows them. Decoded when first
-    // read.
+    // editor's text (decodeUtf8), so the lines read as the editor shows them.
     static LineSnapshot fromUtf8(QByteArrayView bytes);
 
-    // No document, or one without any text; never decodes.
+    // No document, or one without any text.
     bool isBlank() const noexcept { return !m_data || m_data->blank; }
 
-    qsizetype size() const { return m_data ? qsizetype(lines().size()) : 0; }
-    bool isEmpty() const { return size() == 0; }
-    // 0 <= index < size(); valid for as long as any copy of the snapshot lives.
-    QStringView line(qsizetype index) const
+    // Reads a snapshot's lines in order:
+    //     for (LineSnapshot::Reader reader(lines); reader.next();) use(reader.line());
+    // The snapshot must outlive the reader.
+    class Reader
     {
-        const Span &span = lines()[std::size_t(index)];
-        return QStringView(m_data->text).sliced(span.start, span.end - span.start);
-    }
+    public:
+        explicit Reader(const LineSnapshot &snapshot);
+
+        // Moves to the next line (the first at the first call); false after the last.
+        bool next();
+        // The current line: valid until the next call of next().
+        QStringView line() const noexcept { return m_line; }
+        // The current line's index, from 0.
+        qsizetype index() const noexcept { return m_index; }
+
+    private:
+        const char16_t *m_units = nullptr; // a snapshot of a text
+        const char *m_bytes = nullptr; // a snapshot of the editor's bytes
+        qsizetype m_size = 0;
+        qsizetype m_next = 0; // where the next line starts; past m_size after the last line
+        qsizetype m_index = -1;
+        QStringView m_line;
+        std::vector<char16_t> m_decoded; // the current line of bytes, decoded
+    };
 
 private:
-    struct Span
-    {
-        qsizetype start;
-        qsizetype end; // where the line's break begins
-    };
     struct Data
     {
-        // Until the first read: the editor's bytes. Then the text and its lines, written once
-        // under decoded and only read afterwards.
-        QByteArray utf8;
+        QByteArray utf8; // a snapshot of the editor's bytes
+        QString text; // a snapshot of a text (utf8 is null)
         bool blank = false; // no text at all
-        std::once_flag decoded;
-        QString text; // line breaks included
-        std::vector<Span> lines;
-
-        void split();
     };
 
-    const std::vector<Span> &lines() const
-    {
-        Data &data = *m_data;
-        std::call_once(data.decoded, [&data] { data.split(); });
-        return data.lines;
-    }
-
-    std::shared_ptr<Data> m_data;
+    std::shared_ptr<const Data> m_data;
 };
 
 } // namespace quillon

@@ -1,5 +1,9 @@
 #include "language/ScanWorker.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -16,6 +20,15 @@ void BinarySemaphore::acquire()
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_signalled; });
     m_signalled = false;
+}
+
+bool BinarySemaphore::acquireFor(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_for(lock, timeout, [this] { return m_signalled; }))
+        return false;
+    m_signalled = false;
+    return true;
 }
 
 bool BinarySemaphore::tryAcquire()
@@ -45,6 +58,16 @@ void lowerCurrentThreadPriority() noexcept
     if (errno == 0)
         static_cast<void>(::setpriority(PRIO_PROCESS, thread, std::min(nice + 5, 19)));
     errno = saved;
+#endif
+}
+
+void returnFreedMemory() noexcept
+{
+#if defined(__GLIBC__)
+    // glibc keeps what is freed in its arenas (one per thread that allocates, up to a limit) and
+    // returns only the top of the main heap by itself; multi-megabyte blocks, once one has been
+    // freed, are no longer given their own mapping. This gives back every free page of them.
+    static_cast<void>(::malloc_trim(0));
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -28,6 +29,8 @@ public:
 
     // Waits until the semaphore is signalled and takes the signal.
     void acquire();
+    // The same, waiting no longer than timeout; false when it passed without a signal.
+    bool acquireFor(std::chrono::milliseconds timeout);
     // Takes the signal if there is one; never waits.
     bool tryAcquire();
     void release();
@@ -41,6 +44,13 @@ private:
 // Lowers the calling thread's priority below the program's other threads where the system allows
 // one thread to have its own; does nothing where it cannot.
 void lowerCurrentThreadPriority() noexcept;
+
+// Gives the memory the program has freed back to the system where the C library keeps it: the
+// pages of every free block of every allocator arena, the scanners' own included. A pass frees
+// megabytes at its end (and the main thread the previous result when it shows the new one), which
+// the allocator would otherwise keep for good; each scanner calls this once it has been idle for
+// a while (ScanWorker).
+void returnFreedMemory() noexcept;
 
 // Which text a result belongs to. The window numbers its documents and counts the changes of what
 // it asks the scanners for; a result whose stamp is not the latest one asked for describes a
@@ -162,8 +172,24 @@ private:
             return m_terminated.load(std::memory_order_relaxed)
                 || m_rescanPending.load(std::memory_order_relaxed);
         };
+        // What the passes and the hand-over of their results freed goes back to the system once
+        // the worker has been idle for a second, not after every pass: the pages given back are
+        // faulted in again by the next allocations, on the main thread too, which passes in
+        // quick succession (typing, switching tabs) need not pay each time.
+        constexpr std::chrono::milliseconds ReturnMemoryAfter {1000};
+        bool memoryToReturn = false;
         while (!m_terminated) {
-            m_semaphore.acquire();
+            bool woken = false;
+            if (memoryToReturn) {
+                woken = m_semaphore.acquireFor(ReturnMemoryAfter);
+                if (!woken) {
+                    returnFreedMemory();
+                    memoryToReturn = false;
+                }
+            }
+            if (!woken)
+                m_semaphore.acquire();
+            memoryToReturn = true;
             do {
                 if (m_terminated)
                     return;

@@ -20,10 +20,11 @@ bool readLines(ScriptTokenizer &tokenizer, const LineSnapshot &lines,
                const StopRequested &stopRequested, StartLine &&startLine, OnToken &&onToken)
 {
     tokenizer.resetRange();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (LineSnapshot::Reader reader(lines); reader.next();) {
         if (stopRequested())
             return false;
-        const QStringView line = lines.line(i);
+        const qsizetype i = reader.index();
+        const QStringView line = reader.line();
         tokenizer.setLine(line);
         startLine(i, line);
         while (!tokenizer.atEol()) {

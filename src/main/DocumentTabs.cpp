@@ -297,15 +297,26 @@ void DocumentTabs::newFile()
 
 void DocumentTabs::openFile()
 {
-    const QString path = m_prompts.openFileName(this, scriptOpenFilter(), QString());
-    if (!path.isEmpty())
-        openFileInNewTab(path);
+    const QString path = m_prompts.openFileName(this, scriptOpenFilter(), dialogFolder());
+    if (path.isEmpty())
+        return;
+    m_lastDialogFolder = QFileInfo(path).absolutePath();
+    openFileInNewTab(path);
 }
 
-std::optional<QString> DocumentTabs::readFile(const QString &path)
+// Where the file dialogs start: in the shown document's folder when it has a file, otherwise in
+// the folder of the file last chosen in one of them (empty at first: the working folder).
+QString DocumentTabs::dialogFolder() const
+{
+    if (m_shown && !m_shown->fileName.isEmpty())
+        return QFileInfo(m_shown->fileName).absolutePath();
+    return m_lastDialogFolder;
+}
+
+std::optional<QByteArray> DocumentTabs::readFile(const QString &path)
 {
     try {
-        return readScriptFile(path);
+        return readScriptFileAsUtf8(path);
     } catch (const std::exception &error) {
         showError(error);
         return std::nullopt;
@@ -315,7 +326,7 @@ std::optional<QString> DocumentTabs::readFile(const QString &path)
 // The file is read before anything changes, so a file that cannot be read leaves no tab behind.
 bool DocumentTabs::openFileInNewTab(const QString &path)
 {
-    const std::optional<QString> text = readFile(path);
+    std::optional<QByteArray> text = readFile(path);
     if (!text)
         return false;
     storeShown();
@@ -327,7 +338,7 @@ bool DocumentTabs::openFileInNewTab(const QString &path)
         enterDocumentState();
     m_shown = record;
     m_editor->showDocument(record->document);
-    showFile(path, *text);
+    showFile(path, std::move(*text));
     return true;
 }
 
@@ -335,16 +346,16 @@ bool DocumentTabs::openFileInCurrentTab(const QString &path)
 {
     if (!m_shown)
         return openFileInNewTab(path);
-    const std::optional<QString> text = readFile(path);
+    std::optional<QByteArray> text = readFile(path);
     if (text)
-        showFile(path, *text);
+        showFile(path, std::move(*text));
     return text.has_value();
 }
 
 // A file's text becomes the shown document, unmodified and named after the file.
-void DocumentTabs::showFile(const QString &path, const QString &text)
+void DocumentTabs::showFile(const QString &path, QByteArray utf8)
 {
-    m_editor->setAllText(text);
+    m_editor->setAllTextUtf8(std::move(utf8));
     m_shown->fileName = path;
     m_shown->caption = captionFromPath(path);
     m_tabBar->setTabText(m_docs.indexOf(m_shown), tabTextFor(m_shown->caption));
@@ -390,9 +401,14 @@ bool DocumentTabs::saveRecordAs(Document *record)
     if (!record)
         return false;
     reveal(record);
-    const QString path = m_prompts.saveFileName(
-        this, scriptSaveFilter(), QString::fromLatin1(kScriptDefaultSuffix), record->fileName);
-    if (path.isEmpty() || !writeRecord(record, path))
+    // The document's own file name, or for an untitled one the folder the dialogs last used.
+    const QString start = record->fileName.isEmpty() ? dialogFolder() : record->fileName;
+    const QString path = m_prompts.saveFileName(this, scriptSaveFilter(),
+                                                QString::fromLatin1(kScriptDefaultSuffix), start);
+    if (path.isEmpty())
+        return false;
+    m_lastDialogFolder = QFileInfo(path).absolutePath();
+    if (!writeRecord(record, path))
         return false;
     record->fileName = path;
     record->caption = captionFromPath(path);

@@ -94,10 +94,12 @@ private:
     void enterNoDocumentState();
     void removeDocument(int index);
     bool isModified(Document *record) const;
+    QString dialogFolder() const;
     bool closeOrKeep(int index, bool closeAfterSave);
     void reveal(Document *record);
-    std::optional<QString> readFile(const QString &path); // the error shown when unreadable
-    void showFile(const QString &path, const QString &text);
+    // The file's text in UTF-8; the error shown when unreadable.
+    std::optional<QByteArray> readFile(const QString &path);
+    void showFile(const QString &path, QByteArray utf8);
     bool saveRecord(Document *record);
     bool saveRecordAs(Document *record);
     bool writeRecord(Document *record, const QString &path);
@@ -115,6 +117,7 @@ private:
     DocumentList m_docs;
     EditorDocument m_blank; // shown while no document is open
     Document *m_shown = nullptr; // the record whose document the editor shows
+    QString m_lastDialogFolder; // of the file last chosen in the open or save dialog
     QTimer m_editTimer;
     // Save's state as last told to the window; nullopt right after the window enabled or
     // disabled its document actions.

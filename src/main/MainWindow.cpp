@@ -6,6 +6,7 @@
 #include "commands/CommandLookup.h"
 #include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
+#include "commands/ShortcutDialog.h"
 #include "commands/TreeModel.h"
 #include "dialogs/SearchResultsView.h"
 #include "editor/EditorRoutines.h"
@@ -21,6 +22,8 @@
 #include "main/MainActions.h"
 #include "main/ScanResultPanes.h"
 #include "main/WindowHooks.h"
+#include "platform/WindowQueries.h"
+#include "tools/HandleFinder.h"
 #include "tools/SnippetEditor.h"
 #include "tools/SnippetsPane.h"
 #include "widgets/ActionIcons.h"
@@ -138,6 +141,10 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     openStartupDocuments(setup.documents);
     setWindowTitle(documentWindowTitle(m_docs->currentCaption()));
+    // The window opens for typing: the script, not the first pane in the tab order, takes the
+    // keys once the window is active.
+    if (ScriptEditor *e = editor())
+        e->setFocus();
     if (!setup.deferStartUp) {
         finishStartUp();
         return;
@@ -164,6 +171,19 @@ void MainWindow::finishStartUp()
     m_startUpFinished = true;
     m_waitingForFirstPaint = false;
     giveScriptLexer(*m_info);
+    createToolWindows();
+    // Snippets dragged from the Snippets pane drop into the script.
+    m_docs->editor()->setTakesSnippets(true);
+    emit startUpDone();
+
+    guarded([this] { m_scan->start(*this); });
+}
+
+// The tool windows, all made here the same way, as the window's children: each binds the Tools
+// command that opens it once it exists (a command asked for earlier finishes the start-up).
+void MainWindow::createToolWindows()
+{
+    const ActionTable &actions = *m_actions;
     // The command editor opens the command database and publishes it to the Commands pane,
     // whose first command is then focused (none is after later publishing).
     m_commandEditor = new CommandEditor({.reference = *m_commandReference,
@@ -176,6 +196,8 @@ void MainWindow::finishStartUp()
                                          }},
                                         this);
     connect(m_commandEditor, &CommandEditor::closed, this, &QWidget::show);
+    actions.bind(
+        toolsCommandEditor, [this] { m_commandEditor->showEditor(); }, m_commandEditor);
     m_commandsView->focusRow(0);
     // The snippet editor opens "CodeSnippets.dat" and fills the Snippets pane.
     m_snippetEditor = new SnippetEditor(
@@ -197,11 +219,16 @@ void MainWindow::finishStartUp()
     m_snippetEditor->setDocumentOpen(m_docs->hasDocuments());
     connect(m_docs, &DocumentTabs::documentStateChanged, m_snippetEditor,
             &SnippetEditor::setDocumentOpen);
-    // Snippets dragged from the Snippets pane drop into the script.
-    m_docs->editor()->setTakesSnippets(true);
-    emit startUpDone();
+    actions.bind(
+        toolsCodeSnippets, [this] { m_snippetEditor->showEditor(); }, m_snippetEditor);
 
-    guarded([this] { m_scan->start(*this); });
+    m_handleFinder
+        = new HandleFinder(*this, *m_prompts, createWindowSystem(QGuiApplication::platformName()));
+    actions.bind(
+        toolsHandleFinder, [this] { m_handleFinder->showFinder(); }, m_handleFinder);
+    m_shortcutDialog = new ShortcutDialog(*this);
+    actions.bind(
+        toolsFindCmdByShortcut, [this] { m_shortcutDialog->showModal(); }, m_shortcutDialog);
 }
 
 MainWindow::~MainWindow()
@@ -262,16 +289,6 @@ void MainWindow::createActions()
             toggleLineComment(*e);
     });
     actions.bind(fileExit, [this] { close(); });
-    actions.bind(toolsCommandEditor, [this] {
-        finishStartUp();
-        if (m_commandEditor)
-            m_commandEditor->showEditor();
-    });
-    actions.bind(toolsCodeSnippets, [this] {
-        finishStartUp();
-        if (m_snippetEditor)
-            m_snippetEditor->showEditor();
-    });
     actions.bind(helpAbout, [this] { showAbout(); });
 }
 

@@ -29,6 +29,8 @@ class QTreeView;
 namespace quillon {
 
 class CommandEditor;
+class HandleFinder;
+class ShortcutDialog;
 class SnippetEditor;
 class SnippetsPane;
 class CommandReference;
@@ -80,9 +82,10 @@ public:
     QAction *action(const QString &name) const;
     const QList<QAction *> &actions() const;
 
-    // The rest of start-up: the command editor (it opens the command database and publishes it
-    // to the Commands pane, the completion names and the lexers), the snippet editor and its
-    // pane, the status bar's lookup for the shown document, and last the scanners. Runs once:
+    // The rest of start-up: the tool windows (the command editor, which opens the command
+    // database and publishes it to the Commands pane, the completion names and the lexers; the
+    // snippet editor and its pane; the handle finder and the find-command-by-shortcut dialog),
+    // the status bar's lookup for the shown document, and last the scanners. Runs once:
     // at the end of the constructor, or with deferStartUp after the window's first paint, or
     // earlier when something needs its parts (a key in the editor, a menu, a tool).
     void finishStartUp();
@@ -101,9 +104,12 @@ public:
     // The commands: the database, the user command names, the Commands pane's tree and the
     // completion names. The window's lexers and its Commands pane follow its changes.
     CommandReference &commandReference() const { return *m_commandReference; }
-    // The command editor, created at start-up (it opens the database); hidden until asked for.
+    // The tool windows, made at the end of start-up (the command editor opens the database);
+    // hidden until asked for, null before.
     CommandEditor *commandEditor() const { return m_commandEditor; }
     SnippetEditor *snippetEditor() const { return m_snippetEditor; }
+    HandleFinder *handleFinder() const { return m_handleFinder; }
+    ShortcutDialog *shortcutDialog() const { return m_shortcutDialog; }
     SnippetsPane *snippetsPane() const { return m_snippetsPane; }
 
     ItemsPaneModel &itemsPaneModel() { return m_model; }
@@ -190,6 +196,7 @@ private:
     void connectViews();
     void connectScanPanes();
     void createCompletion();
+    void createToolWindows();
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
     void showGroup(ItemsPaneModel::Group group);
@@ -259,6 +266,8 @@ private:
     CommandsView *m_commandsView = nullptr;
     CommandEditor *m_commandEditor = nullptr;
     SnippetEditor *m_snippetEditor = nullptr;
+    HandleFinder *m_handleFinder = nullptr;
+    ShortcutDialog *m_shortcutDialog = nullptr;
     SnippetsPane *m_snippetsPane = nullptr;
     // Goes before the editor it watches.
     std::unique_ptr<CompletionProposals> m_proposals;

@@ -195,7 +195,7 @@ bool SingleInstance::sendHandOff(const QByteArray &frames, const QDeadlineTimer 
             socket.waitForReadyRead(remainingMs(deadline));
     }
     char answer = 0;
-    if (!socket.getChar(&answer))
+    if (socket.bytesAvailable() == 0 || !socket.getChar(&answer))
         return false;
     socket.disconnectFromServer();
     return answer == handoff::Ack;
@@ -326,10 +326,17 @@ void SingleInstance::readConnection(QLocalSocket *socket)
             refuseBusy(socket);
             return;
         }
+        const qsizetype before = m_pending.size();
         m_pending += messages.first(taken);
         messages.remove(0, taken);
         socket->putChar(handoff::Ack);
         socket->flush();
+        if (socket->state() != QLocalSocket::ConnectedState) {
+            // The sender gave up before its answer (its time ran out while this instance was
+            // stopped or busy) and tells its user that nothing was opened: so nothing is.
+            m_pending.resize(before);
+            break;
+        }
     }
     if (m_pending.isEmpty())
         return;

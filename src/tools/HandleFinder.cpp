@@ -112,6 +112,7 @@ HandleFinder::HandleFinder(QWidget &main, Prompts &prompts, std::unique_ptr<Wind
                                               ActionTable::Placement::InLayouts);
     m_actions->bind(handleFinderActions::copyToClipboard, [this] { copyCommand(); });
     createLayout();
+    m_actions->requireHandlers();
 }
 
 HandleFinder::~HandleFinder()

@@ -5,19 +5,16 @@
 #include "base/ScriptFile.h"
 #include "commands/ToolEditorWindow.h"
 #include "commands/TreeModel.h"
-#include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/ScriptLexer.h"
 #include "platform/KeyCodes.h"
 #include "tools/SnippetsPane.h"
 #include "widgets/ActionIcons.h"
-#include "widgets/Guard.h"
 #include "widgets/Prompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDrag>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,7 +26,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace quillon {
 
@@ -140,6 +136,17 @@ SnippetEditorTree::SnippetEditorTree(QWidget *parent)
     setDragDropMode(QAbstractItemView::InternalMove);
 }
 
+void SnippetEditorTree::mousePressEvent(QMouseEvent *event)
+{
+    // A press on empty space does nothing by itself: its release asks to drop the focus, and
+    // only when that is not cancelled does the selection go (the view would clear it at once).
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
 void SnippetEditorTree::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeView::mouseReleaseEvent(event);
@@ -224,8 +231,7 @@ void SnippetEditorTree::dropEvent(QDropEvent *event)
 // --- the window ---
 
 SnippetEditor::SnippetEditor(const SnippetEditorSetup &setup, QWidget *parent)
-    : QWidget(parent, ownedToolWindowFlags)
-    , m_prompts(setup.prompts)
+    : ToolEditorWindow(setup.prompts, parent)
     , m_attributes(setup.attributes)
     , m_editorIni(setup.editorIni)
     , m_mainEditor(setup.mainEditor)
@@ -237,6 +243,7 @@ SnippetEditor::SnippetEditor(const SnippetEditorSetup &setup, QWidget *parent)
     resize(744, 416);
     createActions();
     createLayout();
+    m_actions->requireHandlers();
     if (auto *lexer = qobject_cast<ScriptLexer *>(m_code->lexer()))
         lexer->setUserCommands(setup.userCommands);
     connectTree();
@@ -251,11 +258,6 @@ SnippetEditor::~SnippetEditor()
     disconnect(m_tree->selectionModel(), nullptr, this, nullptr);
     disconnect(m_tree, nullptr, this, nullptr);
     m_code->setLexer(nullptr);
-}
-
-bool SnippetEditor::guarded(const std::function<void()> &handler)
-{
-    return runGuarded(m_prompts, this, handler);
 }
 
 void SnippetEditor::createActions()
@@ -274,11 +276,11 @@ void SnippetEditor::createActions()
 void SnippetEditor::createLayout()
 {
     using namespace snippetEditorActions;
-    const ToolEditorFrame frame = buildToolEditorFrame(
-        *this, *m_actions,
-        {fileSaveSnippets, fileLoadSnippets, editCut, editCopy, editPaste, editSelectAll,
-         editDelete, toggleComment},
-        {"Code Snippet", "seSnippet", "Code Snippet Tree", 290}, m_attributes);
+    const ToolEditorFrame frame
+        = buildFrame(*m_actions,
+                     {fileSaveSnippets, fileLoadSnippets, editCut, editCopy, editPaste,
+                      editSelectAll, editDelete, snippetEditorActions::toggleComment},
+                     {"Code Snippet", "seSnippet", "Code Snippet Tree", 290}, m_attributes);
 
     // Left: the code of the focused snippet.
     QGroupBox *codeBox = frame.editorBox;
@@ -429,13 +431,7 @@ bool SnippetEditor::focusNode(const TreeNode *node)
 
 bool SnippetEditor::codeModified() const
 {
-    return m_keptModified || m_code->isModified();
-}
-
-void SnippetEditor::clearModified()
-{
-    m_keptModified = false;
-    m_code->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    return textModified();
 }
 
 bool SnippetEditor::settle(const SnippetNode *node)
@@ -493,7 +489,6 @@ void SnippetEditor::setCodeEnabled(bool enabled)
 void SnippetEditor::showNodeCode(const SnippetNode *node)
 {
     // Setting the text starts the undo history and the modified flag afresh.
-    m_keptModified = false;
     if (!node || node->data.isGroup) {
         m_code->setAllText(QString());
         setCodeEnabled(false);
@@ -646,7 +641,7 @@ void SnippetEditor::loadScript()
         return;
     const QString path = m_prompts.openFileName(this, scriptFilter, QString());
     if (path.isEmpty()) {
-        m_keptModified = wasModified;
+        restoreModified(wasModified);
         return;
     }
     // Read first: a file that cannot be read adds nothing.
@@ -718,16 +713,6 @@ void SnippetEditor::dropFocused(TreeNode *target, DropMode mode)
         dragged);
 }
 
-void SnippetEditor::showEditor()
-{
-    showOverOwner(*this);
-}
-
-bool SnippetEditor::closeForProgramEnd()
-{
-    return quillon::closeForProgramEnd(*this, m_endingProgram);
-}
-
 void SnippetEditor::setDocumentOpen(bool open)
 {
     m_btnInsert->setEnabled(open);
@@ -735,12 +720,7 @@ void SnippetEditor::setDocumentOpen(bool open)
 
 void SnippetEditor::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    if (QWindow *window = windowHandle(); window && !m_previewing) {
-        // Every key pressed in the window passes here first.
-        window->installEventFilter(this);
-        m_previewing = true;
-    }
+    ToolEditorWindow::showEvent(event);
     if (const ScriptEditor *main = m_mainEditor ? m_mainEditor() : nullptr)
         m_code->applyOptions(main->options());
     // The colours may have changed since the last showing.
@@ -758,33 +738,30 @@ void SnippetEditor::showEvent(QShowEvent *event)
     }
 }
 
-void SnippetEditor::closeEvent(QCloseEvent *event)
+QString SnippetEditor::storeFile()
 {
-    if (!confirmSaveSnippet()) {
-        event->ignore();
-        return;
-    }
     // The tree is written even when the setting cannot be.
     guarded([this] {
         IniFile ini(m_editorIni);
         ini.writeBool(u"CodeSnippets", u"Sorted", m_sort->isChecked());
     });
-    QString notice;
-    try {
-        notice = m_library.store();
-    } catch (const Error &e) {
-        if (!closeDespiteFailedWrite(m_prompts, this, QStringLiteral("code snippets"), e.message(),
-                                     m_endingProgram)) {
-            event->ignore();
-            return;
-        }
-    }
+    return m_library.store();
+}
+
+QString SnippetEditor::fileContents() const
+{
+    return QStringLiteral("code snippets");
+}
+
+void SnippetEditor::publish()
+{
     if (m_mirror)
-        guarded([this] { m_mirror(m_library.tree(), false); });
-    if (!notice.isEmpty())
-        m_prompts.showInfo(parentWidget(), notice);
-    emit closed();
-    event->accept();
+        m_mirror(m_library.tree(), false);
+}
+
+void SnippetEditor::toggleComment()
+{
+    (*m_actions)[snippetEditorActions::toggleComment].trigger();
 }
 
 void SnippetEditor::placeSortBox()
@@ -801,12 +778,7 @@ bool SnippetEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_treeBox && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         placeSortBox();
-    if (previewToolWindowEvent(
-            *this, watched, event, m_code, m_codeMenu,
-            [this] { (*m_actions)[snippetEditorActions::toggleComment].trigger(); },
-            [this] { guarded([this] { saveSnippet(); }); }))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return ToolEditorWindow::eventFilter(watched, event);
 }
 
 } // namespace quillon

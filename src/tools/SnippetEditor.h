@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/ToolEditorWindow.h"
 #include "tools/SnippetTree.h"
 #include "widgets/ActionTable.h"
 
@@ -57,6 +58,7 @@ Q_SIGNALS:
     void dropped(const QModelIndex &target, int mode);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -86,7 +88,7 @@ struct SnippetEditorSetup
 // The window in which the user keeps his code snippets. It opens "CodeSnippets.dat" when it is
 // created and lives as long as the window that made it; closing only hides it, after writing the
 // file and mirroring the tree into the main window's pane.
-class SnippetEditor : public QWidget
+class SnippetEditor : public ToolEditorWindow
 {
     Q_OBJECT
 
@@ -126,21 +128,20 @@ public:
     void dropFocused(TreeNode *target, DropMode mode);
     // The in-place edit confirmed text as the node's name.
     void confirmRename(SnippetNode *node, const QString &text);
-    // Shows the window in front, over the middle of the window that made it.
-    void showEditor();
-    // Closes the window because the program ends; when the snippets cannot be written, the user
-    // may end without them. False when the window stays open (the program goes on).
-    bool closeForProgramEnd();
     // Whether the main window has a document open: "Insert Code At Cursor" works only then.
     void setDocumentOpen(bool open);
 
-Q_SIGNALS:
-    void closed();
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close: asks about unsaved code, writes the Sorted setting and "CodeSnippets.dat",
+    // mirrors the tree into the main window's pane.
+    bool settleBeforeClose() override { return confirmSaveSnippet(); }
+    QString storeFile() override;
+    QString fileContents() const override;
+    void publish() override;
+    void storeText() override { saveSnippet(); }
+    void toggleComment() override;
 
 private:
     void createActions();
@@ -154,7 +155,6 @@ private:
     bool confirmSaveSnippet();
     void showNodeCode(const SnippetNode *node);
     void setCodeEnabled(bool enabled);
-    void clearModified();
     // Runs change (which may add, remove or move nodes) and puts the view back: expanded groups,
     // and the focus on keep without a question.
     void restructure(const std::function<void()> &change, const TreeNode *keep);
@@ -162,9 +162,7 @@ private:
     void sortNow();
     void placeSortBox();
     void startEdit(SnippetNode *node);
-    bool guarded(const std::function<void()> &handler);
 
-    Prompts &m_prompts;
     HighlighterAttributes &m_attributes;
     QString m_editorIni;
     std::function<ScriptEditor *()> m_mainEditor;
@@ -184,11 +182,6 @@ private:
     QMenu *m_codeMenu = nullptr;
     std::unique_ptr<ActionTable> m_actions;
     bool m_silent = false; // focus moves of the program's own that ask nothing
-    bool m_previewing = false;
-    // Set while the window closes because the program ends.
-    bool m_endingProgram = false;
-    // A modified flag that outlives a text set by the program (the editor cannot be set modified).
-    bool m_keptModified = false;
 };
 
 } // namespace quillon

@@ -107,22 +107,18 @@ void flag(QPainter &p, int number)
 // without one cost no pixmap and no painter at start-up.
 bool hasDrawing(const QString &name)
 {
-    static const QStringList names {QStringLiteral("FileNew1"),
-                                    QStringLiteral("FileOpen1"),
-                                    QStringLiteral("FileSave1"),
-                                    QStringLiteral("FileSaveAll1"),
-                                    QStringLiteral("FileClose1"),
-                                    QStringLiteral("EditUndo1"),
-                                    QStringLiteral("EditRedo1"),
-                                    QStringLiteral("SearchFind1"),
-                                    QStringLiteral("SearchReplace1"),
-                                    QStringLiteral("ToolsCodeSnippets1"),
-                                    QStringLiteral("ToolsCommandEditor1"),
-                                    QStringLiteral("ToolsRecordMacro1"),
-                                    QStringLiteral("ToolsRecordMacroStop"),
-                                    QStringLiteral("ToolsPlayMacro1"),
-                                    QStringLiteral("CopyToClipboard1"),
-                                    QStringLiteral("InfoClose")};
+    static const QStringList names {
+        QStringLiteral("FileNew1"),           QStringLiteral("FileOpen1"),
+        QStringLiteral("FileSave1"),          QStringLiteral("FileSaveAll1"),
+        QStringLiteral("FileClose1"),         QStringLiteral("EditUndo1"),
+        QStringLiteral("EditRedo1"),          QStringLiteral("SearchFind1"),
+        QStringLiteral("SearchFindInFiles1"), QStringLiteral("SearchReplace1"),
+        QStringLiteral("SearchFindNext1"),    QStringLiteral("SearchGoto1"),
+        QStringLiteral("FormatUpperCase1"),   QStringLiteral("FormatLowerCase1"),
+        QStringLiteral("ToolsCodeSnippets1"), QStringLiteral("ToolsCommandEditor1"),
+        QStringLiteral("ToolsRecordMacro1"),  QStringLiteral("ToolsRecordMacroStop"),
+        QStringLiteral("ToolsPlayMacro1"),    QStringLiteral("CopyToClipboard1"),
+        QStringLiteral("InfoClose")};
     if (name.startsWith(QLatin1String("Bookmark")) && name.size() == 9 && name.back().isDigit())
         return true;
     return names.contains(name);
@@ -171,6 +167,49 @@ QIcon actionIcon(const QString &name)
         curvedArrow(p, false, QColor(0x2f, 0x6f, 0xb8));
     } else if (name == QLatin1String("SearchFind1")) {
         magnifier(p);
+    } else if (name == QLatin1String("SearchFindInFiles1")) {
+        // Two documents behind the magnifier: a search through every open one.
+        p.save();
+        p.translate(4, -1);
+        p.scale(0.8, 0.8);
+        page(p, QColor(0xe4, 0xe8, 0xee));
+        p.restore();
+        p.save();
+        p.translate(9, 3);
+        p.scale(0.8, 0.8);
+        page(p, Qt::white);
+        p.restore();
+        p.save();
+        p.translate(-2, 6);
+        p.scale(0.85, 0.85);
+        magnifier(p);
+        p.restore();
+    } else if (name == QLatin1String("SearchFindNext1")) {
+        // The magnifier with an arrow pointing on to the next hit.
+        p.save();
+        p.scale(0.85, 0.85);
+        magnifier(p);
+        p.restore();
+        p.setPen(QPen(QColor(0x2e, 0x8b, 0x57), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(17, 6), QPointF(29, 6));
+        p.drawLine(QPointF(25, 2), QPointF(29, 6));
+        p.drawLine(QPointF(25, 10), QPointF(29, 6));
+    } else if (name == QLatin1String("SearchGoto1")) {
+        // Lines of text, an arrow pointing at one of them.
+        page(p, Qt::white);
+        p.setPen(QPen(QColor(0x9a, 0xa3, 0xb0), 1.6));
+        for (qreal y : {8.0, 13.0, 23.0})
+            p.drawLine(QPointF(11, y), QPointF(23, y));
+        p.setPen(QPen(QColor(0x2f, 0x6f, 0xb8), 2.4));
+        p.drawLine(QPointF(11, 18), QPointF(23, 18));
+        p.setPen(QPen(QColor(0xd0, 0x6a, 0x10), 2.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(1, 18), QPointF(8, 18));
+        p.drawLine(QPointF(5, 14), QPointF(8, 18));
+        p.drawLine(QPointF(5, 22), QPointF(8, 18));
+    } else if (name == QLatin1String("FormatUpperCase1")) {
+        badge(p, QColor(0x35, 0x6f, 0xc4), QStringLiteral("AB"), 14);
+    } else if (name == QLatin1String("FormatLowerCase1")) {
+        badge(p, QColor(0x35, 0x6f, 0xc4), QStringLiteral("ab"), 14);
     } else if (name == QLatin1String("SearchReplace1")) {
         magnifier(p);
         p.setPen(QPen(QColor(0x2e, 0x8b, 0x57), 2.6, Qt::SolidLine, Qt::RoundCap));

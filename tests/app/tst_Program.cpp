@@ -366,10 +366,10 @@ TEST_F(Program, EveryActionHasAHandlerOnceStartUpIsDone)
     ProgramSetup s = setup();
     s.runLoop = [&](MainWindow &w) {
         EXPECT_FALSE(w.startUpFinished());
-        EXPECT_EQ(
-            w.actionTable().unhandled(),
-            QStringList({"SearchFind1", "SearchFindInFiles1", "SearchReplace1", "SearchFindNext1",
-                         "ToolsFindCmdByShortcut1", "ToolsHandleFinder1"}));
+        EXPECT_EQ(w.actionTable().unhandled(),
+                  QStringList({"SearchFind1", "SearchFindInFiles1", "SearchReplace1",
+                               "SearchFindNext1", "ToolsCodeSnippets1", "ToolsCommandEditor1",
+                               "ToolsFindCmdByShortcut1", "ToolsHandleFinder1"}));
         EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
         EXPECT_EQ(w.actionTable().unhandled(), QStringList());
         EXPECT_TRUE(w.close());

@@ -194,9 +194,25 @@ TEST(ScriptFile, DecodesByByteOrderMarkThenUtf8ThenWindows1252)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decodeScriptBytes(bytes(c.input)), text(c.output));
+        // The editor's form of the same text, whether or not the bytes were UTF-8 already.
+        EXPECT_EQ(scriptBytesAsUtf8(bytes(c.input)), text(c.output).toUtf8());
     }
     // What a lone surrogate becomes cannot be written either: a save asks before it writes '?'.
     EXPECT_FALSE(fitsWindows1252(decodeScriptBytes(bytes("\xFF\xFE\x61\0\x00\xD8\x62\0"sv))));
+}
+
+// A file in UTF-8 already reaches the editor in the very bytes that were read, not in a copy.
+TEST(ScriptFile, BytesInUtf8AlreadyAreKeptNotCopied)
+{
+    for (const QByteArray &input :
+         {QByteArray("mov eax, 1\r\n"), QByteArray("\xC3\xA9t\xC3\xA9")}) {
+        QByteArray bytes = input;
+        bytes.detach();
+        const char *const data = bytes.constData();
+        const QByteArray utf8 = scriptBytesAsUtf8(std::move(bytes));
+        EXPECT_EQ(utf8, input);
+        EXPECT_EQ(utf8.constData(), data);
+    }
 }
 
 TEST(ScriptFile, EveryWindows1252CharacterSurvivesWriteAndRead)
@@ -230,6 +246,7 @@ TEST(ScriptFile, ReadsWholeFileWithDetection)
     const QString path = dir.filePath(QStringLiteral("utf16.vsc"));
     writeRaw(path, bytes("\xFF\xFE\x61\0\r\0\n\0\xE9\0"sv));
     EXPECT_EQ(readScriptFile(path), QStringLiteral(u"a\r\n\u00E9"));
+    EXPECT_EQ(readScriptFileAsUtf8(path), QByteArray("a\r\n\xC3\xA9"));
 }
 
 TEST(ScriptFile, UnreadableFileGivesTheSystemsReason)
@@ -275,8 +292,9 @@ TEST(ScriptFile, WhatIsNoRegularFileOrTooLargeIsRefusedBeforeItIsRead)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(errorOf([&] { readScriptFile(c.path); }),
-                  QStringLiteral("Cannot open file \"%1\". %2").arg(c.path, c.reason));
+        const QString error = QStringLiteral("Cannot open file \"%1\". %2").arg(c.path, c.reason);
+        EXPECT_EQ(errorOf([&] { readScriptFile(c.path); }), error);
+        EXPECT_EQ(errorOf([&] { readScriptFileAsUtf8(c.path); }), error);
     }
     // Save As onto the FIFO: refused, and the FIFO stays.
     EXPECT_EQ(errorOf([&] { writeScriptFile(fifo, u"text"); }),

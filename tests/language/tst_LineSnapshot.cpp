@@ -1,5 +1,7 @@
 #include "language/LineSnapshot.h"
 
+#include "base/Utf8Positions.h"
+
 #include "support/Utf8Cases.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,10 @@ namespace {
 QStringList linesOf(const LineSnapshot &snapshot)
 {
     QStringList lines;
-    for (qsizetype i = 0; i < snapshot.size(); ++i)
-        lines << snapshot.line(i).toString();
+    for (LineSnapshot::Reader reader(snapshot); reader.next();) {
+        EXPECT_EQ(reader.index(), lines.size());
+        lines << reader.line().toString();
+    }
     return lines;
 }
 
@@ -61,16 +65,36 @@ TEST(LineSnapshot, DecodesTheBufferAsTheEditorShowsIt)
 
 TEST(LineSnapshot, ADefaultSnapshotHasNoLinesAndCopiesShareTheText)
 {
-    EXPECT_EQ(LineSnapshot().size(), 0);
-    EXPECT_TRUE(LineSnapshot().isEmpty());
+    EXPECT_EQ(linesOf(LineSnapshot()), QStringList());
 
     LineSnapshot copy;
     {
         const LineSnapshot original = LineSnapshot::fromText(u"one\ntwo");
         copy = original;
-        EXPECT_EQ(copy.line(1).utf16(), original.line(1).utf16());
+        LineSnapshot::Reader a(original), b(copy);
+        ASSERT_TRUE(a.next() && b.next());
+        EXPECT_EQ(a.line().utf16(), b.line().utf16());
     }
     EXPECT_EQ(linesOf(copy), (QStringList {u"one"_s, u"two"_s}));
+}
+
+// Each line of the editor's bytes is decoded on its own, into the reader's buffer, and reads as
+// the same line of the whole text decoded at once: a sequence cut off by a break is one invalid
+// byte and the break stays a break; long lines and lines longer than the ones before them grow the
+// buffer.
+TEST(LineSnapshot, LinesOfBytesReadAsTheWholeTextDecoded)
+{
+    const QByteArray cases[] = {
+        "\xE2\x82\r\n\xAC x",
+        "\xC3\nA\xC3\xA9\r\xF0\x9F\x98\x80\n\xED\xA0\x80",
+        QByteArray("short\r\n") + QByteArray(5000, 'a') + "\xC3\xA9" + QByteArray(300, 'b')
+            + "\nend",
+        QByteArray(17, 'x') + '\r' + QByteArray(33, 'y') + "\r\n" + QByteArray(15, 'z') + '\n',
+    };
+    for (const QByteArray &bytes : cases)
+        EXPECT_EQ(linesOf(LineSnapshot::fromUtf8(bytes)),
+                  linesOf(LineSnapshot::fromText(decodeUtf8(bytes))))
+            << bytes.toStdString();
 }
 
 // Blank is no document or no text at all; a break alone is text (two empty lines).

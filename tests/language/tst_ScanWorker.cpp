@@ -54,7 +54,9 @@ public:
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (heedStop.load() && stopRequested())
                     return std::nullopt;
-                return lines.line(0).toString() + (onlyDeclared ? u"/declared"_s : QString());
+                LineSnapshot::Reader reader(lines);
+                const QString first = reader.next() ? reader.line().toString() : QString();
+                return first + (onlyDeclared ? u"/declared"_s : QString());
             },
             [this](QString result, ScanStamp stamp) {
                 sinkEntered.store(true);
@@ -255,30 +257,30 @@ TEST(ScanWorker, StopRightAfterWakesNeverHangs)
     }
 }
 
-// The scanners' threads read one snapshot of the editor's buffer at once: the first read decodes
-// it, for both, and neither sees it half made.
-TEST(LineSnapshot, TwoThreadsReadingTheBufferFirstShareOneDecoding)
+// The scanners' threads read one snapshot of the editor's buffer at once, each with a reader of its
+// own, and both read every line whole.
+TEST(LineSnapshot, TwoThreadsReadOneBufferAtOnce)
 {
     QByteArray bytes;
     for (int i = 0; i < 2000; ++i)
         bytes += "line " + QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
     const LineSnapshot shared = LineSnapshot::fromUtf8(bytes);
-    std::vector<const char16_t *> thirdLine(2);
-    std::vector<QString> lastLine(2);
-    std::vector<qsizetype> sizes(2);
+    std::vector<QStringList> read(2);
     std::vector<std::thread> readers;
     for (std::size_t t = 0; t < 2; ++t) {
         readers.emplace_back([&, t, lines = shared] {
-            sizes[t] = lines.size();
-            thirdLine[t] = lines.line(2).utf16();
-            lastLine[t] = lines.line(lines.size() - 2).toString();
+            for (LineSnapshot::Reader reader(lines); reader.next();)
+                read[t] << reader.line().toString();
         });
     }
     for (std::thread &reader : readers)
         reader.join();
-    EXPECT_EQ(sizes, (std::vector<qsizetype> {2001, 2001}));
-    EXPECT_EQ(thirdLine[0], thirdLine[1]);
-    EXPECT_EQ(lastLine, (std::vector<QString> {u"line 1999"_s, u"line 1999"_s}));
+    for (const QStringList &lines : read) {
+        ASSERT_EQ(lines.size(), 2001);
+        EXPECT_EQ(lines[2], u"line 2"_s);
+        EXPECT_EQ(lines[1999], u"line 1999"_s);
+        EXPECT_EQ(lines[2000], QString());
+    }
 }
 
 TEST(BinarySemaphore, ReleasesWhileSignalledAmountToOne)
@@ -301,6 +303,26 @@ TEST(BinarySemaphore, ReleasesWhileSignalledAmountToOne)
     semaphore.release();
     waiter.join();
     EXPECT_TRUE(acquired.load());
+}
+
+// A timed wait takes a signal that is there or comes in time, and gives up without one.
+TEST(BinarySemaphore, ATimedWaitTakesASignalOrGivesUp)
+{
+    using std::chrono::milliseconds;
+    BinarySemaphore semaphore(true);
+    EXPECT_TRUE(semaphore.acquireFor(milliseconds(0)));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(semaphore.acquireFor(milliseconds(30)));
+    EXPECT_GE(clock.elapsed(), 30);
+
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(milliseconds(20));
+        semaphore.release();
+    });
+    EXPECT_TRUE(semaphore.acquireFor(milliseconds(10000)));
+    releaser.join();
+    EXPECT_FALSE(semaphore.tryAcquire()); // the signal was taken
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -731,6 +732,36 @@ TEST_F(DocumentTabsTest, SaveAllSavesEveryDocumentAndComesBack)
     prompts.replies = {Answer::No};
     EXPECT_TRUE(tabs->closeQuery());
     EXPECT_EQ(prompts.asked, QStringList {"Save changes to Untitled2?"});
+}
+
+// The Open and Save As dialogs start in the shown document's folder when it has a file (Save As
+// on its file), otherwise in the folder of the file last chosen in one of them.
+TEST_F(DocumentTabsTest, FileDialogsStartInTheDocumentsFolderOrTheOneLastUsed)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub") && QDir(dir.path()).mkpath("other"));
+    writeFile("sub/a.txt", "a\r\n");
+    writeFile("b.txt", "b\r\n");
+
+    tabs->openFile(); // nothing chosen yet: where the toolkit starts (the working folder)
+    prompts.replies = {path("sub/a.txt")};
+    tabs->openFile();
+    ASSERT_EQ(tabs->currentFileName(), path("sub/a.txt"));
+    tabs->openFile(); // the shown document's folder
+    tabs->newFile();
+    tabs->openFile(); // untitled: the folder last used
+    tabs->saveAs();
+    open("b.txt", "b\r\n"); // not through a dialog
+    tabs->openFile();
+    tabs->saveAs();
+    clickTab(2); // the untitled one again
+    prompts.replies = {path("other/u.txt")};
+    tabs->saveAs();
+    tabs->newFile();
+    tabs->openFile();
+    EXPECT_EQ(prompts.dialogPaths,
+              (QStringList {"", "", path("sub"), path("sub"), path("sub"), dir.path(),
+                            path("b.txt"), path("sub"), path("other")}));
+    EXPECT_EQ(readFile(path("other/u.txt")), "");
 }
 
 TEST_F(DocumentTabsTest, FailedWriteKeepsTheOldFileAndTheDocumentModified)

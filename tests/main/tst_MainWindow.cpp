@@ -4,6 +4,8 @@
 #include "language/TokenKinds.h"
 #include "main/MainWindow.h"
 
+#include "support/Wait.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +31,32 @@ TEST(MainWindow, StartsWithUntitledCaption)
     MainWindow &window = f.make();
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Untitled1 - Quillon by Marvane"));
+}
+
+// Keys typed right after the start reach the script, with or without a file on the command line:
+// the window does not leave its focus to whichever pane comes first in the tab order.
+TEST(MainWindow, StartsWithTheKeyboardInTheScript)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("start.vsc"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mov eax, 1\r\n");
+    file.close();
+
+    for (const QStringList &documents : {QStringList(), QStringList {path}}) {
+        SCOPED_TRACE(documents.join(u' ').toStdString());
+        WindowFixture f;
+        f.deferStartUp = true;
+        MainWindow &window = f.make(documents);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(waitUntil([&] { return window.startUpFinished(); }));
+        EXPECT_EQ(QApplication::focusWidget(), window.editor());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        EXPECT_TRUE(window.editor()->text().startsWith(u'x'));
+    }
 }
 
 // A user opens a script, types in it, sets and uses a bookmark and undoes the typing, all through

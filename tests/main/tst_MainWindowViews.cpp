@@ -226,6 +226,24 @@ TEST_F(MainWindowViews, ToolBarShowsItsItemsAndHidesTheBookmarkGroupByItsEntry)
     EXPECT_TRUE(bookmarkSeparator()->isVisible());
 }
 
+// The menu entries that have an image, each its own: the search entries and the case changes
+// too, not only those of the tool bar.
+TEST_F(MainWindowViews, MenuEntriesShowTheirImages)
+{
+    const QStringList withImages {"SearchFind1",      "SearchFindInFiles1", "SearchReplace1",
+                                  "SearchFindNext1",  "SearchGoto1",        "FormatUpperCase1",
+                                  "FormatLowerCase1", "ToolsRecordMacro1",  "ToolsPlayMacro1",
+                                  "FileNew1",         "FileOpen1",          "FileSave1"};
+    QList<QImage> images;
+    for (const QString &name : withImages) {
+        const QIcon icon = act(name.toLatin1().constData())->icon();
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        const QImage image = icon.pixmap(16).toImage();
+        EXPECT_FALSE(images.contains(image)) << name.toStdString() << " looks like another entry";
+        images << image;
+    }
+}
+
 TEST_F(MainWindowViews, ViewSwitchesShowAndHideTheirParts)
 {
     // "Toolbar" inverts the tool bar's visibility; nothing else can hide it.
@@ -522,11 +540,11 @@ TEST_F(MainWindowViews, ShortcutsRestWhileAnotherWindowIsActive)
 }
 
 // The window alone handles every action but those of the parts the program makes beside it
-// (their own tests bind them: tst_Search, tst_SettingsDialogs, tst_Program).
+// (their own tests bind them: tst_Search, tst_SettingsDialogs, tst_Program); the tool windows
+// are its own, made with the rest of its start-up.
 TEST_F(MainWindowViews, TheWindowHandlesAllButTheCommandsOfThePartsBesideIt)
 {
     EXPECT_EQ(window().actionTable().unhandled(),
               QStringList({"SearchFind1", "SearchFindInFiles1", "SearchReplace1", "SearchFindNext1",
-                           "ViewHighlighting1", "ToolsFindCmdByShortcut1", "ToolsHandleFinder1",
-                           "ToolsOptions1"}));
+                           "ViewHighlighting1", "ToolsOptions1"}));
 }

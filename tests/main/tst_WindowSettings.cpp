@@ -168,11 +168,12 @@ TEST(WindowSettings, ScannersReadTheLinesAndShowTheirResults)
     ASSERT_EQ(f.hooks.panes, &w);
     w.editor()->setAllText(QStringLiteral("start:\r\nmov x, 1\r\n\r\njmp start"));
     const LineSnapshot lines = f.hooks.panes->scanLines();
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines.line(0), u"start:");
-    EXPECT_EQ(lines.line(1), u"mov x, 1");
-    EXPECT_EQ(lines.line(2), u"");
-    EXPECT_EQ(lines.line(3), u"jmp start");
+    QStringList read;
+    for (LineSnapshot::Reader reader(lines); reader.next();)
+        read << reader.line().toString();
+    EXPECT_EQ(read,
+              (QStringList {QStringLiteral("start:"), QStringLiteral("mov x, 1"), QString(),
+                            QStringLiteral("jmp start")}));
     EXPECT_FALSE(f.hooks.panes->onlyDeclaredVariables());
     part<QCheckBox>(w, "cbOnlyDeclared").setChecked(true);
     EXPECT_TRUE(f.hooks.panes->onlyDeclaredVariables());
@@ -208,5 +209,6 @@ TEST(WindowSettings, ScannersReadTheLinesAndShowTheirResults)
     EXPECT_EQ(model.index(2, 0, group).data().toString(), QStringLiteral("add x, x"));
 
     w.action(QStringLiteral("FileCloseAll1"))->trigger();
-    EXPECT_TRUE(f.hooks.panes->scanLines().isEmpty());
+    const LineSnapshot none = f.hooks.panes->scanLines();
+    EXPECT_FALSE(LineSnapshot::Reader(none).next()); // no document, no lines
 }

@@ -239,6 +239,28 @@ TEST_F(SingleInstanceTest, AConnectionThatEndsBeforeItsActivateHasNothingTaken)
     EXPECT_EQ(recorder.events, QStringList {"activate"});
 }
 
+// A second start whose time ran out before the instance answered (the instance was stopped, or
+// too busy to read) has told its user that its files were not opened; the instance, finding the
+// sender gone when it answers, takes nothing of it.
+TEST_F(SingleInstanceTest, AHandOffWhoseSenderGaveUpBeforeTheAnswerIsNotTaken)
+{
+    const auto first = firstInstance();
+    Recorder recorder(*first);
+    {
+        QLocalSocket client;
+        client.connectToServer(names.serverName);
+        ASSERT_TRUE(client.waitForConnected(2000));
+        client.write(handoff::encodeOpen(u"/gone") + handoff::encodeActivate());
+        client.flush();
+        client.abort(); // before this thread, the instance's, has read anything
+    }
+    settle();
+    EXPECT_TRUE(recorder.events.isEmpty()) << recorder.events.join(u", ").toStdString();
+    EXPECT_TRUE(runSecondStart(names, {"/next"}).delivered);
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
+    EXPECT_EQ(recorder.events, (QStringList {"open /next", "activate"}));
+}
+
 TEST_F(SingleInstanceTest, LockOfACrashedInstanceIsTakenOver)
 {
     const QByteArray content = genuineLockContent();

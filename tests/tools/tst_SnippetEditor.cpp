@@ -605,22 +605,25 @@ TEST_F(SnippetEditorTest, AClickOnEmptySpaceAnsweredYesLeavesNoNodeFocused)
     EXPECT_EQ(shape(editor->tree()), u"a,b,g,New Item"_s);
 }
 
-// A click on another row answered Cancel keeps the old row focused and selected, and the
-// clicked row is not drawn selected.
-TEST_F(SnippetEditorTest, AClickOnAnotherRowAnsweredCancelSelectsNothingElse)
+// A click on another row or on empty space answered Cancel keeps the old row focused and
+// selected: the clicked row is not drawn selected, nor the old one drawn unselected.
+TEST_F(SnippetEditorTest, AClickAnsweredCancelKeepsTheSelectionOnTheFocusedRow)
 {
     openABG(*this, editor, [this] { make(); });
     SnippetEditorTree *tree = editor->treeView();
     typeCode(*editor, u"x"_s);
-    prompts.replies = {Prompts::Answer::Cancel};
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(*tree, 1));
-    EXPECT_EQ(prompts.asked, QStringList {u"Save changes to 'a'?"_s});
-    EXPECT_EQ(editor->focusedNode()->data.name, u"a"_s);
-    const QModelIndexList selected = tree->selectionModel()->selectedRows();
-    ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.first().row(), 0);
-    EXPECT_EQ(editor->codeEditor()->allText(), u"x1"_s);
-    EXPECT_TRUE(editor->codeModified());
+    for (const QPoint at : {rowCentre(*tree, 1), QPoint(20, tree->viewport()->height() - 5)}) {
+        prompts.asked.clear();
+        prompts.replies = {Prompts::Answer::Cancel};
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(prompts.asked, QStringList {u"Save changes to 'a'?"_s});
+        EXPECT_EQ(editor->focusedNode()->data.name, u"a"_s);
+        const QModelIndexList selected = tree->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().row(), 0);
+        EXPECT_EQ(editor->codeEditor()->allText(), u"x1"_s);
+        EXPECT_TRUE(editor->codeModified());
+    }
 }
 
 // With Auto Save, a click on another row stores the edit into the snippet left, without a
