@@ -359,15 +359,43 @@ void ScriptLexer::styleLines(int firstLine, int lastLine)
     sci.send(Sci::SCI_STARTSTYLING, startPos, 0);
     sci.sendText(Sci::SCI_SETSTYLINGEX, length, styles);
     drawStrikeOut(startPos, length);
+    releaseLargeBuffers();
+}
+
+namespace {
+
+template<typename T>
+std::size_t bytesOf(const std::vector<T> &buffer) noexcept
+{
+    return buffer.capacity() * sizeof(T);
+}
+
+} // namespace
+
+// The buffers are reused from call to call for the few lines that are shown; grown for a huge
+// range (a line of megabytes, a whole text styled at once) they are let go afterwards instead of
+// being held for good: up to seven bytes for each byte of that range.
+void ScriptLexer::releaseLargeBuffers()
+{
+    constexpr std::size_t Kept = 1024 * 1024;
+    if (bytesOf(m_units) > Kept)
+        std::vector<char16_t>().swap(m_units);
+    if (bytesOf(m_offsets) > Kept)
+        std::vector<int>().swap(m_offsets);
+    if (bytesOf(m_styles) > Kept)
+        std::vector<char>().swap(m_styles);
+}
+
+std::size_t ScriptLexer::bufferBytes() const noexcept
+{
+    return bytesOf(m_units) + bytesOf(m_offsets) + bytesOf(m_styles);
 }
 
 int ScriptLexer::decodeLine(const char *bytes, int length, bool utf8, bool &identity)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(bytes);
-    if (m_units.size() <= std::size_t(length)) {
+    if (m_units.size() <= std::size_t(length))
         m_units.resize(std::size_t(length) + 1);
-        m_offsets.resize(std::size_t(length) + 1);
-    }
     char16_t *units = m_units.data();
     unsigned char all = 0;
     for (int i = 0; i < length; ++i) {
@@ -378,7 +406,10 @@ int ScriptLexer::decodeLine(const char *bytes, int length, bool utf8, bool &iden
     if (identity)
         return length;
 
-    // The editor's UTF-8, with each unit's byte offset.
+    // The editor's UTF-8, with each unit's byte offset (four bytes for each byte of the line, so
+    // only made for a line that needs it).
+    if (m_offsets.size() <= std::size_t(length))
+        m_offsets.resize(std::size_t(length) + 1);
     return decodeUtf8(QByteArrayView(bytes, length), units, m_offsets.data());
 }
 

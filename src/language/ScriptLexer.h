@@ -43,6 +43,8 @@ public:
     const char *language() const override;
     QString description(int style) const override;
     void styleText(int start, int end) override;
+    // The bytes the lexer holds between calls for decoding and styling lines.
+    std::size_t bufferBytes() const noexcept;
     // The tokenizer's identifier characters.
     const char *wordCharacters() const override;
 
@@ -117,6 +119,7 @@ private:
     // is not UTF-8); returns the number of code units.
     int decodeLine(const char *bytes, int length, bool utf8, bool &identity);
     void drawStrikeOut(int start, int length);
+    void releaseLargeBuffers();
     // The user commands as the source holds them now (null: none).
     UserCommandSnapshot currentCommands() const;
 

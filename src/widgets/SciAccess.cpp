@@ -46,6 +46,10 @@ std::pair<SciPos, SciPos> SciAccess::selectionEnds() const
 void SciAccess::setSelection(SciPos anchor, SciPos caret) const
 {
     send(Sci::SCI_SETSELECTION, caret.pos, anchor.pos);
+    // Setting the anchor again makes the view claim the selection as its own: the message above
+    // does not, and a view that does not own it draws it in the inactive colour, also while it
+    // has the focus (a found text looked unselected until the next key).
+    send(Sci::SCI_SETANCHOR, anchor.pos);
     send(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caret.space);
     send(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchor.space);
 }

@@ -197,6 +197,25 @@ TEST(ScriptLexer, TextThatIsNotUtf8IsStyledByteForByte)
     EXPECT_EQ(actualStyles(editor), expected);
 }
 
+// A line of megabytes is styled whole and right, and the buffers it took are not held afterwards;
+// those of a few usual lines are kept for the next call.
+TEST(ScriptLexer, AHugeLineIsStyledAndItsBuffersAreLetGo)
+{
+    Editor editor;
+    QString huge;
+    for (int i = 0; i < 100000; ++i)
+        huge += u"mov eax, 1 \u00E9 ";
+    const QStringList lines {huge, QStringLiteral("JMP x")};
+    editor.widget.setText(lines.join(u"\r\n"));
+    send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
+    EXPECT_EQ(actualStyles(editor), expectedStyles(lines));
+    EXPECT_LT(editor.lexer->bufferBytes(), std::size_t(1024 * 1024));
+
+    editor.setText(QStringLiteral("mov eax, 1\nJMP x"));
+    send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
+    EXPECT_GT(editor.lexer->bufferBytes(), std::size_t(0));
+}
+
 TEST(ScriptLexer, IncrementalStylingAgreesWithStylingFromScratch)
 {
     // Random edits, each followed by styling up to a random point only (as painting a part of
