@@ -84,7 +84,8 @@ void OpenAndShow(benchmark::State &state)
                 SnippetEditorSetup {
                     .prompts = prompts,
                     .attributes = attributes,
-                    .editorIni = dir.filePath(QStringLiteral("Editor.ini")),
+                    .loadSorted = {},
+                    .saveSorted = {},
                     .mainEditor = [] { return nullptr; },
                     .insertText = {},
                     .mirror = [&](SnippetTree &tree, bool startUp) { pane.mirror(tree, startUp); }},

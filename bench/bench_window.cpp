@@ -456,8 +456,7 @@ QHash<QString, QByteArray> fullSettingsFiles()
     settings.editor.rightEdge = 100;
     settings.view.sortLabels = true;
     store.saveEditorOptions(settings.editor, settings.completion);
-    store.saveRecentFiles();
-    store.saveLayout(settings);
+    store.saveAtClose(settings);
 
     HighlighterAttributes attributes;
     attributes.setForeground(HighlighterAttributes::CommentAttri, 0x008000);

@@ -67,7 +67,7 @@ int runProgram(const ProgramSetup &setup)
     windowSetup.documents = documentsFromArguments(setup.arguments, setup.currentFolder);
     // The parts beside the window outlive it; each binds its own commands on the window's
     // actions as it is made.
-    SettingsDialogs settingsDialogs(prompts, windowSetup.paths);
+    SettingsDialogs settingsDialogs(prompts, settings);
     // What the first paint does not show waits until the window has painted.
     windowSetup.deferStartUp = true;
     MainWindow window(windowSetup);

@@ -430,6 +430,11 @@ IniDocument IniFile::read() const
     return load();
 }
 
+void IniFile::write(const IniDocument &document)
+{
+    save(document);
+}
+
 void IniFile::update(const std::function<void(IniDocument &)> &change)
 {
     IniDocument document = loadForWrite();

@@ -116,6 +116,8 @@ public:
     // The same, and why the file was not read (readWholeFile: missing, not a regular file, too
     // large, unreadable); the document is then empty.
     IniDocument read(ReadRefusal &refusal) const;
+    // Replaces the file by the document, in one piece.
+    void write(const IniDocument &document);
     // Many writes as one: the file is read, changed and written once, so either every change is
     // in the file afterwards or (IniWriteError) none is.
     void update(const std::function<void(IniDocument &)> &change);

@@ -111,7 +111,8 @@ CommandsView::CommandsView(const CommandReference &reference,
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false); // always the database order
-    setItemDelegate(new CommandNameDelegate(*this, m_model, attributes, m_userCommands));
+    m_delegate = new CommandNameDelegate(*this, m_model, attributes, m_userCommands);
+    setItemDelegate(m_delegate);
     // The scroll bar moves with every caret line's command; filled with its own background it
     // counts as opaque, so its repaint does not repaint the pane's frame and group behind it.
     verticalScrollBar()->setAutoFillBackground(true);

@@ -71,6 +71,7 @@ public:
 
     TreeModel &treeModel() const { return m_model; }
     const CommandTree &pane() const { return m_pane; }
+    CommandNameDelegate &nameDelegate() const { return *m_delegate; }
     // The command of the focused row; null when none is focused.
     const CommandTree::Node *focusedCommand() const;
     // Focuses and selects a row (the focus change shows its description).
@@ -98,6 +99,7 @@ private:
     const UserCommands &m_userCommands;
     TreeModel &m_model;
     CommandSearch m_search;
+    CommandNameDelegate *m_delegate = nullptr;
 };
 
 } // namespace quillon

@@ -128,13 +128,17 @@ bool HighlighterAttributes::loadFrom(const IniDocument &file)
 
 bool HighlighterAttributes::saveToFile(const QString &path) const
 {
-    IniFile file(path);
-    for (const HighlighterAttribute &a : m_attributes) {
-        file.writeInteger(a.name, BackgroundKey, qint32(a.background));
-        file.writeInteger(a.name, ForegroundKey, qint32(a.foreground));
-        file.writeInteger(a.name, StyleKey, a.style);
-    }
+    IniFile(path).update([this](IniDocument &file) { writeTo(file); });
     return true;
+}
+
+void HighlighterAttributes::writeTo(IniDocument &file) const
+{
+    for (const HighlighterAttribute &a : m_attributes) {
+        file.setValue(a.name, BackgroundKey, integerToText(qint32(a.background)));
+        file.setValue(a.name, ForegroundKey, integerToText(qint32(a.foreground)));
+        file.setValue(a.name, StyleKey, integerToText(a.style));
+    }
 }
 
 void HighlighterAttributes::assign(const HighlighterAttributes &source)

@@ -100,9 +100,10 @@ public:
     bool loadFrom(const IniDocument &file);
     // Writes Background, Foreground and Style of every attribute, in list order, as signed
     // decimal integers into its section; every other section and key of the file stays as it
-    // is. Throws IniWriteError ("Unable to write to <path>") when the system refuses a write;
-    // the keys written before stay in the file. Returns true otherwise.
+    // is. The file is written once, in one piece: throws IniWriteError ("Unable to write to
+    // <path>") when the system refuses it, and the file stays as it was. Returns true otherwise.
     bool saveToFile(const QString &path) const;
+    void writeTo(IniDocument &file) const;
 
     // Takes the colours and styles of the source's attributes, each from the first source
     // attribute of the same storage name (compared with case), and its default filter. Only

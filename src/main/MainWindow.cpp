@@ -30,13 +30,14 @@
 #include "widgets/ActionTable.h"
 #include "widgets/Guard.h"
 #include "widgets/Prompts.h"
+#include "widgets/SystemColors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -129,7 +130,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
         m_settings->loadHighlighting(*m_attributes, colors);
         applyEditorColors(colors);
     });
-    if (!QFile::exists(m_paths.editorIni()))
+    if (!m_settings->hasStoredSettings())
         m_model.skipFirstResize = false;
     guarded([this] { m_settings->loadRecentFiles(); });
     buildReopenMenu();
@@ -196,6 +197,8 @@ void MainWindow::createToolWindows()
                                          }},
                                         this);
     connect(m_commandEditor, &CommandEditor::closed, this, &QWidget::show);
+    if (m_listColouring)
+        colourLists(*m_listColouring);
     actions.bind(
         toolsCommandEditor, [this] { m_commandEditor->showEditor(); }, m_commandEditor);
     m_commandsView->focusRow(0);
@@ -204,7 +207,8 @@ void MainWindow::createToolWindows()
         {.prompts = *m_prompts,
          .attributes = *m_attributes,
          .userCommands = &m_commandReference->userCommands(),
-         .editorIni = m_paths.editorIni(),
+         .loadSorted = [this](bool current) { return m_settings->loadSnippetsSorted(current); },
+         .saveSorted = [this](bool sorted) { m_settings->saveSnippetsSorted(sorted); },
          .mainEditor = [this] { return editor(); },
          .insertText =
              [this](const QString &text) {
@@ -1009,22 +1013,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closed = true;
 
-    // Recent files first, then the layout; a failure is told once and the program still ends,
-    // but only after the user has answered the box: closeAccepted ends the program.
+    // The recent files and the layout; a failure is told and the program still ends, but only
+    // after the user has answered the box: closeAccepted ends the program.
     QString failure;
-    const WindowSettings kept = settings();
-    const std::function<void()> savers[] = {[this] { m_settings->saveRecentFiles(); },
-                                            [this, &kept] { m_settings->saveLayout(kept); }};
-    for (const auto &save : savers) {
-        try {
-            save();
-        } catch (const Error &e) {
-            if (failure.isEmpty())
-                failure = e.message();
-        } catch (const std::exception &e) {
-            if (failure.isEmpty())
-                failure = QString::fromLocal8Bit(e.what());
-        }
+    try {
+        m_settings->saveAtClose(settings());
+    } catch (const Error &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
     }
     if (!failure.isEmpty())
         m_prompts->showError(this, failure);
@@ -1256,6 +1253,51 @@ WindowLayout MainWindow::fittedLayout(const WindowLayout &layout) const
     room.itemsPaneMinimum = m_itemsPane->minimumWidth();
     room.infoPaneMinimum = m_infoPane->minimumHeight();
     return fitLayout(layout, room);
+}
+
+std::optional<EditorOptions> MainWindow::editorOptions() const
+{
+    if (const ScriptEditor *e = editor())
+        return e->options();
+    return std::nullopt;
+}
+
+void MainWindow::applyEditorOptions(const EditorOptions &options)
+{
+    ScriptEditor *e = editor();
+    if (!e)
+        return;
+    e->applyOptions(options);
+    // The Command Info pane shows the descriptions in the script editor's font.
+    EditorOptions infoOptions = m_info->options();
+    infoOptions.font = options.font;
+    m_info->applyOptions(infoOptions);
+}
+
+void MainWindow::colourLists(HighlightingSwitches on)
+{
+    m_listColouring = on;
+    const auto repaint = [](QAbstractItemView *view) { view->viewport()->update(); };
+    m_commandsView->nameDelegate().setColoured(on.commandList);
+    repaint(m_commandsView);
+    if (m_commandEditor) {
+        m_commandEditor->nameDelegate().setColoured(on.commandList);
+        repaint(m_commandEditor->commandTree());
+    }
+    m_variablesView->delegate().setColoured(on.variablesList);
+    repaint(m_variablesView);
+}
+
+void MainWindow::setListBackground(ColouredList list, std::optional<Color32> color)
+{
+    QAbstractItemView *view = list == ColouredList::Commands
+        ? static_cast<QAbstractItemView *>(m_commandsView)
+        : static_cast<QAbstractItemView *>(m_variablesView);
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, color ? colorFromValue(*color).value_or(window) : window);
+    view->setPalette(palette);
+    view->viewport()->update();
 }
 
 EditorColors MainWindow::editorColors() const

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -123,6 +124,16 @@ public:
     // The layout with its bounds fitted to the screen it opens on and its pane sizes to what
     // leaves the editor usable.
     WindowLayout fittedLayout(const WindowLayout &layout) const;
+    // The script editor's options (none while no editor exists), and the same applied: to the
+    // script editor, and its font to the Command Info pane.
+    std::optional<EditorOptions> editorOptions() const;
+    void applyEditorOptions(const EditorOptions &options);
+    // The highlighting's list switches: the Commands pane and the command editor's tree (also
+    // when it is made later), and the Variables pane, colour their names while theirs is on.
+    void colourLists(HighlightingSwitches on);
+    // A list's background: the colour given, or the window colour (also for "None").
+    enum class ColouredList { Commands, Variables };
+    void setListBackground(ColouredList list, std::optional<Color32> color);
     // The script editor's two colours of the highlighting settings.
     EditorColors editorColors() const;
     void applyEditorColors(const EditorColors &colors);
@@ -264,6 +275,7 @@ private:
     LabelsView *m_labelsView = nullptr;
     VariablesView *m_variablesView = nullptr;
     CommandsView *m_commandsView = nullptr;
+    std::optional<HighlightingSwitches> m_listColouring; // once given
     CommandEditor *m_commandEditor = nullptr;
     SnippetEditor *m_snippetEditor = nullptr;
     HandleFinder *m_handleFinder = nullptr;

@@ -1,7 +1,5 @@
 #include "main/RecentFileList.h"
 
-#include "base/IniFile.h"
-
 #include <QFile>
 
 #include <sys/stat.h>
@@ -10,17 +8,14 @@ namespace quillon {
 
 namespace {
 
-const QString section = QStringLiteral("MRU");
-
 // Two spellings name one file when they are equal, or when both reach an existing file with the
 // same device and inode (through symbolic links, "." and "..", or hard links).
 bool sameFile(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
-    struct stat first
-    {
-    }, second {};
+    struct stat first = {};
+    struct stat second = {};
     return ::stat(QFile::encodeName(a).constData(), &first) == 0
         && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
         && first.st_ino == second.st_ino;
@@ -61,22 +56,6 @@ void RecentFileList::removeAt(int index)
 {
     if (index >= 0 && index < m_paths.size())
         m_paths.removeAt(index);
-}
-
-void RecentFileList::readFrom(const IniFile &ini)
-{
-    m_paths.clear();
-    for (const auto &[key, value] : ini.readSectionValues(section))
-        m_paths.append(value);
-}
-
-void RecentFileList::writeTo(IniFile &ini) const
-{
-    ini.update([this](IniDocument &document) {
-        document.eraseSection(section);
-        for (int i = 0; i < m_paths.size(); ++i)
-            document.setValue(section, QString::number(i), m_paths[i]);
-    });
 }
 
 } // namespace quillon

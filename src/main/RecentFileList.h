@@ -6,8 +6,6 @@
 
 namespace quillon {
 
-class IniFile;
-
 // The recent files as the program keeps them: full paths, newest first, at most ten once one is
 // added (a longer list read from the settings is kept whole; each addition then drops the
 // eleventh entry, so it keeps its length). Entries are compared as files: two spellings of one
@@ -26,11 +24,6 @@ public:
     // Puts the path on top without looking for the same file (an empty path adds nothing).
     void addToTop(const QString &path);
     void setPaths(const QStringList &paths) { m_paths = paths; }
-
-    // [MRU]: every value of the section in file order, the keys ignored; no section, no entry.
-    void readFrom(const IniFile &ini);
-    // Replaces [MRU] by the keys "0", "1", ... holding the entries in order.
-    void writeTo(IniFile &ini) const;
 
 private:
     QStringList m_paths;

@@ -1,42 +1,18 @@
 #include "main/SettingsDialogs.h"
 
 #include "base/IniFile.h"
-#include "commands/CommandEditor.h"
-#include "commands/CommandsView.h"
 #include "dialogs/EditorOptionsDialog.h"
 #include "dialogs/HighlightingDialog.h"
-#include "editor/ScriptEditor.h"
-#include "language/HighlighterAttributes.h"
 #include "main/MainActions.h"
 #include "main/MainWindow.h"
-#include "main/ScanResultPanes.h"
 #include "main/SettingsStore.h"
 #include "widgets/Prompts.h"
-#include "widgets/SystemColors.h"
-
-#include <QApplication>
 
 namespace quillon {
 
-namespace {
-
-// A list's background: the colour given (the window colour for "None"), or the window colour.
-void setListBackground(QAbstractItemView *list, std::optional<Color32> color)
-{
-    if (!list)
-        return;
-    const QColor window = QApplication::palette().color(QPalette::Base);
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, color ? colorFromValue(*color).value_or(window) : window);
-    list->setPalette(palette);
-    list->viewport()->update();
-}
-
-} // namespace
-
-SettingsDialogs::SettingsDialogs(Prompts &prompts, const SettingsPaths &paths)
+SettingsDialogs::SettingsDialogs(Prompts &prompts, IniSettingsStore &store)
     : m_prompts(prompts)
-    , m_paths(paths)
+    , m_store(store)
 { }
 
 SettingsDialogs::~SettingsDialogs() = default;
@@ -47,51 +23,26 @@ void SettingsDialogs::attach(MainWindow &window)
     actions.bind(mainActions::toolsOptions, [this, &window] { editOptions(window); });
     actions.bind(mainActions::viewHighlighting, [this, &window] { editHighlighting(window); });
     // The switches wait for the dialog, which is made when it is first asked for.
-    const IniFile editorIni(m_paths.editorIni());
-    m_switches
-        = {editorIni.readBool(u"Highlighting", u"HLCmdList", m_switches.commandList),
-           editorIni.readBool(u"Highlighting", u"HLVarList", m_switches.variablesList), true};
-    // The lists' painters read the switches as they are now and each time they change; the
-    // command editor's tree once the window's start-up has made it.
-    followSwitches(window);
-    QObject::connect(&window, &MainWindow::startUpDone, &window,
-                     [this, &window] { followSwitches(window); });
+    m_switches = m_store.loadHighlightingSwitches(m_switches);
+    m_switchesRead = true;
+    // The lists' painters follow the switches as they are now and each time they change.
+    window.colourLists(m_switches);
     // A list whose switch is on takes the background the colours file keeps; without one, the
     // lists keep their own.
-    const IniFile customHL(m_paths.customHL());
-    if (!customHL.valueExists(u"Whitespace", u"Background"))
+    const std::optional<Color32> background = m_store.listBackground();
+    if (!background)
         return;
-    const Color32 background
-        = Color32(customHL.readInteger(u"Whitespace", u"Background", qint32(Color::Window)));
     if (m_switches.commandList)
-        setListBackground(window.commandsView(), background);
+        window.setListBackground(MainWindow::ColouredList::Commands, background);
     if (m_switches.variablesList)
-        setListBackground(window.findChild<VariablesView *>(), background);
+        window.setListBackground(MainWindow::ColouredList::Variables, background);
 }
 
-SettingsDialogs::Switches SettingsDialogs::switches() const
+HighlightingSwitches SettingsDialogs::switches() const
 {
     if (!m_highlighting)
         return m_switches;
-    return {m_highlighting->highlightCommandList(), m_highlighting->highlightVariablesList(), true};
-}
-
-void SettingsDialogs::followSwitches(MainWindow &window)
-{
-    const Switches on = switches();
-    const auto colour = [](QAbstractItemView *view, bool on) {
-        if (!view)
-            return;
-        if (auto *names = dynamic_cast<CommandNameDelegate *>(view->itemDelegate()))
-            names->setColoured(on);
-        else if (auto *uses = dynamic_cast<VariableUseDelegate *>(view->itemDelegate()))
-            uses->setColoured(on);
-        view->viewport()->update();
-    };
-    colour(window.commandsView(), on.commandList);
-    if (CommandEditor *editor = window.commandEditor())
-        colour(editor->commandTree(), on.commandList);
-    colour(window.findChild<VariablesView *>(), on.variablesList);
+    return {m_highlighting->highlightCommandList(), m_highlighting->highlightVariablesList()};
 }
 
 EditorOptionsDialog &SettingsDialogs::optionsDialog(MainWindow &window)
@@ -104,11 +55,11 @@ EditorOptionsDialog &SettingsDialogs::optionsDialog(MainWindow &window)
 HighlightingDialog &SettingsDialogs::highlightingDialog(MainWindow &window)
 {
     if (!m_highlighting) {
-        m_highlighting = new HighlightingDialog(m_prompts, m_paths.folder(), &window);
-        if (m_switches.read)
+        m_highlighting = new HighlightingDialog(m_prompts, m_store.paths().folder(), &window);
+        if (m_switchesRead)
             m_highlighting->setSwitches(m_switches.commandList, m_switches.variablesList);
         QObject::connect(m_highlighting, &HighlightingDialog::switchesChanged, &window,
-                         [this, &window] { followSwitches(window); });
+                         [this, &window] { window.colourLists(switches()); });
     }
     return *m_highlighting;
 }
@@ -126,38 +77,21 @@ void SettingsDialogs::report(QWidget *parent, const QStringList &failures)
 
 void SettingsDialogs::editOptions(MainWindow &window)
 {
-    ScriptEditor *editor = window.editor();
-    if (!editor)
+    const std::optional<EditorOptions> current = window.editorOptions();
+    if (!current)
         return;
-    EditorOptions options = editor->options();
+    EditorOptions options = *current;
     CompletionSettings completion = window.completion();
     if (!optionsDialog(window).execute(&options, &completion))
         return;
-    editor->applyOptions(options);
-    if (auto *info = window.findChild<ScriptEditor *>(QStringLiteral("seInfo"))) {
-        EditorOptions infoOptions = info->options();
-        infoOptions.font = options.font;
-        info->applyOptions(infoOptions);
-    }
+    window.applyEditorOptions(options);
     window.setCompletion(completion);
     try {
         // The values as the editor holds them.
-        IniFile(m_paths.editorIni()).update([&](IniDocument &ini) {
-            IniSettingsStore::writeEditorOptions(ini, editor->options(), window.completion());
-        });
+        m_store.saveEditorOptions(window.editorOptions().value_or(options), window.completion());
     } catch (const IniWriteError &e) {
         report(&window, {e.message()});
     }
-}
-
-void SettingsDialogs::colorLists(MainWindow &window, Color32 background)
-{
-    HighlightingDialog &dialog = highlightingDialog(window);
-    // A list whose switch is off goes back to the window colour.
-    setListBackground(window.commandsView(),
-                      dialog.highlightCommandList() ? std::optional(background) : std::nullopt);
-    setListBackground(window.findChild<VariablesView *>(),
-                      dialog.highlightVariablesList() ? std::optional(background) : std::nullopt);
 }
 
 void SettingsDialogs::editHighlighting(MainWindow &window)
@@ -170,27 +104,24 @@ void SettingsDialogs::editHighlighting(MainWindow &window)
     QStringList failures;
     if (accepted) {
         window.applyEditorColors({background, activeLine});
-        colorLists(window, background);
+        // A list whose switch is off goes back to the window colour.
+        window.setListBackground(MainWindow::ColouredList::Commands,
+                                 dialog.highlightCommandList() ? std::optional(background)
+                                                               : std::nullopt);
+        window.setListBackground(MainWindow::ColouredList::Variables,
+                                 dialog.highlightVariablesList() ? std::optional(background)
+                                                                 : std::nullopt);
         try {
-            window.attributes().saveToFile(m_paths.customHL());
-            IniFile(m_paths.customHL()).update([&](IniDocument &ini) {
-                ini.setValue(u"Whitespace", u"Background", colorToIntegerText(background));
-                ini.setValue(u"ActiveLine", u"Background", colorToIntegerText(activeLine));
-            });
+            m_store.saveColours(window.attributes(), {background, activeLine});
         } catch (const IniWriteError &e) {
             failures << e.message();
         }
     }
     try {
-        IniFile(m_paths.editorIni()).update([&](IniDocument &ini) {
-            ini.setValue(u"Highlighting", u"HLCmdList", boolToText(dialog.highlightCommandList()));
-            ini.setValue(u"Highlighting", u"HLVarList",
-                         boolToText(dialog.highlightVariablesList()));
-            // The next start takes the background from here before the colours file: keep it
-            // the one just chosen.
-            if (accepted)
-                ini.setValue(u"Options", u"Color", colorToIntegerText(background));
-        });
+        // The next start takes the background from Editor.ini after the colours file: keep it
+        // the one just chosen.
+        m_store.saveHighlightingSwitches(switches(),
+                                         accepted ? std::optional(background) : std::nullopt);
     } catch (const IniWriteError &e) {
         failures << e.message();
     }

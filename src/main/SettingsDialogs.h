@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/SettingsPaths.h"
 #include "main/WindowHooks.h"
 
 #include <QPointer>
@@ -9,6 +8,7 @@ namespace quillon {
 
 class EditorOptionsDialog;
 class HighlightingDialog;
+class IniSettingsStore;
 class MainWindow;
 class Prompts;
 
@@ -19,13 +19,14 @@ class Prompts;
 class SettingsDialogs
 {
 public:
-    SettingsDialogs(Prompts &prompts, const SettingsPaths &paths);
+    SettingsDialogs(Prompts &prompts, IniSettingsStore &store);
     ~SettingsDialogs();
 
     // At start-up, once the window is made: binds the two commands on the window's actions;
     // reads the two list switches of the highlighting settings, which the lists' painters
     // follow from then on (also while the dialog is open), and the lists' background from the
-    // colours file for each switch that is on.
+    // colours file for each switch that is on. The dialogs hand the window values; they never
+    // reach into its widgets.
     void attach(MainWindow &window);
 
     // Tools > Options: the editor options dialog on the script editor's options and the
@@ -43,24 +44,15 @@ public:
 private:
     // The highlighting dialog's two list switches: as attach() read them until the dialog is
     // made, then the dialog's own. The defaults are the dialog's.
-    struct Switches
-    {
-        bool commandList = false;
-        bool variablesList = true;
-        bool read = false;
-    };
-    Switches switches() const;
-    void colorLists(MainWindow &window, Color32 background);
-    // The Commands pane, the command editor's tree and the Variables pane colour their names by
-    // the highlighting while their switch is on.
-    void followSwitches(MainWindow &window);
+    HighlightingSwitches switches() const;
     void report(QWidget *parent, const QStringList &failures);
 
     Prompts &m_prompts;
-    SettingsPaths m_paths;
+    IniSettingsStore &m_store;
     QPointer<EditorOptionsDialog> m_options;
     QPointer<HighlightingDialog> m_highlighting;
-    Switches m_switches;
+    HighlightingSwitches m_switches;
+    bool m_switchesRead = false;
 };
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #include "main/SettingsStore.h"
 
+#include "base/GuardedRead.h"
 #include "base/IniFile.h"
 #include "base/KeyStrokes.h"
 #include "base/SettingsValues.h"
@@ -9,8 +10,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace quillon {
 
@@ -150,6 +154,10 @@ struct IniWriter
     SectionWriter in(const char *section) const { return {ini, section}; }
 };
 
+// [Options] Color: the editor's background, written with the editor options and with the
+// confirmed highlighting.
+constexpr const char *editorBackgroundKey = "Color";
+
 // The keys of the editor options, the view switches and the completion settings, in the order
 // they are written; the same walk reads them (Value non-const) and writes them (Value const).
 template<class Io, class Value>
@@ -160,7 +168,7 @@ void editorOptionKeys(const Io &io, Value &e)
     auto bookmarks = io.in("Bookmarks");
     bookmarks.boolean("Keys", e.bookmarkOptions.enableKeys);
     bookmarks.boolean("Visible", e.bookmarkOptions.glyphsVisible);
-    options.color("Color", e.color);
+    options.color(editorBackgroundKey, e.color);
     options.font("Font", e.font);
     options.integer("ExtraLineSpacing", e.extraLineSpacing);
 
@@ -247,65 +255,203 @@ void readLayout(const IniDocument &ini, WindowLayout &layout)
     }
 }
 
+constexpr const char *highlightingSection = "Highlighting";
+constexpr const char *recentFilesSection = "MRU";
+constexpr const char *whitespaceSection = "Whitespace";
+constexpr const char *activeLineSection = "ActiveLine";
+constexpr const char *backgroundKey = "Background";
+
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 seconds = 0;
+    long nanoseconds = 0;
+
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true,
+            status.st_dev,
+            status.st_ino,
+            status.st_size,
+            qint64(status.st_mtim.tv_sec),
+            long(status.st_mtim.tv_nsec)};
+}
+
 } // namespace
+
+// One settings file as it was last read or written, so that it is parsed once and not at every
+// access; read again only when the file on disk is no longer the one read or written (another
+// program changed it), so that what it wrote is kept.
+class IniSettingsStore::KeptFile
+{
+public:
+    explicit KeptFile(QString path)
+        : m_path(std::move(path))
+    { }
+
+    const IniDocument &document()
+    {
+        if (!m_read || stampOf(m_path) != m_stamp) {
+            ReadRefusal refusal;
+            m_document = IniFile(m_path).read(refusal);
+            m_writable = !refusal.refused() || refusal.missing;
+            m_read = true;
+            m_stamp = stampOf(m_path);
+        }
+        return m_document;
+    }
+
+    // Changes the kept text and writes it whole, in one piece. A file that changed on disk is read
+    // again first; one that exists but cannot be read is not replaced (IniWriteError).
+    void update(const std::function<void(IniDocument &)> &change)
+    {
+        if (!m_read || !m_writable || stampOf(m_path) != m_stamp) {
+            IniDocument changed;
+            IniFile(m_path).update([&](IniDocument &ini) {
+                change(ini);
+                changed = ini;
+            });
+            m_document = std::move(changed);
+            m_read = m_writable = true;
+        } else {
+            IniDocument changed = m_document;
+            change(changed);
+            IniFile(m_path).write(changed);
+            m_document = std::move(changed);
+        }
+        m_stamp = stampOf(m_path);
+    }
+
+private:
+    QString m_path;
+    IniDocument m_document;
+    bool m_read = false;
+    bool m_writable = true;
+    FileStamp m_stamp;
+};
 
 IniSettingsStore::IniSettingsStore(const SettingsPaths &paths, RecentFileList &recentFiles)
     : m_paths(paths)
     , m_recent(recentFiles)
+    , m_editorIni(std::make_unique<KeptFile>(paths.editorIni()))
+    , m_customHL(std::make_unique<KeptFile>(paths.customHL()))
 { }
+
+IniSettingsStore::~IniSettingsStore() = default;
 
 void IniSettingsStore::loadHighlighting(HighlighterAttributes &attributes, EditorColors &colors)
 {
-    const QString path = m_paths.customHL();
-    if (!QFile::exists(path))
-        return;
-    attributes.loadFromFile(path);
-    const IniDocument ini = IniFile(path).read();
-    SectionReader(ini, "Whitespace").color("Background", colors.background);
-    SectionReader(ini, "ActiveLine").color("Background", colors.activeLine);
+    const IniDocument &ini = m_customHL->document();
+    attributes.loadFrom(ini);
+    SectionReader(ini, whitespaceSection).color(backgroundKey, colors.background);
+    SectionReader(ini, activeLineSection).color(backgroundKey, colors.activeLine);
+}
+
+std::optional<Color32> IniSettingsStore::listBackground()
+{
+    const SectionReader r(m_customHL->document(), whitespaceSection);
+    if (!r.text(backgroundKey))
+        return std::nullopt;
+    Color32 background = Color::Window;
+    r.color(backgroundKey, background);
+    return background;
 }
 
 void IniSettingsStore::loadRecentFiles()
 {
-    m_recent.readFrom(IniFile(m_paths.editorIni()));
+    // Every value of the section in file order, the keys ignored.
+    QStringList paths;
+    for (const auto &[key, value] :
+         m_editorIni->document().sectionValues(QString::fromLatin1(recentFilesSection)))
+        paths.append(value);
+    m_recent.setPaths(paths);
 }
 
 void IniSettingsStore::loadSettings(WindowSettings &settings)
 {
-    readSettings(IniFile(m_paths.editorIni()).read(), settings);
+    readSettings(m_editorIni->document(), settings);
 }
 
-void IniSettingsStore::saveRecentFiles()
+bool IniSettingsStore::hasStoredSettings()
 {
-    IniFile ini(m_paths.editorIni());
-    m_recent.writeTo(ini);
+    return QFile::exists(m_paths.editorIni());
 }
 
-void IniSettingsStore::saveLayout(const WindowSettings &settings)
+bool IniSettingsStore::loadSnippetsSorted(bool current)
 {
-    IniFile(m_paths.editorIni()).update([&settings](IniDocument &ini) {
+    SectionReader(m_editorIni->document(), "CodeSnippets").boolean("Sorted", current);
+    return current;
+}
+
+HighlightingSwitches IniSettingsStore::loadHighlightingSwitches(HighlightingSwitches current)
+{
+    const SectionReader r(m_editorIni->document(), highlightingSection);
+    r.boolean("HLCmdList", current.commandList);
+    r.boolean("HLVarList", current.variablesList);
+    return current;
+}
+
+void IniSettingsStore::saveAtClose(const WindowSettings &settings)
+{
+    const QStringList recent = m_recent.paths();
+    m_editorIni->update([&](IniDocument &ini) {
+        if (m_maximisedBounds && settings.layout.maximised)
+            SectionWriter(ini, "Layout").bounds(*m_maximisedBounds);
+        // The section holds exactly the keys "0", "1", ... of the entries in order.
+        const QString section = QString::fromLatin1(recentFilesSection);
+        ini.eraseSection(section);
+        for (int i = 0; i < recent.size(); ++i)
+            ini.setValue(section, QString::number(i), recent[i]);
         writeLayout(ini, settings);
     });
 }
 
 void IniSettingsStore::saveMaximisedBounds(const QRect &bounds)
 {
-    try {
-        IniFile(m_paths.editorIni()).update([&bounds](IniDocument &ini) {
-            SectionWriter(ini, "Layout").bounds(bounds);
-        });
-    } catch (const IniWriteError &) {
-        if (std::exchange(m_boundsWriteFailed, true))
-            return;
-        throw;
-    }
+    m_maximisedBounds = bounds;
+}
+
+void IniSettingsStore::saveSnippetsSorted(bool sorted)
+{
+    m_editorIni->update([sorted](IniDocument &ini) {
+        SectionWriter(ini, "CodeSnippets").boolean("Sorted", sorted);
+    });
 }
 
 void IniSettingsStore::saveEditorOptions(const EditorOptions &editor,
                                          const CompletionSettings &completion)
 {
-    IniFile(m_paths.editorIni()).update([&](IniDocument &ini) {
-        writeEditorOptions(ini, editor, completion);
+    m_editorIni->update([&](IniDocument &ini) { writeEditorOptions(ini, editor, completion); });
+}
+
+void IniSettingsStore::saveColours(const HighlighterAttributes &attributes,
+                                   const EditorColors &colors)
+{
+    m_customHL->update([&](IniDocument &ini) {
+        attributes.writeTo(ini);
+        SectionWriter(ini, whitespaceSection).color(backgroundKey, colors.background);
+        SectionWriter(ini, activeLineSection).color(backgroundKey, colors.activeLine);
+    });
+}
+
+void IniSettingsStore::saveHighlightingSwitches(HighlightingSwitches switches,
+                                                std::optional<Color32> editorBackground)
+{
+    m_editorIni->update([&](IniDocument &ini) {
+        SectionWriter w(ini, highlightingSection);
+        w.boolean("HLCmdList", switches.commandList);
+        w.boolean("HLVarList", switches.variablesList);
+        if (editorBackground)
+            SectionWriter(ini, "Options").color(editorBackgroundKey, *editorBackground);
     });
 }
 

@@ -31,10 +31,16 @@ public:
     virtual void loadRecentFiles() { }
     // Given as the window has them; the window applies what they hold afterwards.
     virtual void loadSettings(WindowSettings &) { }
-    virtual void saveRecentFiles() { }
-    virtual void saveLayout(const WindowSettings &) { }
+    // Whether settings were stored before this start (the settings file exists).
+    virtual bool hasStoredSettings() { return false; }
+    // At the close: the recent files, then the layout and view switches.
+    virtual void saveAtClose(const WindowSettings &) { }
     // The window's normal bounds while it is maximised and changes height.
     virtual void saveMaximisedBounds(const QRect &) { }
+    // The snippet tree's sort switch: read when the snippets are opened (given as it is now),
+    // written when the snippet editor closes.
+    virtual bool loadSnippetsSorted(bool current) { return current; }
+    virtual void saveSnippetsSorted(bool) { }
 };
 
 // What the scanners see of the window, on the main thread only: the lines to scan, and the

@@ -66,6 +66,16 @@ struct WindowSettings
     friend bool operator==(const WindowSettings &, const WindowSettings &) = default;
 };
 
+// The highlighting dialog's two switches: the Commands pane and the command editor's tree, and
+// the Variables pane, colour their names by the highlighting while theirs is on.
+struct HighlightingSwitches
+{
+    bool commandList = false;
+    bool variablesList = true;
+
+    friend bool operator==(const HighlightingSwitches &, const HighlightingSwitches &) = default;
+};
+
 // The script editor's two colours that the highlighting settings keep.
 struct EditorColors
 {

@@ -1,7 +1,6 @@
 #include "tools/SnippetEditor.h"
 
 #include "base/Error.h"
-#include "base/IniFile.h"
 #include "base/ScriptFile.h"
 #include "commands/ToolEditorWindow.h"
 #include "commands/TreeModel.h"
@@ -233,7 +232,8 @@ void SnippetEditorTree::dropEvent(QDropEvent *event)
 SnippetEditor::SnippetEditor(const SnippetEditorSetup &setup, QWidget *parent)
     : ToolEditorWindow(setup.prompts, parent)
     , m_attributes(setup.attributes)
-    , m_editorIni(setup.editorIni)
+    , m_loadSorted(setup.loadSorted)
+    , m_saveSorted(setup.saveSorted)
     , m_mainEditor(setup.mainEditor)
     , m_insertText(setup.insertText)
     , m_mirror(setup.mirror)
@@ -392,8 +392,8 @@ void SnippetEditor::connectTree()
 
 void SnippetEditor::open()
 {
-    m_sort->setChecked(
-        IniFile(m_editorIni).readBool(u"CodeSnippets", u"Sorted", m_sort->isChecked()));
+    if (m_loadSorted)
+        m_sort->setChecked(m_loadSorted(m_sort->isChecked()));
     SnippetLibrary::OpenResult opened;
     m_model->reload([&] { opened = m_library.open(); });
     applyExpanded();
@@ -742,8 +742,8 @@ QString SnippetEditor::storeFile()
 {
     // The tree is written even when the setting cannot be.
     guarded([this] {
-        IniFile ini(m_editorIni);
-        ini.writeBool(u"CodeSnippets", u"Sorted", m_sort->isChecked());
+        if (m_saveSorted)
+            m_saveSorted(m_sort->isChecked());
     });
     return m_library.store();
 }

@@ -74,8 +74,10 @@ struct SnippetEditorSetup
     Prompts &prompts;
     HighlighterAttributes &attributes;
     const UserCommands *userCommands = nullptr;
-    // Editor.ini, where [CodeSnippets] Sorted is kept.
-    QString editorIni;
+    // The tree's sort switch as the settings keep it: read when the snippets are opened (given
+    // as it is now), written when the editor closes (a failure is shown).
+    std::function<bool(bool)> loadSorted;
+    std::function<void(bool)> saveSorted;
     // The main script editor, whose settings the code editor copies each time it is shown; null
     // while no document is open.
     std::function<ScriptEditor *()> mainEditor;
@@ -164,7 +166,8 @@ private:
     void startEdit(SnippetNode *node);
 
     HighlighterAttributes &m_attributes;
-    QString m_editorIni;
+    std::function<bool(bool)> m_loadSorted;
+    std::function<void(bool)> m_saveSorted;
     std::function<ScriptEditor *()> m_mainEditor;
     std::function<void(const QString &)> m_insertText;
     std::function<void(SnippetTree &, bool)> m_mirror;

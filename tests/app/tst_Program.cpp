@@ -10,7 +10,6 @@
 #include "platform/SingleInstance.h"
 #include "tools/HandleFinder.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QAction>
@@ -130,9 +129,7 @@ TEST(Startup, DeferredPartsFollowTheFirstPaintOrTheFirstKey)
 TEST(Startup, StoredLayoutSurvivesTheFirstHeightChange)
 {
     WindowFixture f;
-    QFile ini(QDir(f.dir.path()).filePath("Editor.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.close();
+    f.hooks.storedSettings = true;
     MainWindow &w = f.make();
     ItemsPaneModel &model = w.itemsPaneModel();
     EXPECT_TRUE(model.skipFirstResize);
@@ -222,11 +219,11 @@ TEST(Startup, HandOffOpensANewTabAndActivateRestoresTheWindow)
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
 }
 
-// A failing settings write is told once, the layout is still written, the scanners stop, and the
-// window closes (which ends the program).
+// A failing settings write is told, the scanners stop, and the window closes (which ends the
+// program).
 TEST(Shutdown, CloseWithAFailingSettingsSaverStillEnds)
 {
-    for (const char *failing : {"saveRecentFiles", "saveLayout"}) {
+    for (const char *failing : {"saveAtClose"}) {
         WindowFixture f;
         MainWindow &w = f.make();
         w.show();
@@ -236,8 +233,7 @@ TEST(Shutdown, CloseWithAFailingSettingsSaverStillEnds)
         EXPECT_TRUE(w.close()) << failing;
         EXPECT_EQ(accepted.size(), 1) << failing;
         EXPECT_FALSE(w.isVisible()) << failing;
-        EXPECT_EQ(f.hooks.log, QStringList({"saveRecentFiles", "saveLayout", "stop threads"}))
-            << failing;
+        EXPECT_EQ(f.hooks.log, QStringList({"saveAtClose", "stop threads"})) << failing;
         EXPECT_EQ(f.prompts.asked, QStringList({"error: Unable to write to Editor.ini"}))
             << failing;
     }

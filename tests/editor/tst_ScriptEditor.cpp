@@ -5,7 +5,6 @@
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 #include "support/PaintedRegion.h"
-#include "support/QtPrinters.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>

@@ -28,7 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace quillon;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,9 +49,9 @@ protected:
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     SettingsPaths paths = SettingsPaths::inFolder(dir.path());
-    SettingsDialogs dialogs {prompts, paths};
     RecentFileList recentFiles;
     IniSettingsStore store {paths, recentFiles};
+    SettingsDialogs dialogs {prompts, store};
     std::unique_ptr<MainWindow> window;
 
     void make()
@@ -253,6 +257,56 @@ TEST_F(SettingsDialogsTest, ListSwitchesAreReadAtStartUp)
               QColor(Qt::red));
 }
 
+// Each settings file is opened once, at start-up, however many parts of the program read it;
+// the close and a confirmed dialog write it without reading it again (each write makes a new
+// file and renames it over the old one).
+TEST_F(SettingsDialogsTest, EachSettingsFileIsReadOnce)
+{
+    IniFile(paths.editorIni()).writeString(u"Highlighting", u"HLCmdList", u"1");
+    IniFile(paths.editorIni()).writeString(u"CodeSnippets", u"Sorted", u"1");
+    IniFile(paths.customHL()).writeInteger(u"Whitespace", u"Background", 0x0000FF);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Closes are watched too: the system merges an event with an equal one just before it.
+    ASSERT_GE(
+        inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN | IN_CLOSE), 0);
+    const auto opened = [watch] {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t size = ::read(watch, buffer, sizeof buffer);
+            if (size <= 0)
+                return names;
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && (event->mask & IN_OPEN))
+                    names << QString::fromLocal8Bit(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    };
+
+    make();
+    window->finishStartUp();
+    QStringList start = opened();
+    EXPECT_EQ(start.count(u"Editor.ini"_s), 1) << start.join(u' ').toStdString();
+    EXPECT_EQ(start.count(u"CustomHL.ini"_s), 1) << start.join(u' ').toStdString();
+
+    dialogs.highlightingDialog(*window);
+    runCommand("ViewHighlighting1", dialogs.highlightingDialog(*window),
+               [this] { dialogs.highlightingDialog(*window).accept(); });
+    EXPECT_TRUE(window->close());
+    const QStringList later = opened();
+    EXPECT_EQ(later.count(u"Editor.ini"_s), 0) << later.join(u' ').toStdString();
+    EXPECT_EQ(later.count(u"CustomHL.ini"_s), 0) << later.join(u' ').toStdString();
+    // What was written is the file on disk.
+    EXPECT_EQ(IniFile(paths.editorIni()).readString(u"Highlighting", u"HLCmdList", {}), u"1"_s);
+    EXPECT_EQ(IniFile(paths.editorIni()).readString(u"CodeSnippets", u"Sorted", {}), u"1"_s);
+    EXPECT_TRUE(IniFile(paths.editorIni()).sectionExists(u"Layout"));
+    EXPECT_TRUE(IniFile(paths.customHL()).sectionExists(u"Comment"));
+    ::close(watch);
+}
+
 // The switches act on the lists' painters as they change, before the dialog is confirmed and
 // also when it is then cancelled; at start-up the painters follow the stored switches.
 TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
@@ -282,7 +336,8 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     // The next start reads what the close wrote; as the program starts, the command editor
     // comes after the first paint, and its tree follows the switch from then on.
     window.reset();
-    SettingsDialogs restarted {prompts, paths};
+    IniSettingsStore restartedStore {paths, recentFiles};
+    SettingsDialogs restarted {prompts, restartedStore};
     MainWindowSetup setup;
     setup.prompts = &prompts;
     setup.paths = paths;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 using namespace quillon;
 
@@ -77,8 +78,7 @@ WindowSettings everythingChanged()
 void saveAll(IniSettingsStore &store, const WindowSettings &s)
 {
     store.saveEditorOptions(s.editor, s.completion);
-    store.saveRecentFiles();
-    store.saveLayout(s);
+    store.saveAtClose(s);
 }
 
 QByteArray readFile(const QString &path)
@@ -350,7 +350,7 @@ TEST_F(SettingsFolder, TheCloseWritesTheLayoutByTheWindowsState)
         WindowSettings s = everythingChanged();
         s.layout.maximised = c.state == Maximised;
         s.layout.minimised = c.state == Minimised;
-        IniSettingsStore(paths(), recent).saveLayout(s);
+        IniSettingsStore(paths(), recent).saveAtClose(s);
         const IniDocument file = ini();
         QStringList keys;
         for (const auto &[key, value] : file.sectionValues(u"Layout"))
@@ -394,7 +394,7 @@ TEST_F(SettingsFolder, HiddenPanesKeepTheirStoredSize)
         s.layout.infoPane = c.infoPane;
         s.layout.itemsPane = c.itemsPane;
         s.layout.itemsPaneShown = c.itemsPaneShown;
-        IniSettingsStore(paths(), recent).saveLayout(s);
+        IniSettingsStore(paths(), recent).saveAtClose(s);
         const IniDocument file = ini();
         EXPECT_EQ(file.value(u"Layout", u"pcInfoShow"), QLatin1String(c.infoShow));
         EXPECT_EQ(file.value(u"Layout", u"pcInfoH"), QLatin1String(c.infoHeight));
@@ -410,24 +410,28 @@ TEST_F(SettingsFolder, ARefusedWriteNamesTheFileAndChangesNothing)
     const QString notAFolder = dir.filePath(QStringLiteral("plain"));
     QFile(notAFolder).open(QIODevice::WriteOnly);
     IniSettingsStore store(SettingsPaths::inFolder(notAFolder), recent);
-    const QString message
+    const QString editorIni
         = QStringLiteral("Unable to write to ") + notAFolder + QStringLiteral("/Editor.ini");
-    const std::function<void()> writes[] = {
-        [&] { store.saveLayout(freshWindow()); },
-        [&] { store.saveRecentFiles(); },
-        [&] { store.saveEditorOptions(EditorOptions {}, CompletionSettings {}); },
-        [&] { store.saveMaximisedBounds(QRect(1, 2, 3, 4)); },
+    const QString customHL
+        = QStringLiteral("Unable to write to ") + notAFolder + QStringLiteral("/CustomHL.ini");
+    // The bounds of a maximised window are kept until the close writes them.
+    EXPECT_NO_THROW(store.saveMaximisedBounds(QRect(1, 2, 3, 4)));
+    HighlighterAttributes attributes;
+    const std::pair<std::function<void()>, QString> writes[] = {
+        {[&] { store.saveAtClose(freshWindow()); }, editorIni},
+        {[&] { store.saveEditorOptions(EditorOptions {}, CompletionSettings {}); }, editorIni},
+        {[&] { store.saveSnippetsSorted(false); }, editorIni},
+        {[&] { store.saveHighlightingSwitches({}, Color32(0)); }, editorIni},
+        {[&] { store.saveColours(attributes, {}); }, customHL},
     };
-    for (const auto &w : writes) {
+    for (const auto &[write, message] : writes) {
         try {
-            w();
+            write();
             ADD_FAILURE() << "the write did not fail";
         } catch (const IniWriteError &e) {
             EXPECT_EQ(e.message(), message);
         }
     }
-    // The bounds of a maximised window are written at every height change: told once.
-    EXPECT_NO_THROW(store.saveMaximisedBounds(QRect(1, 2, 3, 4)));
     EXPECT_TRUE(QFileInfo(notAFolder).isFile());
 }
 
@@ -558,11 +562,13 @@ TEST_F(RecentFilesFile, ReadInFileOrderWithTheKeysIgnored)
     writeRaw("[Layout]\r\nLeft=3\r\n[MRU]\r\n5=/p/first.vsc\r\nzzz=/p/a=b.vsc\r\n1=/p/R&D.vsc\r\n"
              "[Options]\r\nTabWidth=4\r\n");
     RecentFileList list;
-    list.readFrom(IniFile(path()));
+    IniSettingsStore store(SettingsPaths::inFolder(folder()), list);
+    store.loadRecentFiles();
     EXPECT_EQ(list.paths(), QStringList({"/p/first.vsc", "/p/a=b.vsc", "/p/R&D.vsc"}));
 
+    // Changed on disk by another program: read again.
     writeRaw("[Layout]\r\nLeft=3\r\n");
-    list.readFrom(IniFile(path()));
+    store.loadRecentFiles();
     EXPECT_TRUE(list.paths().isEmpty());
 }
 
@@ -572,18 +578,19 @@ TEST_F(RecentFilesFile, TheCloseLeavesExactlyTheKeysOfTheList)
     QByteArray file = "[MRU]\r\n";
     for (int i = 0; i < 10; ++i)
         file += QByteArray::number(i) + "=/old" + QByteArray::number(i) + "\r\n";
-    writeRaw(file + "[Layout]\r\nLeft=3\r\n");
+    writeRaw(file + "[Options]\r\nTabWidth=4\r\n");
     RecentFileList list;
+    IniSettingsStore store(SettingsPaths::inFolder(folder()), list);
     list.setPaths({"/1", "/2", "/3", "/4", "/5", "/6", "/7"});
-    IniFile ini(path());
-    list.writeTo(ini);
+    store.saveAtClose(freshWindow());
+    const IniFile ini(path());
     QStringList keys;
     for (const auto &[key, value] : ini.readSectionValues(u"MRU"))
         keys << key + u'=' + value;
     EXPECT_EQ(keys, QStringList({"0=/1", "1=/2", "2=/3", "3=/4", "4=/5", "5=/6", "6=/7"}));
-    EXPECT_EQ(ini.readString(u"Layout", u"Left", QString()), QStringLiteral("3"));
+    EXPECT_EQ(ini.readString(u"Options", u"TabWidth", QString()), QStringLiteral("4"));
 
     list.setPaths({});
-    list.writeTo(ini);
+    store.saveAtClose(freshWindow());
     EXPECT_TRUE(ini.readSectionValues(u"MRU").isEmpty());
 }

@@ -26,10 +26,10 @@ namespace quillon {
 struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles
 {
     QStringList log;
-    QString failSave; // the saver that throws ("saveRecentFiles" or "saveLayout")
+    QString failSave; // the saver that throws ("saveAtClose")
 
     // What loadSettings hands the window, as a change of what the window gave it; what the
-    // window gave saveLayout and start.
+    // window gave saveAtClose and start.
     std::function<void(WindowSettings &)> changeSettings;
     std::optional<WindowSettings> savedLayout;
     ScanPanes *panes = nullptr;
@@ -39,17 +39,18 @@ struct RecordingHooks : WindowSettingsStore, ScanThreads, RecentFiles
         log << QStringLiteral("loadHighlighting");
     }
     void loadRecentFiles() override { log << QStringLiteral("loadRecentFiles"); }
+    bool storedSettings = false; // what hasStoredSettings says
+    bool hasStoredSettings() override { return storedSettings; }
     void loadSettings(WindowSettings &settings) override
     {
         log << QStringLiteral("loadSettings");
         if (changeSettings)
             changeSettings(settings);
     }
-    void saveRecentFiles() override { save(QStringLiteral("saveRecentFiles")); }
-    void saveLayout(const WindowSettings &settings) override
+    void saveAtClose(const WindowSettings &settings) override
     {
         savedLayout = settings;
-        save(QStringLiteral("saveLayout"));
+        save(QStringLiteral("saveAtClose"));
     }
     void start(ScanPanes &scanPanes) override
     {

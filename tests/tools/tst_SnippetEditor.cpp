@@ -1,3 +1,4 @@
+#include "base/IniFile.h"
 #include "commands/TreeModel.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
@@ -8,7 +9,6 @@
 
 #include "support/Deadline.h"
 #include "support/FreshCurrentDir.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 
@@ -29,6 +29,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -62,7 +64,8 @@ protected:
             SnippetEditorSetup {
                 .prompts = prompts,
                 .attributes = attributes,
-                .editorIni = path(u"Editor.ini"_s),
+                .loadSorted = [this](bool current) { return storedSort.value_or(current); },
+                .saveSorted = [this](bool sorted) { storedSort = sorted; },
                 .mainEditor = [this] { return &script; },
                 .insertText = [this](const QString &text) { insertTextAtCaret(script, text); },
                 .mirror = [this](SnippetTree &tree, bool startUp) { pane.mirror(tree, startUp); }},
@@ -70,6 +73,7 @@ protected:
     }
 
     ScriptedPrompts prompts;
+    std::optional<bool> storedSort; // the sort switch the settings keep, once written
     HighlighterAttributes attributes;
     QWidget owner;
     ScriptEditor script;
@@ -530,20 +534,22 @@ TEST_F(SnippetEditorTest, AFileThatCannotBeWrittenAsksWhetherToCloseAllTheSame)
 TEST_F(SnippetEditorTest, TheTreeIsWrittenWhenTheSettingCannotBe)
 {
     editor = std::make_unique<SnippetEditor>(
-        SnippetEditorSetup {.prompts = prompts,
-                            .attributes = attributes,
-                            // A folder stands where the file should be.
-                            .editorIni = folder(),
-                            .mainEditor = [this] { return &script; },
-                            .insertText = [](const QString &) {},
-                            .mirror = [](SnippetTree &, bool) {}},
+        SnippetEditorSetup {
+            .prompts = prompts,
+            .attributes = attributes,
+            .loadSorted = {},
+            .saveSorted
+            = [](bool) { throw IniWriteError(QStringLiteral("Unable to write to Editor.ini")); },
+            .mainEditor = [this] { return &script; },
+            .insertText = [](const QString &) {},
+            .mirror = [](SnippetTree &, bool) {}},
         &owner);
     editor->showEditor();
     editor->addGroup();
     editor->treeView()->closePersistentEditor(editor->treeView()->currentIndex());
     EXPECT_TRUE(editor->close());
     EXPECT_TRUE(QFileInfo::exists(SnippetLibrary::fileName()));
-    EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to "_L1 + folder()});
+    EXPECT_EQ(prompts.asked, QStringList {"error: Unable to write to Editor.ini"});
 }
 
 namespace {
