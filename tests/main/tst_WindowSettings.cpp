@@ -5,8 +5,6 @@
 #include "main/DocumentTabs.h"
 #include "main/ItemsPaneModel.h"
 
-#include "support/QtPrinters.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QStatusBar>
