@@ -30,9 +30,8 @@ WindowLayout fitLayout(WindowLayout layout, const LayoutRoom &room)
     const auto largest = [&room](int space, int editorMinimum, int paneMinimum) {
         return std::max(paneMinimum, std::min(space / 2, space - editorMinimum - room.handle));
     };
-    layout.itemsPaneWidth
-        = hold(layout.itemsPaneWidth, room.itemsPaneMinimum,
-               largest(width, room.editorMinimum.width(), room.itemsPaneMinimum));
+    layout.itemsPaneWidth = hold(layout.itemsPaneWidth, room.itemsPaneMinimum,
+                                 largest(width, room.editorMinimum.width(), room.itemsPaneMinimum));
     const int mainHeight = height - room.chromeHeight;
     layout.infoPaneHeight
         = hold(layout.infoPaneHeight, room.infoPaneMinimum,
