@@ -10,7 +10,6 @@
 #include "platform/SingleInstance.h"
 #include "tools/HandleFinder.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QAction>

@@ -1,7 +1,5 @@
 #include "base/AsciiText.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 using namespace quillon;

@@ -3,7 +3,6 @@
 #include "base/GuardedRead.h"
 
 #include "support/Deadline.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,5 @@
 #include "base/CommandLine.h"
 
-#include "support/QtPrinters.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

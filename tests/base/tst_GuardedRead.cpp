@@ -1,7 +1,6 @@
 #include "base/GuardedRead.h"
 
 #include "support/Deadline.h"
-#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

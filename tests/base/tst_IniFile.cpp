@@ -1,7 +1,6 @@
 #include "base/IniFile.h"
 
 #include "support/Deadline.h"
-#include "support/QtPrinters.h"
 #include "support/TempFile.h"
 
 #include <QDir>

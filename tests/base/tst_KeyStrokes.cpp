@@ -1,8 +1,6 @@
 #include "base/EditorCommands.h"
 #include "base/KeyStrokes.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <set>

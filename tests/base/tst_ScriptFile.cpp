@@ -2,8 +2,6 @@
 
 #include "base/Error.h"
 
-#include "support/QtPrinters.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,5 @@
 #include "base/SettingsPaths.h"
 
-#include "support/QtPrinters.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

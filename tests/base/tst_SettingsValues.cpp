@@ -1,7 +1,5 @@
 #include "base/SettingsValues.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

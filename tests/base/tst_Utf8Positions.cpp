@@ -1,6 +1,5 @@
 #include "base/Utf8Positions.h"
 
-#include "support/QtPrinters.h"
 #include "support/Utf8Cases.h"
 
 #include <gtest/gtest.h>

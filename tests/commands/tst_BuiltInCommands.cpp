@@ -2,8 +2,6 @@
 #include "commands/CommandRecord.h"
 #include "commands/TreeStream.h"
 
-#include "support/QtPrinters.h"
-
 #include <QStringList>
 
 #include <gtest/gtest.h>

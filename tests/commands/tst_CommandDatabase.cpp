@@ -6,7 +6,6 @@
 #include "language/UserCommands.h"
 
 #include "support/FreshCurrentDir.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

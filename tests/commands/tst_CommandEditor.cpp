@@ -7,7 +7,6 @@
 #include "editor/ScriptEditor.h"
 #include "language/TokenKinds.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QAction>

@@ -3,7 +3,6 @@
 #include "commands/TreeStream.h"
 
 #include "support/FreshCurrentDir.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,5 @@
 #include "commands/NodeTree.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 using namespace quillon;

@@ -2,7 +2,6 @@
 // texts and the command panel they give, and keys that must not close the dialog.
 #include "commands/ShortcutDialog.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QApplication>

@@ -2,8 +2,6 @@
 #include "commands/ShortcutLookup.h"
 #include "platform/KeyCodes.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 using namespace quillon;

@@ -2,8 +2,6 @@
 
 #include "base/KeyStrokes.h"
 
-#include "support/QtPrinters.h"
-
 #include <QString>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include "commands/TreeStream.h"
 
 #include "support/Deadline.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "dialogs/EditorOptionsDialog.h"
 #include "support/Parts.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 #include "widgets/FontSettings.h"

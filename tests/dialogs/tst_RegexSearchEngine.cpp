@@ -1,8 +1,6 @@
 #include "dialogs/RegexSearchEngine.h"
 #include "dialogs/SearchEngine.h"
 
-#include "support/QtPrinters.h"
-
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #include "dialogs/SearchEngine.h"
 
-#include "support/QtPrinters.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "editor/KeyDispatcher.h"
 #include "editor/ScriptEditor.h"
 
-#include "support/QtPrinters.h"
 #include "support/ShownEditor.h"
 
 #include <QApplication>

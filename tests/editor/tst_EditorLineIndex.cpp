@@ -3,8 +3,6 @@
 // undo blocks, by undo and redo, and across document switches.
 #include "editor/ScriptEditor.h"
 
-#include "support/QtPrinters.h"
-
 #include <QByteArray>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #include "editor/EditorOptions.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>

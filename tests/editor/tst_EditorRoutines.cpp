@@ -1,7 +1,6 @@
 #include "editor/EditorRoutines.h"
 
 #include "editor/ScriptEditor.h"
-#include "support/QtPrinters.h"
 
 #include <QKeySequence>
 #include <QLineEdit>

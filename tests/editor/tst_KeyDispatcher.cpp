@@ -1,8 +1,6 @@
 #include "editor/KeyDispatcher.h"
 #include "editor/ScriptEditor.h"
 
-#include "support/QtPrinters.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>

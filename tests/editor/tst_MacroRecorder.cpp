@@ -2,8 +2,6 @@
 #include "editor/MacroRecorder.h"
 #include "editor/ScriptEditor.h"
 
-#include "support/QtPrinters.h"
-
 #include <QSignalSpy>
 #include <QTest>
 

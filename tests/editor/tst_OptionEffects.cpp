@@ -2,7 +2,6 @@
 #include "editor/ScriptEditor.h"
 #include "editor/ScrollHint.h"
 
-#include "support/QtPrinters.h"
 #include "support/ShownEditor.h"
 
 #include <QCursor>

@@ -5,7 +5,6 @@
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 #include "support/PaintedRegion.h"
-#include "support/QtPrinters.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -65,6 +64,20 @@ TEST(ScriptEditor, LinesAndTextKeepCrLf)
     editor.setAllText(QStringLiteral("a\nb\rc\r\n"));
     EXPECT_EQ(editor.allText(), "a\r\nb\r\nc\r\n");
     EXPECT_EQ(editor.lineCount(), 4);
+}
+
+// A new text has its first line styled before the caret goes to its start, since the caret's
+// place is measured on the line's styled runs (a line of megabytes takes a minute otherwise); the
+// lines below wait for a paint.
+TEST(ScriptEditor, ANewTextHasItsFirstLineStyledAndNoMore)
+{
+    ScriptEditor editor;
+    editor.setLexer(new ScriptLexer(&editor));
+    editor.setAllText(QStringLiteral("mov eax, 1\r\njmp x\r\nret"));
+    const long endStyled = editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    EXPECT_GE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L));
+    EXPECT_LE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L), TokenKind::Commands);
 }
 
 // Every index maps to a position and back; positions are UTF-16 columns, breaks count 2.

@@ -6,7 +6,6 @@
 #include "language/ScriptTokenizer.h"
 #include "language/TokenKinds.h"
 
-#include "support/QtPrinters.h"
 #include "support/Utf8Cases.h"
 
 #include <gtest/gtest.h>

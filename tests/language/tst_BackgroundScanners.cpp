@@ -1,6 +1,5 @@
 #include "language/BackgroundScanners.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,6 @@
 #include "language/KeywordTable.h"
 #include "language/UserCommands.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "language/ScanWorker.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>

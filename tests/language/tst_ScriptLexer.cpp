@@ -3,8 +3,6 @@
 #include "language/ScriptTokenizer.h"
 #include "language/UserCommands.h"
 
-#include "support/QtPrinters.h"
-
 #include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
 

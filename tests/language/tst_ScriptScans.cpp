@@ -2,8 +2,6 @@
 #include "language/ScriptScans.h"
 #include "language/UserCommands.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>

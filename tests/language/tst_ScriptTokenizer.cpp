@@ -6,8 +6,6 @@
 #include "language/ScriptTokenizer.h"
 #include "language/UserCommands.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -1,7 +1,5 @@
 #include "language/UserCommands.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 using namespace quillon;

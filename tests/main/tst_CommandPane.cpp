@@ -11,7 +11,6 @@
 #include "main/DocumentTabs.h"
 
 #include "support/PaintedRegion.h"
-#include "support/QtPrinters.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,6 @@
 
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QAction>

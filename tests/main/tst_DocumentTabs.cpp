@@ -5,7 +5,6 @@
 #include "base/ScriptFile.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentNames.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 

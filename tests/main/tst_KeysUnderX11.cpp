@@ -3,7 +3,6 @@
 #include "commands/CommandEditor.h"
 #include "commands/CommandReference.h"
 #include "editor/ScriptEditor.h"
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QApplication>

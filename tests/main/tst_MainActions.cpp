@@ -4,7 +4,6 @@
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
 #include "main/MainActions.h"
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QApplication>

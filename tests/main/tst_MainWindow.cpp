@@ -4,7 +4,6 @@
 #include "language/TokenKinds.h"
 #include "main/MainWindow.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QFile>

@@ -6,7 +6,6 @@
 #include "main/MainActions.h"
 #include "tools/SnippetEditor.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QAction>

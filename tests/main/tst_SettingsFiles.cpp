@@ -6,7 +6,6 @@
 #include "main/RecentFileList.h"
 #include "main/SettingsStore.h"
 
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>

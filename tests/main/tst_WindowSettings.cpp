@@ -4,8 +4,6 @@
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
 
-#include "support/QtPrinters.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QStatusBar>

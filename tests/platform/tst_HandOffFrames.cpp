@@ -1,7 +1,5 @@
 #include "platform/HandOffFrames.h"
 
-#include "support/QtPrinters.h"
-
 #include <QRandomGenerator>
 #include <QtEndian>
 

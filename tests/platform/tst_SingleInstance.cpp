@@ -1,6 +1,5 @@
 #include "platform/SingleInstance.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>

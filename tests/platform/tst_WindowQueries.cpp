@@ -4,7 +4,6 @@
 // this file run side by side on one server.
 #include "platform/WindowQueries.h"
 
-#include "support/QtPrinters.h"
 #include "tools/HandleFinderTexts.h"
 
 #include <QByteArray>

@@ -5,7 +5,6 @@
 #include "platform/WindowSystem.h"
 
 #include "support/Parts.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 

@@ -1,7 +1,5 @@
 #include "tools/HandleFinderTexts.h"
 
-#include "support/QtPrinters.h"
-
 #include <QString>
 
 #include <gtest/gtest.h>

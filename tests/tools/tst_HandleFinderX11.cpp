@@ -4,7 +4,6 @@
 #include "tools/HandleFinder.h"
 #include "tools/HandleFinderTexts.h"
 
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 

@@ -9,7 +9,6 @@
 
 #include "support/Deadline.h"
 #include "support/FreshCurrentDir.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 

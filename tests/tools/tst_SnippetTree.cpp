@@ -2,7 +2,6 @@
 #include "tools/SnippetTree.h"
 
 #include "support/FreshCurrentDir.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

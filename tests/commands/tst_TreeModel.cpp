@@ -1,8 +1,6 @@
 #include "commands/CommandRecord.h"
 #include "commands/TreeModel.h"
 
-#include "support/QtPrinters.h"
-
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 

@@ -3,7 +3,6 @@
 #include "language/HighlighterAttributes.h"
 #include "language/TokenKinds.h"
 
-#include "support/QtPrinters.h"
 #include "support/TempFile.h"
 
 #include <QFile>

@@ -6,8 +6,6 @@
 #include "main/EditingCommands.h"
 #include "widgets/ActionIcons.h"
 
-#include "support/QtPrinters.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QFile>

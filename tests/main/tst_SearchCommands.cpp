@@ -1,4 +1,3 @@
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 #include "support/WindowFixture.h"
 

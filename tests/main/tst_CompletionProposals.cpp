@@ -4,7 +4,6 @@
 #include "editor/ScriptEditor.h"
 #include "main/CompletionProposals.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 
 #include <QTest>

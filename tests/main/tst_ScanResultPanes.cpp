@@ -4,7 +4,6 @@
 #include "main/DocumentTabs.h"
 #include "main/ScanResultPanes.h"
 
-#include "support/QtPrinters.h"
 #include "support/Wait.h"
 #include "support/WindowFixture.h"
 
