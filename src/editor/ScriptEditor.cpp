@@ -397,6 +397,11 @@ void ScriptEditor::setAllTextUtf8(QByteArray utf8)
     m_sci.send(SCI_CLEARALL);
     m_sci.sendText(SCI_ADDTEXT, bytes.size(), bytes);
     m_sci.send(SCI_SETUNDOCOLLECTION, 1);
+    // The caret goes to the start below, which lays out the first line; styled first, the line
+    // is measured in the short runs of its tokens, which the editor caches, instead of in runs
+    // of up to a hundred characters it measures anew each time: on a line of megabytes the
+    // difference is a minute. The first line is shown and styled at the first paint anyway.
+    m_sci.send(SCI_COLOURISE, 0, m_sci.lineEnd(0));
     m_sci.send(SCI_EMPTYUNDOBUFFER);
     m_sci.send(SCI_SETSAVEPOINT);
     m_sci.send(SCI_SETREADONLY, readOnly ? 1 : 0);

@@ -66,6 +66,20 @@ TEST(ScriptEditor, LinesAndTextKeepCrLf)
     EXPECT_EQ(editor.lineCount(), 4);
 }
 
+// A new text has its first line styled before the caret goes to its start, since the caret's
+// place is measured on the line's styled runs (a line of megabytes takes a minute otherwise); the
+// lines below wait for a paint.
+TEST(ScriptEditor, ANewTextHasItsFirstLineStyledAndNoMore)
+{
+    ScriptEditor editor;
+    editor.setLexer(new ScriptLexer(&editor));
+    editor.setAllText(QStringLiteral("mov eax, 1\r\njmp x\r\nret"));
+    const long endStyled = editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    EXPECT_GE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L));
+    EXPECT_LE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L), TokenKind::Commands);
+}
+
 // Every index maps to a position and back; positions are UTF-16 columns, breaks count 2.
 TEST(ScriptEditor, CharIndexAndRowColRoundTrip)
 {
