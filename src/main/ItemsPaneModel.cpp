@@ -59,7 +59,8 @@ void ItemsPaneModel::fitHeights()
         g.kept = std::clamp(g.kept, 0, room);
     }
     const Group fill = filler();
-    const int limit = std::max(0, room - groups[fill].minimum);
+    // The filling group keeps a third of the room, at least its minimum.
+    const int limit = std::max(0, room - std::max(groups[fill].minimum, room / 3));
     std::int64_t sum = 0;
     for (int g = 0; g < 3; ++g) {
         if (g != fill && groups[g].visible)

@@ -49,8 +49,9 @@ public:
     // group.
     std::array<int, 3> storedHeights() const;
     // Holds every group's heights (the kept ones too) to the room the pane has, and the shown
-    // groups other than the filler together to what leaves the filler its minimum, shrinking
-    // them in proportion: heights read from a file may hold any number.
+    // groups other than the filler together to what leaves the filler a third of the room (at
+    // least its minimum), shrinking them in proportion: heights read from a file may hold any
+    // number.
     void fitHeights();
     // Copies the filler's resolved height into its stored height (the rules read it).
     void settleFiller();

@@ -26,13 +26,16 @@ WindowLayout fitLayout(WindowLayout layout, const LayoutRoom &room)
     const int top = hold(given.top(), screen.top(), screen.top() + screen.height() - height);
     layout.bounds = QRect(left, top, width, height);
 
-    layout.itemsPaneWidth
-        = hold(layout.itemsPaneWidth, room.itemsPaneMinimum,
-               std::max(room.itemsPaneMinimum, width - room.editorMinimum.width() - room.handle));
+    // A pane takes at most half of the room, and never the editor's minimum.
+    const auto largest = [&room](int space, int editorMinimum, int paneMinimum) {
+        return std::max(paneMinimum, std::min(space / 2, space - editorMinimum - room.handle));
+    };
+    layout.itemsPaneWidth = hold(layout.itemsPaneWidth, room.itemsPaneMinimum,
+                                 largest(width, room.editorMinimum.width(), room.itemsPaneMinimum));
     const int mainHeight = height - room.chromeHeight;
-    layout.infoPaneHeight = hold(
-        layout.infoPaneHeight, room.infoPaneMinimum,
-        std::max(room.infoPaneMinimum, mainHeight - room.editorMinimum.height() - room.handle));
+    layout.infoPaneHeight
+        = hold(layout.infoPaneHeight, room.infoPaneMinimum,
+               largest(mainHeight, room.editorMinimum.height(), room.infoPaneMinimum));
     return layout;
 }
 

@@ -22,8 +22,9 @@ struct LayoutRoom
 
 // Settings read from a file may hold any number: the window's normal bounds are fitted into the
 // screen (no larger than it, no smaller than the window's minimum, moved onto it), and the items
-// pane's width and the info pane's height are held between their own minimum and what leaves
-// the editor its minimum in those bounds. Everything else is as given.
+// pane's width and the info pane's height are held between their own minimum and half of the
+// room in those bounds, less where that would leave the editor below its minimum. Everything
+// else is as given.
 WindowLayout fitLayout(WindowLayout layout, const LayoutRoom &room);
 
 } // namespace quillon

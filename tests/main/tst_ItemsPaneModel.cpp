@@ -169,7 +169,7 @@ TEST(ItemsPaneModel, StripToggleGivesAndTakesFromTheTallestGroup)
 }
 
 // Heights read from a file are held to the room of a 600-pixel pane (600 - 3 - 41 - 2 * 3 = 550
-// with three groups shown), the two outer groups together to what leaves the filler its minimum.
+// with three groups shown), the two outer groups together to what leaves the filler a third.
 TEST(ItemsPaneModel, FittedHeightsLeaveEveryGroupUsable)
 {
     const struct
@@ -180,9 +180,10 @@ TEST(ItemsPaneModel, FittedHeightsLeaveEveryGroupUsable)
     } cases[] = {
         {"fits", {100, 0, 200}, {100, 0, 200}},
         {"negative", {-5, -1, 100}, {0, 0, 100}},
-        {"one huge", {100000, 0, 100}, {550 * 523 / 650, 0, 100 * 523 / 650}},
-        {"both huge, in proportion", {100000, 300, 100000}, {261, 300, 261}},
-        {"together too tall", {400, 0, 200}, {348, 0, 174}},
+        {"one huge", {100000, 0, 100}, {550 * 367 / 650, 0, 100 * 367 / 650}},
+        {"both huge, in proportion", {100000, 300, 100000}, {183, 300, 183}},
+        {"together too tall", {400, 0, 200}, {244, 0, 122}},
+        {"leaving a third", {200, 0, 167}, {200, 0, 167}},
     };
     for (const auto &c : cases) {
         ItemsPaneModel m = model(c.given);
@@ -190,7 +191,7 @@ TEST(ItemsPaneModel, FittedHeightsLeaveEveryGroupUsable)
         m.fitHeights();
         EXPECT_EQ(stored(m), c.fitted) << c.what;
         const auto h = m.resolvedHeights();
-        EXPECT_GE(h[G::Labels], 27) << c.what;
+        EXPECT_GE(h[G::Labels], 550 / 3) << c.what;
         EXPECT_LE(h[G::Snippets] + h[G::Labels] + h[G::Commands], 550) << c.what;
     }
     // A hidden group's kept height is held to the room too.

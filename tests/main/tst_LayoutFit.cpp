@@ -55,8 +55,9 @@ TEST(LayoutFit, TheWindowFitsIntoTheScreen)
     EXPECT_EQ(fitLayout(layout({0, 0, 1240, 777}), small).bounds, QRect(0, 0, 400, 200));
 }
 
-// The panes keep their own minimum and leave the editor its minimum (240 wide beside the items
-// pane, 120 high above the info pane, a 3-pixel splitter between).
+// The panes keep their own minimum and take at most half of the room, less where that would
+// leave the editor below its minimum (240 wide beside the items pane, 120 high above the info
+// pane, a 3-pixel splitter between).
 TEST(LayoutFit, PanesLeaveTheEditorUsable)
 {
     const struct
@@ -66,9 +67,9 @@ TEST(LayoutFit, PanesLeaveTheEditorUsable)
         int fittedWidth, fittedHeight;
     } cases[] = {
         {"as built", 209, 198, 209, 198},
-        {"huge", 100000, 100000, 1000 - 240 - 3, 700 - 75 - 120 - 3},
+        {"huge", 100000, 100000, 1000 / 2, (700 - 75) / 2},
         {"negative", -1, -5, 115, 20},
-        {"at the limit", 757, 502, 757, 502},
+        {"at the limit", 500, 312, 500, 312},
     };
     for (const auto &c : cases) {
         const WindowLayout l
@@ -76,8 +77,14 @@ TEST(LayoutFit, PanesLeaveTheEditorUsable)
         EXPECT_EQ(l.itemsPaneWidth, c.fittedWidth) << c.what;
         EXPECT_EQ(l.infoPaneHeight, c.fittedHeight) << c.what;
     }
-    // A window too small for both: the pane keeps its own minimum.
+    // A small window: half of its width; the editor's minimum height before half of it.
     const WindowLayout l = fitLayout(layout({0, 24, 500, 237}, 1000, 1000), room());
-    EXPECT_EQ(l.itemsPaneWidth, 500 - 243);
+    EXPECT_EQ(l.itemsPaneWidth, 500 / 2);
     EXPECT_EQ(l.infoPaneHeight, 237 - 75 - 123);
+    // A window too small for both: the pane keeps its own minimum.
+    LayoutRoom tiny = room();
+    tiny.minimumWindow = QSize(200, 100);
+    const WindowLayout t = fitLayout(layout({0, 24, 200, 100}, 1000, 1000), tiny);
+    EXPECT_EQ(t.itemsPaneWidth, 115);
+    EXPECT_EQ(t.infoPaneHeight, 20);
 }
