@@ -18,6 +18,7 @@
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
+#include "main/ItemsPane.h"
 #include "main/LayoutFit.h"
 #include "main/MainActions.h"
 #include "main/ScanResultPanes.h"
@@ -36,17 +37,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
@@ -70,17 +67,6 @@ constexpr ActionName replayedActions[] = {
     editSelectAll, editDelete, formatIndent, formatUnindent,
 };
 
-QGroupBox *makeGroup(const QString &name, const QString &caption, QTreeView *tree)
-{
-    auto *group = new QGroupBox(caption);
-    group->setObjectName(name);
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    layout->addWidget(tree, 1);
-    return group;
-}
-
 } // namespace
 
 MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
@@ -98,8 +84,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 {
     Q_ASSERT(m_prompts);
     setObjectName(QStringLiteral("fmMain"));
-    // The stored group heights survive the first height change when settings were stored.
-    m_model.skipFirstResize = true;
 
     createActions();
     createMenus();
@@ -130,8 +114,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
         m_settings->loadHighlighting(*m_attributes, colors);
         applyEditorColors(colors);
     });
-    if (!m_settings->hasStoredSettings())
-        m_model.skipFirstResize = false;
+    // The stored group heights survive the first height change when settings were stored.
+    m_itemsPane->setKeepStoredHeights(m_settings->hasStoredSettings());
     guarded([this] { m_settings->loadRecentFiles(); });
     buildReopenMenu();
     guarded([this] {
@@ -201,7 +185,7 @@ void MainWindow::createToolWindows()
         colourLists(*m_listColouring);
     actions.bind(
         toolsCommandEditor, [this] { m_commandEditor->showEditor(); }, m_commandEditor);
-    m_commandsView->focusRow(0);
+    commandsView()->focusRow(0);
     // The snippet editor opens "CodeSnippets.dat" and fills the Snippets pane.
     m_snippetEditor = new SnippetEditor(
         {.prompts = *m_prompts,
@@ -216,7 +200,7 @@ void MainWindow::createToolWindows()
                      insertTextAtCaret(*e, text);
              },
          .mirror
-         = [this](SnippetTree &tree, bool startUp) { m_snippetsPane->mirror(tree, startUp); }},
+         = [this](SnippetTree &tree, bool startUp) { snippetsPane()->mirror(tree, startUp); }},
         this);
     connect(m_snippetEditor, &SnippetEditor::closed, this, &QWidget::show);
     // Its insert button works while a document is open.
@@ -246,13 +230,22 @@ MainWindow::~MainWindow()
     if (auto *e = editor())
         e->setLexer(nullptr);
     m_info->setLexer(nullptr);
-    // The Commands pane paints from the command reference and the attributes, which go before
-    // the widgets do.
-    m_trees.remove(QStringLiteral("vstCommands"));
-    delete m_commandsView;
+    // The items pane's Commands pane paints from the command reference and the attributes,
+    // which go before the widgets do.
+    delete m_itemsPane;
+    m_itemsPane = nullptr;
     // So does the Variables pane's colouring of the uses.
-    m_trees.remove(QStringLiteral("vstVariables"));
     delete m_variablesView;
+}
+
+CommandsView *MainWindow::commandsView() const
+{
+    return m_itemsPane->commandsView();
+}
+
+SnippetsPane *MainWindow::snippetsPane() const
+{
+    return m_itemsPane->snippetsPane();
 }
 
 ScriptEditor *MainWindow::editor() const
@@ -482,8 +475,6 @@ void MainWindow::createPanes()
     m_variablesView->setObjectName(QStringLiteral("vstVariables"));
     m_infoPane->addTab(m_variablesView, QStringLiteral("Variables"));
     m_infoPane->setCurrentIndex(0);
-    m_trees.insert(QStringLiteral("vstFind"), m_searchResults);
-    m_trees.insert(QStringLiteral("vstVariables"), m_variablesView);
 
     // The tab row carries the Variables page's two check boxes, at the left just after the
     // tabs, and the close glyph at its right end.
@@ -515,87 +506,11 @@ void MainWindow::createPanes()
     m_mainSplitter->setSizes({777 - 23 - 30 - 19 - 3 - m_infoPaneHeight - 3, m_infoPaneHeight});
 
     // The items pane: registers and flags strip over the three item groups.
-    m_itemsPane = new QWidget(outer);
-    m_itemsPane->setObjectName(QStringLiteral("pnlKeyItems"));
-    m_itemsPane->setMinimumWidth(115);
-    auto *itemsLayout = new QVBoxLayout(m_itemsPane);
-    itemsLayout->setContentsMargins(0, 0, 3, ItemsPaneModel::bottomPadding);
-    itemsLayout->setSpacing(0);
-
-    m_registersStrip = new QWidget(m_itemsPane);
-    m_registersStrip->setObjectName(QStringLiteral("pnlRegFlag"));
-    m_registersStrip->setFixedHeight(m_model.stripHeight);
-    auto *strip = new QHBoxLayout(m_registersStrip);
-    strip->setContentsMargins(0, 0, 0, 0);
-    strip->setSpacing(0);
-    auto stripGroup = [&](const QString &name, const QString &caption, QComboBox *&box) {
-        auto *group = new QGroupBox(caption, m_registersStrip);
-        group->setObjectName(name);
-        auto *layout = new QVBoxLayout(group);
-        layout->setContentsMargins(2, 0, 2, 2);
-        box = new QComboBox(group);
-        box->setObjectName(name == QLatin1String("gbRegisters") ? QStringLiteral("comboRegisters")
-                                                                : QStringLiteral("comboFlags"));
-        layout->addWidget(box);
-        strip->addWidget(group, 1);
-    };
-    stripGroup(QStringLiteral("gbRegisters"), QStringLiteral("Registers"), m_registers);
-    stripGroup(QStringLiteral("gbFlags"), QStringLiteral("Flags"), m_flags);
-    itemsLayout->addWidget(m_registersStrip);
-
-    m_itemsSplitter = new QSplitter(Qt::Vertical, m_itemsPane);
-    m_itemsSplitter->setObjectName(QStringLiteral("ItemsSplitter"));
-    m_itemsSplitter->setChildrenCollapsible(false);
-    m_itemsSplitter->setHandleWidth(ItemsPaneModel::handleHeight);
-    m_itemsSplitter->setOpaqueResize(true);
-    m_snippetsPane = new SnippetsPane;
-    m_snippetsPane->setObjectName(QStringLiteral("vstSnippets"));
-    m_trees.insert(QStringLiteral("vstSnippets"), m_snippetsPane);
-    connect(m_snippetsPane, &SnippetsPane::insertRequested, this, [this](const QString &code) {
-        guarded([&] {
-            // Without a document the editor is hidden: nothing goes into it.
-            if (ScriptEditor *e = editor(); e && m_docs->hasDocuments())
-                insertTextAtCaret(*e, code);
-        });
-    });
-    m_labelsView = new LabelsView;
-    m_labelsView->setObjectName(QStringLiteral("vstLabels"));
-    m_trees.insert(QStringLiteral("vstLabels"), m_labelsView);
-    m_commandsView = new CommandsView(*m_commandReference, *m_attributes);
-    m_commandsView->setObjectName(QStringLiteral("vstCommands"));
-    m_trees.insert(QStringLiteral("vstCommands"), m_commandsView);
-    m_groups[ItemsPaneModel::Snippets]
-        = makeGroup(QStringLiteral("gbCodeSnippets"), QStringLiteral("Code Snippets"),
-                    m_trees.value(QStringLiteral("vstSnippets")));
-    m_groups[ItemsPaneModel::Labels]
-        = makeGroup(QStringLiteral("gbLabels"), QStringLiteral("Labels"),
-                    m_trees.value(QStringLiteral("vstLabels")));
-    m_groups[ItemsPaneModel::Commands]
-        = makeGroup(QStringLiteral("gbCommands"), QStringLiteral("Commands"),
-                    m_trees.value(QStringLiteral("vstCommands")));
-    // Under the labels: a caption-less check box with the clickable caption "Sort" beside it.
-    auto *sortRow = new QHBoxLayout;
-    sortRow->setSpacing(2);
-    m_sortLabelsBox = new QCheckBox(m_groups[ItemsPaneModel::Labels]);
-    m_sortLabelsBox->setObjectName(QStringLiteral("cbSortLabels"));
-    m_sortCaption = new QLabel(QStringLiteral("Sort"), m_groups[ItemsPaneModel::Labels]);
-    m_sortCaption->setObjectName(QStringLiteral("Label1"));
-    m_sortCaption->installEventFilter(this);
-    sortRow->addWidget(m_sortLabelsBox);
-    sortRow->addWidget(m_sortCaption);
-    sortRow->addStretch(1);
-    qobject_cast<QVBoxLayout *>(m_groups[ItemsPaneModel::Labels]->layout())->addLayout(sortRow);
-    for (QGroupBox *group : m_groups)
-        m_itemsSplitter->addWidget(group);
-    itemsLayout->addWidget(m_itemsSplitter, 1);
-    m_itemsPane->installEventFilter(this);
-    connect(m_itemsSplitter, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> sizes = m_itemsSplitter->sizes();
-        for (int g = 0; g < 3; ++g) {
-            if (m_model.groups[g].visible)
-                m_model.groups[g].height = sizes.value(g);
-        }
-    });
+    m_itemsPane = new ItemsPane({.prompts = *m_prompts,
+                                 .actions = *m_actions,
+                                 .reference = *m_commandReference,
+                                 .attributes = *m_attributes},
+                                outer);
 
     outer->addWidget(pnlMain);
     outer->addWidget(m_itemsPane);
@@ -606,21 +521,7 @@ void MainWindow::createPanes()
 
     resize(1240, 777);
     setMinimumHeight(237);
-    m_model.paneHeight = 777 - 23 - 30 - 19;
-    m_model.settleFiller();
-    applyItemsPane();
-}
-
-void MainWindow::applyItemsPane()
-{
-    for (int g = 0; g < 3; ++g) {
-        m_groups[g]->setMinimumHeight(m_model.groups[g].minimum);
-        m_groups[g]->setVisible(m_model.groups[g].visible);
-        m_itemsSplitter->setStretchFactor(g, g == m_model.filler() ? 1 : 0);
-    }
-    m_registersStrip->setVisible(m_model.stripVisible);
-    const auto heights = m_model.resolvedHeights();
-    m_itemsSplitter->setSizes({heights[0], heights[1], heights[2]});
+    m_itemsPane->setBuiltHeight(777 - 23 - 30 - 19);
 }
 
 void MainWindow::applyBookmarkGroup()
@@ -630,41 +531,12 @@ void MainWindow::applyBookmarkGroup()
     m_bookmarkGroup->setVisible(shown);
 }
 
-void MainWindow::itemsPaneResized(int oldHeight, int newHeight)
-{
-    if (isMinimized())
-        return;
-    const bool skipped = m_model.skipFirstResize && oldHeight != newHeight;
-    m_model.paneHeight = oldHeight;
-    m_model.resize(newHeight);
-    applyItemsPane();
-    if (!skipped && isMaximized())
-        guarded([this] { m_settings->saveMaximisedBounds(normalGeometry()); });
-}
-
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::Paint && m_waitingForFirstPaint) {
         m_waitingForFirstPaint = false;
         removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { finishStartUp(); });
-    } else if (watched == m_itemsPane && event->type() == QEvent::Resize) {
-        const auto *resize = static_cast<QResizeEvent *>(event);
-        if (resize->oldSize().isValid()) {
-            itemsPaneResized(resize->oldSize().height(), resize->size().height());
-        } else {
-            // The pane's first size (when the window is first shown, in the size the settings
-            // gave it) is the start-up height change: with stored settings it keeps the stored
-            // group heights and uses up the skip; otherwise nothing is spread yet.
-            const int height = resize->size().height();
-            if (height != m_model.paneHeight)
-                m_model.skipFirstResize = false;
-            m_model.paneHeight = height;
-            // Heights read from the settings are held to the room the pane has.
-            m_model.fitHeights();
-            m_model.settleFiller();
-            applyItemsPane();
-        }
     } else if (m_infoPane && watched == m_infoPane->tabBar()
                && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         placeVariablesBoxes();
@@ -677,29 +549,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (m_docs && watched == editor()->viewport()
                && event->type() == QEvent::MouseButtonRelease) {
         guarded([this] { updateCommandInfo(); });
-    } else if (watched == m_sortCaption && event->type() == QEvent::MouseButtonRelease
-               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        // The caption stands for its box: a click toggles it, whose handlers then run.
-        guarded([this] { m_sortLabelsBox->toggle(); });
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::showGroup(ItemsPaneModel::Group group)
-{
-    constexpr ActionName names[3] = {viewShowSnippets, viewShowLabels, viewShowCommands};
-    const bool checked = act(names[group]).isChecked();
-    m_model.showGroup(group, checked);
-    applyItemsPane();
-    std::array<bool, 3> states {};
-    for (int g = 0; g < 3; ++g)
-        states[g] = act(names[g]).isChecked();
-    const auto enables = ItemsPaneModel::lastGroupRule(group, states);
-    for (int g = 0; g < 3; ++g) {
-        if (enables[g])
-            act(names[g]).setEnabled(*enables[g]);
-    }
 }
 
 void MainWindow::connectViews()
@@ -713,13 +564,6 @@ void MainWindow::connectViews()
                     [this, checked] { m_infoPane->setVisible(checked(viewShowInfo)); });
     m_actions->bind(viewShowKeyItems,
                     [this, checked] { m_itemsPane->setVisible(checked(viewShowKeyItems)); });
-    m_actions->bind(viewShowRegisters, [this, checked] {
-        m_model.showStrip(checked(viewShowRegisters));
-        applyItemsPane();
-    });
-    m_actions->bind(viewShowSnippets, [this] { showGroup(ItemsPaneModel::Snippets); });
-    m_actions->bind(viewShowLabels, [this] { showGroup(ItemsPaneModel::Labels); });
-    m_actions->bind(viewShowCommands, [this] { showGroup(ItemsPaneModel::Commands); });
     // A switch only: the status bar's lookup reads it at the next caret line.
     m_actions->bind(viewAutoSelect, [] {});
     m_actions->bind(viewWordWrap, [this, checked] {
@@ -731,10 +575,30 @@ void MainWindow::connectViews()
     connect(m_infoPane, &QTabWidget::currentChanged, this,
             [this] { guarded([this] { infoPageChanged(); }); });
 
+    // The items pane's contents go into the script: the registers and flags, and the snippets.
+    connect(m_itemsPane, &ItemsPane::insertRequested, this, [this](const QString &text) {
+        guarded([this, text] {
+            if (ScriptEditor *e = editor())
+                insertTextAtCaret(*e, text);
+        });
+    });
+    connect(snippetsPane(), &SnippetsPane::insertRequested, this, [this](const QString &code) {
+        guarded([&] {
+            // Without a document the editor is hidden: nothing goes into it.
+            if (ScriptEditor *e = editor(); e && m_docs->hasDocuments())
+                insertTextAtCaret(*e, code);
+        });
+    });
+    // A height change of the items pane while the window is maximised keeps its bounds.
+    connect(m_itemsPane, &ItemsPane::heightSpread, this, [this](bool spread) {
+        if (spread && isMaximized())
+            guarded([this] { m_settings->saveMaximisedBounds(normalGeometry()); });
+    });
+
     // The Commands pane, its Command Info and the status bar's lookup.
-    connect(m_commandsView, &CommandsView::focusedCommandChanged, m_info,
+    connect(commandsView(), &CommandsView::focusedCommandChanged, m_info,
             [this](const QString &description) { m_info->setText(description); });
-    connect(m_commandsView, &CommandsView::commandActivated, this,
+    connect(commandsView(), &CommandsView::commandActivated, this,
             [this] { guarded([this] { insertFocusedCommand(); }); });
     // The lookup follows the user through the script: after each key the editor has processed
     // (the key's command runs once the signal has returned), after each click in the editor,
@@ -747,35 +611,6 @@ void MainWindow::connectViews()
     editor()->viewport()->installEventFilter(this);
     connect(m_docs, &DocumentTabs::currentDocumentChanged, this,
             [this] { guarded([this] { updateCommandInfo(); }); });
-    m_flags->addItems({QStringLiteral("!CF"), QStringLiteral("!PF"), QStringLiteral("!AF"),
-                       QStringLiteral("!ZF"), QStringLiteral("!SF"), QStringLiteral("!DF"),
-                       QStringLiteral("!OF")});
-    m_registers->addItems({QStringLiteral("EAX"), QStringLiteral("ECX"), QStringLiteral("EDX"),
-                           QStringLiteral("EBX"), QStringLiteral("ESP"), QStringLiteral("EBP"),
-                           QStringLiteral("ESI"), QStringLiteral("EDI"), QStringLiteral("EIP")});
-    m_flags->setMaxVisibleItems(7);
-    m_registers->setMaxVisibleItems(9);
-    for (QComboBox *box : {m_flags, m_registers}) {
-        QFont font = box->font();
-        font.setBold(true);
-        box->setFont(font);
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Text, Qt::darkBlue);
-        palette.setColor(QPalette::ButtonText, Qt::darkBlue);
-        box->setPalette(palette);
-    }
-    connect(m_flags, &QComboBox::activated, this, [this](int index) {
-        guarded([this, index] {
-            if (ScriptEditor *e = editor())
-                insertTextAtCaret(*e, m_flags->itemText(index));
-        });
-    });
-    connect(m_registers, &QComboBox::activated, this, [this](int index) {
-        guarded([this, index] {
-            if (ScriptEditor *e = editor())
-                insertTextAtCaret(*e, asciiLower(m_registers->itemText(index)));
-        });
-    });
     connect(qobject_cast<QToolButton *>(m_infoClose), &QToolButton::clicked, this,
             [this] { guarded([this] { closeInfoPane(); }); });
     connectScanPanes();
@@ -784,16 +619,13 @@ void MainWindow::connectViews()
 void MainWindow::connectScanPanes()
 {
     // toggled, not clicked: the settings loader's setChecked sorts and chooses as a click does.
-    connect(m_sortLabelsBox, &QCheckBox::toggled, this, [this](bool sorted) {
-        guarded([this, sorted] { m_labelsView->labelsModel().setSorted(sorted); });
-    });
     connect(m_sortVariablesBox, &QCheckBox::toggled, this, [this](bool sorted) {
         guarded([this, sorted] { m_variablesView->variablesModel().setSorted(sorted); });
     });
     connect(m_onlyDeclaredBox, &QCheckBox::toggled, this, [this](bool onlyDeclared) {
         guarded([this, onlyDeclared] { m_scan->setOnlyDeclared(onlyDeclared); });
     });
-    connect(m_labelsView, &LabelsView::jumpRequested, this, [this](int line) {
+    connect(m_itemsPane->labelsView(), &LabelsView::jumpRequested, this, [this](int line) {
         guarded([this, line] {
             if (ScriptEditor *e = editor(); e && m_docs->hasDocuments())
                 jumpToScanResult(*e, line);
@@ -1061,7 +893,7 @@ void MainWindow::updateCommandInfo()
     }
     const CommandRecord &command = pane.topLevelNode(found.row)->data;
     if (act(viewAutoSelect).isChecked())
-        m_commandsView->focusRow(found.row);
+        commandsView()->focusRow(found.row);
     // Without a description the panel is cleared; a description whose first line holds no more
     // than the name shows an empty syntax in a panel 2 pixels wide.
     setStatusPanel(1, commandSyntax(command.name, command.description),
@@ -1080,7 +912,7 @@ void MainWindow::createCompletion()
     };
     sources.labelNames = [this] {
         QStringList names;
-        for (const ScannedLabel &label : m_labelsView->labelsModel().labels())
+        for (const ScannedLabel &label : m_itemsPane->labelsView()->labelsModel().labels())
             names << label.name;
         return names;
     };
@@ -1094,7 +926,7 @@ bool MainWindow::insertCommandNamed(const QString &name)
     const CommandTree &pane = m_commandReference->pane();
     for (int row = 0; row < pane.topLevelCount(); ++row) {
         if (asciiEqualsNoCase(pane.topLevelNode(row)->data.name, name)) {
-            m_commandsView->focusRow(row);
+            commandsView()->focusRow(row);
             insertFocusedCommand();
             return true;
         }
@@ -1104,7 +936,7 @@ bool MainWindow::insertCommandNamed(const QString &name)
 
 void MainWindow::insertFocusedCommand()
 {
-    const CommandTree::Node *command = m_commandsView->focusedCommand();
+    const CommandTree::Node *command = commandsView()->focusedCommand();
     ScriptEditor *e = editor();
     if (!command || !e)
         return;
@@ -1143,19 +975,15 @@ WindowSettings MainWindow::settings() const
     layout.itemsPaneShown = !m_itemsPane->isHidden();
     layout.itemsPaneWidth
         = m_itemsPane->isVisible() ? m_outerSplitter->sizes().value(1) : m_itemsPaneWidth;
-    layout.registersStrip = m_model.stripVisible;
-    const auto heights = m_model.storedHeights();
-    for (int g = 0; g < 3; ++g)
-        layout.groups[g] = {m_model.groups[g].visible, heights[g]};
 
     s.view.autoSelect = act(viewAutoSelect).isChecked();
     s.view.wordWrap = act(viewWordWrap).isChecked();
-    s.view.sortLabels = m_sortLabelsBox->isChecked();
     s.view.sortVariables = m_sortVariablesBox->isChecked();
     s.view.onlyDeclaredVariables = m_onlyDeclaredBox->isChecked();
     if (const ScriptEditor *e = editor())
         s.editor = e->options();
     s.completion = m_completion;
+    m_itemsPane->storeSettings(s.layout, s.view);
     return s;
 }
 
@@ -1190,7 +1018,6 @@ void MainWindow::applySettings(const WindowSettings &s)
     if (ScriptEditor *e = editor(); e && e->wrapMode() != wrap)
         e->setWrapMode(wrap);
     act(viewWordWrap).setChecked(s.view.wordWrap);
-    m_sortLabelsBox->setChecked(s.view.sortLabels);
     m_sortVariablesBox->setChecked(s.view.sortVariables);
     m_onlyDeclaredBox->setChecked(s.view.onlyDeclaredVariables);
     m_completion = s.completion;
@@ -1217,24 +1044,7 @@ void MainWindow::applySettings(const WindowSettings &s)
         const int total = sizes.value(0) + sizes.value(1);
         m_outerSplitter->setSizes({total - layout.itemsPaneWidth, layout.itemsPaneWidth});
     }
-    m_model.stripVisible = layout.registersStrip;
-    act(viewShowRegisters).setChecked(layout.registersStrip);
-    constexpr ActionName groupEntries[3] = {viewShowSnippets, viewShowLabels, viewShowCommands};
-    for (int g = 0; g < 3; ++g) {
-        ItemsPaneModel::GroupState &group = m_model.groups[g];
-        group.visible = layout.groups[g].shown;
-        group.minimum = group.visible ? ItemsPaneModel::shownMinimum : 0;
-        group.height = layout.groups[g].height;
-        group.kept = group.height;
-        act(groupEntries[g]).setChecked(group.visible);
-    }
-    // One group always stays: the entry of the only one shown cannot hide it.
-    int shown = 0;
-    for (const WindowLayout::Group &group : layout.groups)
-        shown += group.shown ? 1 : 0;
-    for (int g = 0; g < 3; ++g)
-        act(groupEntries[g]).setEnabled(shown != 1 || !layout.groups[g].shown);
-    applyItemsPane();
+    m_itemsPane->applySettings(layout, s.view);
 }
 
 WindowLayout MainWindow::fittedLayout(const WindowLayout &layout) const
@@ -1278,8 +1088,8 @@ void MainWindow::colourLists(HighlightingSwitches on)
 {
     m_listColouring = on;
     const auto repaint = [](QAbstractItemView *view) { view->viewport()->update(); };
-    m_commandsView->nameDelegate().setColoured(on.commandList);
-    repaint(m_commandsView);
+    commandsView()->nameDelegate().setColoured(on.commandList);
+    repaint(commandsView());
     if (m_commandEditor) {
         m_commandEditor->nameDelegate().setColoured(on.commandList);
         repaint(m_commandEditor->commandTree());
@@ -1291,7 +1101,7 @@ void MainWindow::colourLists(HighlightingSwitches on)
 void MainWindow::setListBackground(ColouredList list, std::optional<Color32> color)
 {
     QAbstractItemView *view = list == ColouredList::Commands
-        ? static_cast<QAbstractItemView *>(m_commandsView)
+        ? static_cast<QAbstractItemView *>(commandsView())
         : static_cast<QAbstractItemView *>(m_variablesView);
     const QColor window = QApplication::palette().color(QPalette::Base);
     QPalette palette = view->palette();
@@ -1347,7 +1157,7 @@ const UserCommands *MainWindow::scanUserCommands() const
 
 void MainWindow::showLabels(const QList<ScannedLabel> &labels)
 {
-    m_labelsView->labelsModel().setLabels(labels);
+    m_itemsPane->labelsView()->labelsModel().setLabels(labels);
 }
 
 void MainWindow::showVariables(const QList<VariableGroup> &variables)

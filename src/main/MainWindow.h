@@ -2,12 +2,10 @@
 
 #include "base/SettingsPaths.h"
 #include "commands/CommandRecord.h"
-#include "main/ItemsPaneModel.h"
 #include "main/WindowHooks.h"
 #include "main/WindowState.h"
 #include "widgets/ActionTable.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -17,15 +15,12 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class QTreeView;
 
 namespace quillon {
 
@@ -40,7 +35,7 @@ class CompletionProposals;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
-class LabelsView;
+class ItemsPane;
 class VariablesView;
 class Prompts;
 class ScriptEditor;
@@ -101,7 +96,9 @@ public:
     const SettingsPaths &settingsPaths() const { return m_paths; }
     Prompts &prompts() const { return *m_prompts; }
 
-    CommandsView *commandsView() const { return m_commandsView; }
+    // The items pane at the right, and its Commands and Snippets panes.
+    ItemsPane &itemsPane() const { return *m_itemsPane; }
+    CommandsView *commandsView() const;
     // The commands: the database, the user command names, the Commands pane's tree and the
     // completion names. The window's lexers and its Commands pane follow its changes.
     CommandReference &commandReference() const { return *m_commandReference; }
@@ -111,9 +108,8 @@ public:
     SnippetEditor *snippetEditor() const { return m_snippetEditor; }
     HandleFinder *handleFinder() const { return m_handleFinder; }
     ShortcutDialog *shortcutDialog() const { return m_shortcutDialog; }
-    SnippetsPane *snippetsPane() const { return m_snippetsPane; }
+    SnippetsPane *snippetsPane() const;
 
-    ItemsPaneModel &itemsPaneModel() { return m_model; }
     // The Search Results pane, and showing it: its page in front, the info pane shown.
     SearchResultsView *searchResults() const { return m_searchResults; }
     void showSearchResults();
@@ -210,14 +206,10 @@ private:
     void createToolWindows();
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
-    void showGroup(ItemsPaneModel::Group group);
-    void itemsPaneResized(int oldHeight, int newHeight);
     void infoPageChanged();
     // The Variables page's check boxes stand in the info pane's tab row, just after the tabs.
     void placeVariablesBoxes();
     void closeInfoPane();
-    // Pushes the model's groups and strip into the pane's widgets.
-    void applyItemsPane();
     // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
     void applyBookmarkGroup();
     void setStatusPanel(int index, const QString &text, int extra);
@@ -263,28 +255,16 @@ private:
     QWidget *m_infoClose = nullptr;
     QCheckBox *m_sortVariablesBox = nullptr;
     QCheckBox *m_onlyDeclaredBox = nullptr;
-    QWidget *m_itemsPane = nullptr;
-    QWidget *m_registersStrip = nullptr;
-    QComboBox *m_registers = nullptr;
-    QComboBox *m_flags = nullptr;
-    QSplitter *m_itemsSplitter = nullptr;
-    QGroupBox *m_groups[3] = {};
-    QCheckBox *m_sortLabelsBox = nullptr;
-    QLabel *m_sortCaption = nullptr;
-    QHash<QString, QTreeView *> m_trees;
-    LabelsView *m_labelsView = nullptr;
+    ItemsPane *m_itemsPane = nullptr;
     VariablesView *m_variablesView = nullptr;
-    CommandsView *m_commandsView = nullptr;
     std::optional<HighlightingSwitches> m_listColouring; // once given
     CommandEditor *m_commandEditor = nullptr;
     SnippetEditor *m_snippetEditor = nullptr;
     HandleFinder *m_handleFinder = nullptr;
     ShortcutDialog *m_shortcutDialog = nullptr;
-    SnippetsPane *m_snippetsPane = nullptr;
     // Goes before the editor it watches.
     std::unique_ptr<CompletionProposals> m_proposals;
 
-    ItemsPaneModel m_model;
     bool m_closed = false;
     bool m_closing = false;
     bool m_startUpFinished = false;

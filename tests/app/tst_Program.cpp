@@ -6,6 +6,7 @@
 #include "commands/ShortcutDialog.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
+#include "main/ItemsPane.h"
 #include "main/ScanResultPanes.h"
 #include "platform/SingleInstance.h"
 #include "tools/HandleFinder.h"
@@ -82,7 +83,7 @@ TEST(Startup, WithoutFilesShowsUntitled1AndRunsTheStepsInOrder)
         QStringList({"loadHighlighting", "loadRecentFiles", "loadSettings", "start threads"}));
     EXPECT_TRUE(f.prompts.asked.isEmpty());
     // Without a stored layout the first height change is already spread over the groups.
-    EXPECT_FALSE(w.itemsPaneModel().skipFirstResize);
+    EXPECT_FALSE(w.itemsPane().model().skipFirstResize);
     EXPECT_EQ(w.settingsPaths().editorIni(), QDir(f.dir.path()).filePath("Editor.ini"));
 }
 
@@ -131,7 +132,7 @@ TEST(Startup, StoredLayoutSurvivesTheFirstHeightChange)
     WindowFixture f;
     f.hooks.storedSettings = true;
     MainWindow &w = f.make();
-    ItemsPaneModel &model = w.itemsPaneModel();
+    ItemsPaneModel &model = w.itemsPane().model();
     EXPECT_TRUE(model.skipFirstResize);
 
     // As the settings would: stored group heights and a stored window height.

@@ -3,6 +3,7 @@
 #include "editor/ScriptEditor.h"
 #include "main/AboutBox.h"
 #include "main/DocumentTabs.h"
+#include "main/ItemsPane.h"
 #include "main/MainActions.h"
 #include "tools/SnippetEditor.h"
 
@@ -361,7 +362,7 @@ TEST_F(MainWindowViews, HidingGroupsKeepsOneShownAndShowingSharesThePane)
     act("ViewShowLabels1")->trigger();
     EXPECT_TRUE(act("ViewShowSnippets1")->isEnabled());
     EXPECT_TRUE(act("ViewShowCommands1")->isEnabled());
-    const int third = window().itemsPaneModel().third();
+    const int third = window().itemsPane().model().third();
     EXPECT_EQ(groupSizes().value(0), third);
     ASSERT_TRUE(waitUntilEqual([&] { return groupSizes().value(1); }, room - third - 3));
     EXPECT_EQ(groupSizes().value(2), 0);

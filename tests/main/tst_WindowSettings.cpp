@@ -3,6 +3,7 @@
 #include "commands/CommandReference.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
+#include "main/ItemsPaneModel.h"
 
 #include <QAction>
 #include <QCheckBox>
