@@ -73,6 +73,16 @@ void SciAccess::setRectangle(SciPos anchor, SciPos caret) const
 
 void SciAccess::showCaret() const
 {
+    // Scrolling to the caret lays out its line. Styled up to its end first, the line is measured
+    // in the short runs of its tokens, which the editor caches, instead of in runs of up to a
+    // hundred characters it measures anew: on a line of megabytes the difference is seconds at
+    // every key. A paint would style the line anyway.
+    // (Colourising marks the text changed from its start position: given where the styles end,
+    // nothing styled is done again.)
+    const long end = lineEnd(lineOf(send(Sci::SCI_GETCURRENTPOS)));
+    const long styled = send(Sci::SCI_GETENDSTYLED);
+    if (styled < end)
+        send(Sci::SCI_COLOURISE, styled, end);
     send(Sci::SCI_SCROLLCARET);
     send(Sci::SCI_CHOOSECARETX);
 }

@@ -66,10 +66,10 @@ TEST(ScriptEditor, LinesAndTextKeepCrLf)
     EXPECT_EQ(editor.lineCount(), 4);
 }
 
-// A new text has its first line styled before the caret goes to its start, since the caret's
-// place is measured on the line's styled runs (a line of megabytes takes a minute otherwise); the
-// lines below wait for a paint.
-TEST(ScriptEditor, ANewTextHasItsFirstLineStyledAndNoMore)
+// A new text has its first line styled before the caret goes to its start, and a caret shown on
+// a line has that line styled, since the caret's place is measured on the line's styled runs (a
+// line of megabytes takes a minute otherwise); the lines below wait for a paint.
+TEST(ScriptEditor, TheLineTheCaretIsShownOnIsStyledFirstAndNoMore)
 {
     ScriptEditor editor;
     editor.setLexer(new ScriptLexer(&editor));
@@ -78,6 +78,12 @@ TEST(ScriptEditor, ANewTextHasItsFirstLineStyledAndNoMore)
     EXPECT_GE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L));
     EXPECT_LE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L), TokenKind::Commands);
+
+    // The same for the line the caret is shown on, up to its end and no further.
+    editor.setCaretXY({1, 2});
+    const long styledToCaret = editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    EXPECT_GE(styledToCaret, editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1L));
+    EXPECT_LE(styledToCaret, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 2L));
 }
 
 // Every index maps to a position and back; positions are UTF-16 columns, breaks count 2.
