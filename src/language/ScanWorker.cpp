@@ -61,9 +61,20 @@ void lowerCurrentThreadPriority() noexcept
 #endif
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUILLON_OWN_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)                            \
+    || __has_feature(memory_sanitizer)
+#define QUILLON_OWN_MALLOC 1
+#endif
+#endif
+
 void returnFreedMemory() noexcept
 {
-#if defined(__GLIBC__)
+    // A sanitizer build replaces malloc with its own allocator, which glibc's trim knows nothing
+    // of: walking glibc's arenas beside it can crash, and there is nothing of ours to give back.
+#if defined(__GLIBC__) && !defined(QUILLON_OWN_MALLOC)
     // glibc keeps what is freed in its arenas (one per thread that allocates, up to a limit) and
     // returns only the top of the main heap by itself; multi-megabyte blocks, once one has been
     // freed, are no longer given their own mapping. This gives back every free page of them.
