@@ -101,3 +101,12 @@ TEST(EditorOptions, FreshContainerAndBuiltInEditorSettings)
     EXPECT_EQ(builtIn.keyStrokes, defaultKeyStrokes());
     EXPECT_EQ(builtIn.keyStrokes.size(), 82);
 }
+
+// A failing comparison of the settings values shows their fields, not a dump of their bytes.
+TEST(EditorOptions, FailuresPrintTheValuesFieldByField)
+{
+    EXPECT_EQ(::testing::PrintToString(FontSetting {QStringLiteral("Courier New"), 1, 5, 10, 2}),
+              R"({"Courier New", '\x1' (1), 5, 10, '\x2' (2)})");
+    EXPECT_EQ(::testing::PrintToString(SelectedColors {7, 9}), "{7, 9}");
+    EXPECT_EQ(::testing::PrintToString(CaretType::Block), "3");
+}

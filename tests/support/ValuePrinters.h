@@ -54,12 +54,12 @@ concept PrintedByFields
 template<typename T>
 concept ScopedEnum = std::is_enum_v<T> && !std::is_convertible_v<T, std::underlying_type_t<T>>;
 
-template<typename F>
-void printField(const F &field, bool first, std::ostream *os)
+// Prints the fields one after another, separated by commas.
+template<typename... Fields>
+void printFields(std::ostream *os, const Fields &...fields)
 {
-    if (!first)
-        *os << ", ";
-    *os << ::testing::PrintToString(field);
+    const char *separator = "";
+    ((*os << std::exchange(separator, ", ") << ::testing::PrintToString(fields)), ...);
 }
 
 } // namespace value_printing
@@ -70,369 +70,101 @@ void PrintTo(const T &value, std::ostream *os)
     using namespace value_printing;
     constexpr std::size_t count = fieldCount<T>();
     static_assert(count <= 24, "a value type of more than 24 fields needs a printer of its own");
+    // A structured binding names a fixed number of fields, so each count has its own line.
     *os << '{';
     if constexpr (count == 1) {
         const auto &[f0] = value;
-        printField(f0, true, os);
+        printFields(os, f0);
     } else if constexpr (count == 2) {
         const auto &[f0, f1] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
+        printFields(os, f0, f1);
     } else if constexpr (count == 3) {
         const auto &[f0, f1, f2] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
+        printFields(os, f0, f1, f2);
     } else if constexpr (count == 4) {
         const auto &[f0, f1, f2, f3] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
+        printFields(os, f0, f1, f2, f3);
     } else if constexpr (count == 5) {
         const auto &[f0, f1, f2, f3, f4] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
+        printFields(os, f0, f1, f2, f3, f4);
     } else if constexpr (count == 6) {
         const auto &[f0, f1, f2, f3, f4, f5] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5);
     } else if constexpr (count == 7) {
         const auto &[f0, f1, f2, f3, f4, f5, f6] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6);
     } else if constexpr (count == 8) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7);
     } else if constexpr (count == 9) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8);
     } else if constexpr (count == 10) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9);
     } else if constexpr (count == 11) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10);
     } else if constexpr (count == 12) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11);
     } else if constexpr (count == 13) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12);
     } else if constexpr (count == 14) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13);
     } else if constexpr (count == 15) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14);
     } else if constexpr (count == 16) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15] = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15);
     } else if constexpr (count == 17) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16]
             = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
-        printField(f16, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16);
     } else if constexpr (count == 18) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17]
             = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
-        printField(f16, false, os);
-        printField(f17, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16,
+                    f17);
     } else if constexpr (count == 19) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                      f18]
             = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
-        printField(f16, false, os);
-        printField(f17, false, os);
-        printField(f18, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16,
+                    f17, f18);
     } else if constexpr (count == 20) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                      f18, f19]
             = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
-        printField(f16, false, os);
-        printField(f17, false, os);
-        printField(f18, false, os);
-        printField(f19, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16,
+                    f17, f18, f19);
     } else if constexpr (count == 21) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                      f18, f19, f20]
             = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
-        printField(f16, false, os);
-        printField(f17, false, os);
-        printField(f18, false, os);
-        printField(f19, false, os);
-        printField(f20, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16,
+                    f17, f18, f19, f20);
     } else if constexpr (count == 22) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                      f18, f19, f20, f21]
             = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
-        printField(f16, false, os);
-        printField(f17, false, os);
-        printField(f18, false, os);
-        printField(f19, false, os);
-        printField(f20, false, os);
-        printField(f21, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16,
+                    f17, f18, f19, f20, f21);
     } else if constexpr (count == 23) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                      f18, f19, f20, f21, f22]
             = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
-        printField(f16, false, os);
-        printField(f17, false, os);
-        printField(f18, false, os);
-        printField(f19, false, os);
-        printField(f20, false, os);
-        printField(f21, false, os);
-        printField(f22, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16,
+                    f17, f18, f19, f20, f21, f22);
     } else if constexpr (count == 24) {
         const auto &[f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                      f18, f19, f20, f21, f22, f23]
             = value;
-        printField(f0, true, os);
-        printField(f1, false, os);
-        printField(f2, false, os);
-        printField(f3, false, os);
-        printField(f4, false, os);
-        printField(f5, false, os);
-        printField(f6, false, os);
-        printField(f7, false, os);
-        printField(f8, false, os);
-        printField(f9, false, os);
-        printField(f10, false, os);
-        printField(f11, false, os);
-        printField(f12, false, os);
-        printField(f13, false, os);
-        printField(f14, false, os);
-        printField(f15, false, os);
-        printField(f16, false, os);
-        printField(f17, false, os);
-        printField(f18, false, os);
-        printField(f19, false, os);
-        printField(f20, false, os);
-        printField(f21, false, os);
-        printField(f22, false, os);
-        printField(f23, false, os);
+        printFields(os, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16,
+                    f17, f18, f19, f20, f21, f22, f23);
     }
     *os << '}';
 }
