@@ -78,10 +78,13 @@ void SciAccess::showCaret() const
     // hundred characters it measures anew: on a line of megabytes the difference is seconds at
     // every key. A paint would style the line anyway.
     // (Colourising marks the text changed from its start position: given where the styles end,
-    // nothing styled is done again.)
-    const long end = lineEnd(lineOf(send(Sci::SCI_GETCURRENTPOS)));
+    // nothing styled is done again.) On lines of ordinary length the layout costs nothing worth
+    // saving, while styling ahead of the paint makes the paint lay out the view again: a key
+    // would cost several times as much, so only long lines are styled here.
+    const long line = lineOf(send(Sci::SCI_GETCURRENTPOS));
+    const long end = lineEnd(line);
     const long styled = send(Sci::SCI_GETENDSTYLED);
-    if (styled < end)
+    if (styled < end && end - lineStart(line) >= LongLineBytes)
         send(Sci::SCI_COLOURISE, styled, end);
     send(Sci::SCI_SCROLLCARET);
     send(Sci::SCI_CHOOSECARETX);

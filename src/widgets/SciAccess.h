@@ -79,8 +79,10 @@ public:
     void setSelection(SciPos anchor, SciPos caret) const;
     void setEmptySelection(SciPos at) const;
     void setRectangle(SciPos anchor, SciPos caret) const;
-    // Scrolls the caret into view and makes its column the one vertical moves keep.
+    // Scrolls the caret into view and makes its column the one vertical moves keep. A caret line
+    // of at least LongLineBytes is styled to its end first (see showCaret).
     void showCaret() const;
+    static constexpr long LongLineBytes = 65536;
 
 private:
     const QsciScintillaBase &m_view;

@@ -5,6 +5,7 @@
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 #include "support/PaintedRegion.h"
+#include "widgets/SciAccess.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -73,7 +74,10 @@ TEST(ScriptEditor, TheLineTheCaretIsShownOnIsStyledFirstAndNoMore)
 {
     ScriptEditor editor;
     editor.setLexer(new ScriptLexer(&editor));
-    editor.setAllText(QStringLiteral("mov eax, 1\r\njmp x\r\nret"));
+    // The second line is long enough to be styled before it is shown; the third is not.
+    const QString longLine = QStringLiteral("jmp x ").repeated(SciAccess::LongLineBytes / 6 + 1);
+    editor.setAllText(QStringLiteral("mov eax, 1\r\n") + longLine
+                      + QStringLiteral("\r\nret\r\nmov ebx, 2"));
     const long endStyled = editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
     EXPECT_GE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L));
     EXPECT_LE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
@@ -84,6 +88,10 @@ TEST(ScriptEditor, TheLineTheCaretIsShownOnIsStyledFirstAndNoMore)
     const long styledToCaret = editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
     EXPECT_GE(styledToCaret, editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1L));
     EXPECT_LE(styledToCaret, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 2L));
+
+    // A line of ordinary length waits for the paint: styling it ahead would lay the view out twice.
+    editor.setCaretXY({1, 4});
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), styledToCaret);
 }
 
 // Every index maps to a position and back; positions are UTF-16 columns, breaks count 2.
