@@ -304,6 +304,8 @@ void SingleInstance::readConnection(QLocalSocket *socket)
     const auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
+    // A local socket, not a file: what arrives is bounded by the frame decoder, which fails on a
+    // frame that announces more than MaxPayload, and by the count of queued messages below.
     it->decoder.feed(socket->readAll());
     it->messages += it->decoder.takeMessages();
     if (it->decoder.failed() || it->messages.size() > MaxQueued) {
