@@ -63,12 +63,16 @@ FileBytes readWholeFile(const QString &path, qsizetype maxSize)
         return result;
     QByteArray &bytes = result.bytes;
     try {
-        bytes.reserve(qsizetype(file.size()));
-        // In pieces, never past the limit: the size told may be 0 (files under /proc) or grow.
+        // The size told is read in one piece, then one byte more shows the end without growing
+        // the buffer past it (growing copies the whole file). Beyond that, in pieces and never
+        // past the limit: the size told may be 0 (files under /proc) or grow.
+        const qsizetype told = qsizetype(file.size());
+        bytes.reserve(told + 1);
         constexpr qsizetype Piece = 64 * 1024;
         for (;;) {
             const qsizetype at = bytes.size();
-            const qsizetype want = qMin(Piece, maxSize + 1 - at);
+            const qsizetype piece = at < told ? told - at : at == told ? 1 : Piece;
+            const qsizetype want = qMin(piece, maxSize + 1 - at);
             bytes.resize(at + want);
             const qint64 got = file.read(bytes.data() + at, want);
             if (got < 0) {
