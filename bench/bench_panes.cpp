@@ -17,6 +17,7 @@
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "main/BackgroundScanThreads.h"
+#include "main/CommandInserter.h"
 #include "main/CompletionProposals.h"
 #include "main/MainWindow.h"
 #include "main/ScanResultPanes.h"
@@ -206,8 +207,8 @@ struct CompletionBench
         QList<ScannedLabel> labels;
         for (int i = 0; i < 10000; ++i)
             labels.append({QStringLiteral("label%1").arg(i), i + 1});
-        w.window->showLabels(labels);
-        w.window->showVariables(variableGroups(10000, 1, 0));
+        w.window->scanPanes().showLabels(labels);
+        w.window->scanPanes().showVariables(variableGroups(10000, 1, 0));
         for (const ScannedLabel &label : labels)
             names << label.name;
         for (const VariableGroup &group : variableGroups(10000, 1, 0))
@@ -218,7 +219,7 @@ struct CompletionBench
         settle();
     }
     ScriptEditor &editor() { return *w.window->editor(); }
-    CompletionProposals &proposals() { return w.window->completionProposals(); }
+    CompletionProposals &proposals() { return w.window->commandInserter().completionProposals(); }
 };
 
 void CompletionOpen(benchmark::State &state)

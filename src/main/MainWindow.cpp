@@ -1,26 +1,26 @@
 #include "main/MainWindow.h"
 
-#include "base/AsciiText.h"
 #include "base/Error.h"
 #include "commands/CommandEditor.h"
-#include "commands/CommandLookup.h"
 #include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
 #include "commands/ShortcutDialog.h"
-#include "commands/TreeModel.h"
 #include "dialogs/SearchResultsView.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
 #include "main/AboutBox.h"
-#include "main/CompletionProposals.h"
+#include "main/CommandInserter.h"
+#include "main/CommandStatus.h"
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
 #include "main/ItemsPane.h"
 #include "main/LayoutFit.h"
 #include "main/MainActions.h"
+#include "main/ReopenMenu.h"
+#include "main/ScanPaneHooks.h"
 #include "main/ScanResultPanes.h"
 #include "main/WindowHooks.h"
 #include "platform/WindowQueries.h"
@@ -38,10 +38,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -86,14 +84,35 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     setObjectName(QStringLiteral("fmMain"));
 
     createActions();
+    m_tools = std::make_unique<ToolWindows>(toolWindowList());
     createMenus();
     createToolBar();
     createPanes();
+    m_reopen = new ReopenMenu({.menu = *m_reopenMenu,
+                               .openButton = m_openButton,
+                               .recent = *m_recent,
+                               .documents = *m_docs,
+                               .prompts = *m_prompts,
+                               .window = *this});
+    m_scanPanes = new ScanPaneHooks({.documents = *m_docs,
+                                     .userCommands = m_commandReference->userCommands(),
+                                     .labels = *m_itemsPane->labelsView(),
+                                     .variables = *m_variablesView,
+                                     .prompts = *m_prompts,
+                                     .window = *this});
     connectViews();
     connectDocuments();
     createContextMenus();
     m_editing = std::make_unique<EditingCommands>(*this);
-    createCompletion();
+    m_inserter = std::make_unique<CommandInserter>(
+        CommandInserter::Setup {.editor = *editor(),
+                                .reference = *m_commandReference,
+                                .commandsView = *commandsView(),
+                                .labels = *m_itemsPane->labelsView(),
+                                .variables = *m_variablesView,
+                                .attributes = *m_attributes,
+                                .prompts = *m_prompts,
+                                .window = *this});
 
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
     // the user's commands like the shipped ones, and takes their new colours at each change.
@@ -117,7 +136,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     // The stored group heights survive the first height change when settings were stored.
     m_itemsPane->setKeepStoredHeights(m_settings->hasStoredSettings());
     guarded([this] { m_settings->loadRecentFiles(); });
-    buildReopenMenu();
+    m_reopen->rebuild();
     guarded([this] {
         WindowSettings loaded = settings();
         m_settings->loadSettings(loaded);
@@ -156,67 +175,76 @@ void MainWindow::finishStartUp()
     m_startUpFinished = true;
     m_waitingForFirstPaint = false;
     giveScriptLexer(*m_info);
-    createToolWindows();
+    // Each binds the Tools command that shows it once it exists (a command asked for earlier
+    // finishes the start-up).
+    m_tools->make(*this, *m_actions);
     // Snippets dragged from the Snippets pane drop into the script.
     m_docs->editor()->setTakesSnippets(true);
     emit startUpDone();
 
-    guarded([this] { m_scan->start(*this); });
+    guarded([this] { m_scan->start(*m_scanPanes); });
 }
 
-// The tool windows, all made here the same way, as the window's children: each binds the Tools
-// command that opens it once it exists (a command asked for earlier finishes the start-up).
-void MainWindow::createToolWindows()
+// A new tool window is one more entry: its command, how it is made and what it follows.
+std::vector<ToolWindow> MainWindow::toolWindowList()
 {
-    const ActionTable &actions = *m_actions;
-    // The command editor opens the command database and publishes it to the Commands pane,
-    // whose first command is then focused (none is after later publishing).
-    m_commandEditor = new CommandEditor({.reference = *m_commandReference,
-                                         .attributes = *m_attributes,
-                                         .prompts = *m_prompts,
-                                         .scriptFont = [this]() -> std::optional<FontSetting> {
-                                             if (const ScriptEditor *e = editor())
-                                                 return e->options().font;
-                                             return std::nullopt;
-                                         }},
-                                        this);
-    connect(m_commandEditor, &CommandEditor::closed, this, &QWidget::show);
-    if (m_listColouring)
-        colourLists(*m_listColouring);
-    actions.bind(
-        toolsCommandEditor, [this] { m_commandEditor->showEditor(); }, m_commandEditor);
-    commandsView()->focusRow(0);
-    // The snippet editor opens "CodeSnippets.dat" and fills the Snippets pane.
-    m_snippetEditor = new SnippetEditor(
-        {.prompts = *m_prompts,
-         .attributes = *m_attributes,
-         .userCommands = &m_commandReference->userCommands(),
-         .loadSorted = [this](bool current) { return m_settings->loadSnippetsSorted(current); },
-         .saveSorted = [this](bool sorted) { m_settings->saveSnippetsSorted(sorted); },
-         .mainEditor = [this] { return editor(); },
-         .insertText =
-             [this](const QString &text) {
-                 if (ScriptEditor *e = editor())
-                     insertTextAtCaret(*e, text);
+    return {
+        // The command editor opens the command database and publishes it to the Commands pane,
+        // whose first command is then focused (none is after later publishing).
+        toolEditorWindow(toolsCommandEditor,
+                         [this](QWidget &main) {
+                             auto *window = new CommandEditor(
+                                 {.reference = *m_commandReference,
+                                  .attributes = *m_attributes,
+                                  .prompts = *m_prompts,
+                                  .scriptFont = [this]() -> std::optional<FontSetting> {
+                                      if (const ScriptEditor *e = editor())
+                                          return e->options().font;
+                                      return std::nullopt;
+                                  }},
+                                 &main);
+                             if (m_listColouring)
+                                 colourLists(*m_listColouring);
+                             commandsView()->focusRow(0);
+                             return window;
+                         }),
+        // The snippet editor opens "CodeSnippets.dat" and fills the Snippets pane; its insert
+        // button works while a document is open.
+        toolEditorWindow(
+            toolsCodeSnippets,
+            [this](QWidget &main) {
+                auto *window = new SnippetEditor(
+                    {.prompts = *m_prompts,
+                     .attributes = *m_attributes,
+                     .userCommands = &m_commandReference->userCommands(),
+                     .loadSorted
+                     = [this](bool current) { return m_settings->loadSnippetsSorted(current); },
+                     .saveSorted = [this](bool sorted) { m_settings->saveSnippetsSorted(sorted); },
+                     .mainEditor = [this] { return editor(); },
+                     .insertText =
+                         [this](const QString &text) {
+                             if (ScriptEditor *e = editor())
+                                 insertTextAtCaret(*e, text);
+                         },
+                     .mirror = [this](SnippetTree &tree,
+                                      bool startUp) { snippetsPane()->mirror(tree, startUp); }},
+                    &main);
+                window->setDocumentOpen(m_docs->hasDocuments());
+                connect(m_docs, &DocumentTabs::documentStateChanged, window,
+                        &SnippetEditor::setDocumentOpen);
+                return window;
+            }),
+        {.action = toolsHandleFinder,
+         .make =
+             [this](QWidget &main) {
+                 return new HandleFinder(main, *m_prompts,
+                                         createWindowSystem(QGuiApplication::platformName()));
              },
-         .mirror
-         = [this](SnippetTree &tree, bool startUp) { snippetsPane()->mirror(tree, startUp); }},
-        this);
-    connect(m_snippetEditor, &SnippetEditor::closed, this, &QWidget::show);
-    // Its insert button works while a document is open.
-    m_snippetEditor->setDocumentOpen(m_docs->hasDocuments());
-    connect(m_docs, &DocumentTabs::documentStateChanged, m_snippetEditor,
-            &SnippetEditor::setDocumentOpen);
-    actions.bind(
-        toolsCodeSnippets, [this] { m_snippetEditor->showEditor(); }, m_snippetEditor);
-
-    m_handleFinder
-        = new HandleFinder(*this, *m_prompts, createWindowSystem(QGuiApplication::platformName()));
-    actions.bind(
-        toolsHandleFinder, [this] { m_handleFinder->showFinder(); }, m_handleFinder);
-    m_shortcutDialog = new ShortcutDialog(*this);
-    actions.bind(
-        toolsFindCmdByShortcut, [this] { m_shortcutDialog->showModal(); }, m_shortcutDialog);
+         .show = [](QWidget &finder) { static_cast<HandleFinder &>(finder).showFinder(); }},
+        {.action = toolsFindCmdByShortcut,
+         .make = [](QWidget &main) { return new ShortcutDialog(main); },
+         .show = [](QWidget &dialog) { static_cast<ShortcutDialog &>(dialog).showModal(); }},
+    };
 }
 
 MainWindow::~MainWindow()
@@ -224,8 +252,7 @@ MainWindow::~MainWindow()
     // The scanners read the user commands and post to the panes: they end before either goes.
     guarded([this] { m_scan->stop(); });
     // The command editor works on the database and the attributes, which go before the widgets.
-    delete m_commandEditor;
-    delete m_snippetEditor;
+    m_tools->destroy();
     // Both lexers hold the attribute set; let them go before it does.
     if (auto *e = editor())
         e->setLexer(nullptr);
@@ -414,17 +441,6 @@ void MainWindow::createToolBar()
     auto *status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->setSizeGripEnabled(true);
-    for (int i = 0; i < 2; ++i) {
-        auto *panel = new QLabel(status);
-        panel->setObjectName(QStringLiteral("StatusPanel") + QString::number(i));
-        panel->setFixedWidth(50);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // The panel is as wide as its text and the bevel: no indent may push the text out.
-        panel->setIndent(0);
-        panel->setMargin(0);
-        status->addWidget(panel);
-        m_statusPanels[i] = panel;
-    }
 }
 
 QMenu *MainWindow::createPopupMenu()
@@ -546,9 +562,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QMenu *menu = watched == m_docs->tabBar() ? m_tabMenu : m_editorMenu;
         menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
-    } else if (m_docs && watched == editor()->viewport()
-               && event->type() == QEvent::MouseButtonRelease) {
-        guarded([this] { updateCommandInfo(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -598,46 +611,28 @@ void MainWindow::connectViews()
     // The Commands pane, its Command Info and the status bar's lookup.
     connect(commandsView(), &CommandsView::focusedCommandChanged, m_info,
             [this](const QString &description) { m_info->setText(description); });
-    connect(commandsView(), &CommandsView::commandActivated, this,
-            [this] { guarded([this] { insertFocusedCommand(); }); });
-    // The lookup follows the user through the script: after each key the editor has processed
-    // (the key's command runs once the signal has returned), after each click in the editor,
-    // and when another document is shown.
-    connect(editor(), &ScriptEditor::keyDownEvent, this, [this] {
-        // A key typed before start-up finished finds the commands for completion in place.
-        guarded([this] { finishStartUp(); });
-        QTimer::singleShot(0, this, [this] { guarded([this] { updateCommandInfo(); }); });
-    });
+    m_commandStatus = new CommandStatus({.statusBar = *statusBar(),
+                                         .documents = *m_docs,
+                                         .reference = *m_commandReference,
+                                         .commandsView = *commandsView(),
+                                         .autoSelect = act(viewAutoSelect),
+                                         .infoPane = *m_infoPane,
+                                         .prompts = *m_prompts,
+                                         .window = *this});
+    // A key typed before start-up finished finds the commands for completion in place.
+    connect(editor(), &ScriptEditor::keyDownEvent, this,
+            [this] { guarded([this] { finishStartUp(); }); });
     editor()->viewport()->installEventFilter(this);
-    connect(m_docs, &DocumentTabs::currentDocumentChanged, this,
-            [this] { guarded([this] { updateCommandInfo(); }); });
     connect(qobject_cast<QToolButton *>(m_infoClose), &QToolButton::clicked, this,
             [this] { guarded([this] { closeInfoPane(); }); });
-    connectScanPanes();
-}
-
-void MainWindow::connectScanPanes()
-{
     // toggled, not clicked: the settings loader's setChecked sorts and chooses as a click does.
     connect(m_sortVariablesBox, &QCheckBox::toggled, this, [this](bool sorted) {
         guarded([this, sorted] { m_variablesView->variablesModel().setSorted(sorted); });
     });
     connect(m_onlyDeclaredBox, &QCheckBox::toggled, this, [this](bool onlyDeclared) {
+        m_scanPanes->setOnlyDeclared(onlyDeclared);
         guarded([this, onlyDeclared] { m_scan->setOnlyDeclared(onlyDeclared); });
     });
-    connect(m_itemsPane->labelsView(), &LabelsView::jumpRequested, this, [this](int line) {
-        guarded([this, line] {
-            if (ScriptEditor *e = editor(); e && m_docs->hasDocuments())
-                jumpToScanResult(*e, line);
-        });
-    });
-    connect(m_variablesView, &VariablesView::jumpRequested, this,
-            [this](int line, int column, int length) {
-                guarded([=, this] {
-                    if (ScriptEditor *e = editor(); e && m_docs->hasDocuments())
-                        jumpToScanResult(*e, line, column, length);
-                });
-            });
 }
 
 void MainWindow::placeVariablesBoxes()
@@ -694,8 +689,6 @@ void MainWindow::connectDocuments()
             [this](const QString &caption) { setWindowTitle(documentWindowTitle(caption)); });
     connect(m_docs, &DocumentTabs::saveEnabledChanged, &act(fileSave), &QAction::setEnabled);
     connect(m_docs, &DocumentTabs::documentStateChanged, this, &MainWindow::setDocumentState);
-    connect(m_docs, &DocumentTabs::fileOpened, this, &MainWindow::addRecentFile);
-    connect(m_docs, &DocumentTabs::fileSavedAs, this, &MainWindow::addRecentFile);
     // Files dropped on the Command Info pane open as if dropped on the editor.
     connect(m_info, &ScriptEditor::filesDropped, this, [this](const QStringList &paths) {
         guarded([this, paths] { m_docs->openDroppedFiles(paths); });
@@ -729,68 +722,6 @@ void MainWindow::openStartupDocuments(const QStringList &paths)
         if (opened)
             firstTabFree = false;
     }
-}
-
-void MainWindow::addRecentFile(const QString &path)
-{
-    if (m_reopening)
-        return;
-    guarded([this, path] { m_recent->add(path); });
-    buildReopenMenu();
-}
-
-void MainWindow::buildReopenMenu()
-{
-    // The old entries may be the one being run: they go once the event loop is back.
-    for (QAction *entry : m_reopenMenu->actions()) {
-        m_reopenMenu->removeAction(entry);
-        entry->deleteLater();
-    }
-    QStringList paths;
-    guarded([this, &paths] { paths = m_recent->paths(); });
-    for (int i = 0; i < paths.size(); ++i) {
-        // "&" in a path is shown as it is, not as a mnemonic.
-        QString caption = QString::number(i) + u' ' + paths[i];
-        caption.replace(u'&', QStringLiteral("&&"));
-        auto *entry = new QAction(caption, m_reopenMenu);
-        entry->setData(i);
-        connect(entry, &QAction::triggered, this, [this, i] { reopen(i); });
-        m_reopenMenu->addAction(entry);
-    }
-    // An empty list leaves the Open button without a drop-down.
-    if (m_openButton) {
-        const bool entries = !paths.isEmpty();
-        m_openButton->setMenu(entries ? m_reopenMenu : nullptr);
-        m_openButton->setPopupMode(entries ? QToolButton::MenuButtonPopup
-                                           : QToolButton::DelayedPopup);
-    }
-}
-
-void MainWindow::reopen(int index)
-{
-    guarded([this, index] {
-        const QString path = m_recent->paths().value(index);
-        if (path.isEmpty())
-            return;
-        const QFileInfo file(path);
-        if (!file.exists() || file.isDir()) {
-            m_prompts->showError(
-                this,
-                QStringLiteral("Cannot open file ") + path
-                    + QStringLiteral(". The system cannot find the file specified."));
-            m_recent->removeAt(index);
-            return;
-        }
-        // A file that cannot be read is reported by the open and leaves the list as it is.
-        bool opened = false;
-        {
-            const QScopedValueRollback reopening(m_reopening, true);
-            opened = m_docs->openFileInNewTab(path);
-        }
-        if (opened)
-            m_recent->moveToTop(index);
-    });
-    buildReopenMenu();
 }
 
 void MainWindow::openHandOffFile(const QString &path)
@@ -827,13 +758,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     const QScopedValueRollback closing(m_closing, true);
-    // An open command editor closes first, so its edits are written; Cancel there, or staying
-    // when they cannot be written, keeps the program running.
-    if (m_commandEditor && m_commandEditor->isVisible() && !m_commandEditor->closeForProgramEnd()) {
-        event->ignore();
-        return;
-    }
-    if (m_snippetEditor && m_snippetEditor->isVisible() && !m_snippetEditor->closeForProgramEnd()) {
+    // An open tool editor closes first, so its edits are written; Cancel there, or staying when
+    // they cannot be written, keeps the program running.
+    if (!m_tools->closeForProgramEnd()) {
         event->ignore();
         return;
     }
@@ -862,100 +789,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::setStatusPanel(int index, const QString &text, int extra)
-{
-    QLabel *panel = m_statusPanels[index];
-    panel->setText(text);
-    // Cleared with no extra the panel is 0 wide; an empty syntax still takes its extra.
-    panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(text) + extra);
-}
-
-void MainWindow::updateCommandInfo()
-{
-    if (!statusBar()->isVisibleTo(this) && !m_infoPane->isVisibleTo(this))
-        return;
-    const ScriptEditor *e = editor();
-    if (!e)
-        return;
-    const CommandTree &pane = m_commandReference->pane();
-    const CommandLookup found = lookupCommands(pane, e->lineText());
-    if (found.outcome == CommandLookup::Keep)
-        return;
-    if (found.outcome == CommandLookup::Clear) {
-        setStatusPanel(0, QString(), 0);
-        setStatusPanel(1, QString(), 0);
-        return;
-    }
-    setStatusPanel(0, found.names.join(u' '), 5);
-    if (found.names.size() != 1) {
-        setStatusPanel(1, QString(), 0);
-        return;
-    }
-    const CommandRecord &command = pane.topLevelNode(found.row)->data;
-    if (act(viewAutoSelect).isChecked())
-        commandsView()->focusRow(found.row);
-    // Without a description the panel is cleared; a description whose first line holds no more
-    // than the name shows an empty syntax in a panel 2 pixels wide.
-    setStatusPanel(1, commandSyntax(command.name, command.description),
-                   command.description.isEmpty() ? 0 : 2);
-}
-
-void MainWindow::createCompletion()
-{
-    CompletionProposals::Sources sources;
-    sources.commandNames = [this] { return m_commandReference->completionNames(); };
-    sources.variableNames = [this] {
-        QStringList names;
-        for (const VariableGroup &group : m_variablesView->variablesModel().groups())
-            names << group.name;
-        return names;
-    };
-    sources.labelNames = [this] {
-        QStringList names;
-        for (const ScannedLabel &label : m_itemsPane->labelsView()->labelsModel().labels())
-            names << label.name;
-        return names;
-    };
-    sources.insertCommand = [this](const QString &name) { return insertCommandNamed(name); };
-    m_proposals = std::make_unique<CompletionProposals>(*editor(), m_completion, *m_attributes,
-                                                        std::move(sources));
-}
-
-bool MainWindow::insertCommandNamed(const QString &name)
-{
-    const CommandTree &pane = m_commandReference->pane();
-    for (int row = 0; row < pane.topLevelCount(); ++row) {
-        if (asciiEqualsNoCase(pane.topLevelNode(row)->data.name, name)) {
-            commandsView()->focusRow(row);
-            insertFocusedCommand();
-            return true;
-        }
-    }
-    return false;
-}
-
-void MainWindow::insertFocusedCommand()
-{
-    const CommandTree::Node *command = commandsView()->focusedCommand();
-    ScriptEditor *e = editor();
-    if (!command || !e)
-        return;
-    const auto [from, to, pad] = insertionPlace(*e);
-    const CommandInsertion insertion = buildCommandInsertion(
-        command->data.name, pad, from.x(), int(e->options().tabWidth), completeInLowercase());
-    const int start = e->rowColToCharIndex(from);
-    e->beginUndoBlock();
-    e->replaceText(from, to, insertion.text);
-    e->endUndoBlock();
-    if (insertion.caretColumn > 0) {
-        e->setCaretXY({insertion.caretColumn, from.y() + 1});
-    } else {
-        // The name holds no line break: one character index per code unit.
-        e->setCaretXY(e->charIndexToRowCol(start + int(insertion.text.size())));
-    }
-    e->setFocus();
-}
-
 WindowSettings MainWindow::settings() const
 {
     WindowSettings s;
@@ -982,7 +815,7 @@ WindowSettings MainWindow::settings() const
     s.view.onlyDeclaredVariables = m_onlyDeclaredBox->isChecked();
     if (const ScriptEditor *e = editor())
         s.editor = e->options();
-    s.completion = m_completion;
+    s.completion = m_inserter->completion();
     m_itemsPane->storeSettings(s.layout, s.view);
     return s;
 }
@@ -1020,7 +853,7 @@ void MainWindow::applySettings(const WindowSettings &s)
     act(viewWordWrap).setChecked(s.view.wordWrap);
     m_sortVariablesBox->setChecked(s.view.sortVariables);
     m_onlyDeclaredBox->setChecked(s.view.onlyDeclaredVariables);
-    m_completion = s.completion;
+    m_inserter->setCompletion(s.completion);
 
     act(viewShowBookmarks).setChecked(layout.toolbarBookmarks);
     applyBookmarkGroup();
@@ -1090,9 +923,9 @@ void MainWindow::colourLists(HighlightingSwitches on)
     const auto repaint = [](QAbstractItemView *view) { view->viewport()->update(); };
     commandsView()->nameDelegate().setColoured(on.commandList);
     repaint(commandsView());
-    if (m_commandEditor) {
-        m_commandEditor->nameDelegate().setColoured(on.commandList);
-        repaint(m_commandEditor->commandTree());
+    if (auto *commandEditor = toolWindow<CommandEditor>()) {
+        commandEditor->nameDelegate().setColoured(on.commandList);
+        repaint(commandEditor->commandTree());
     }
     m_variablesView->delegate().setColoured(on.variablesList);
     repaint(m_variablesView);
@@ -1127,42 +960,9 @@ void MainWindow::applyEditorColors(const EditorColors &colors)
     e->setActiveLineColor(colors.activeLine);
 }
 
-LineSnapshot MainWindow::scanLines() const
+ScanPanes &MainWindow::scanPanes() const
 {
-    const ScriptEditor *e = editor();
-    if (!e || !m_docs->hasDocuments())
-        return {};
-    // One pass over the editor's own buffer, not one call per line.
-    const auto *text = reinterpret_cast<const char *>(
-        e->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    const auto length = qsizetype(e->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    return LineSnapshot::fromUtf8(QByteArrayView(text, text ? length : 0));
-}
-
-quint64 MainWindow::scannedDocument() const
-{
-    const int index = m_docs->currentIndex();
-    return index >= 0 ? m_docs->documents().at(index)->id : 0;
-}
-
-bool MainWindow::onlyDeclaredVariables() const
-{
-    return m_onlyDeclaredBox->isChecked();
-}
-
-const UserCommands *MainWindow::scanUserCommands() const
-{
-    return &m_commandReference->userCommands();
-}
-
-void MainWindow::showLabels(const QList<ScannedLabel> &labels)
-{
-    m_itemsPane->labelsView()->labelsModel().setLabels(labels);
-}
-
-void MainWindow::showVariables(const QList<VariableGroup> &variables)
-{
-    m_variablesView->variablesModel().setGroups(variables);
+    return *m_scanPanes;
 }
 
 } // namespace quillon

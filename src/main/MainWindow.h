@@ -2,6 +2,7 @@
 
 #include "base/SettingsPaths.h"
 #include "commands/CommandRecord.h"
+#include "main/ToolWindows.h"
 #include "main/WindowHooks.h"
 #include "main/WindowState.h"
 #include "widgets/ActionTable.h"
@@ -24,18 +25,17 @@ class QToolButton;
 
 namespace quillon {
 
-class CommandEditor;
-class HandleFinder;
-class ShortcutDialog;
-class SnippetEditor;
 class SnippetsPane;
 class CommandReference;
 class CommandsView;
-class CompletionProposals;
+class CommandInserter;
+class CommandStatus;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
 class ItemsPane;
+class ReopenMenu;
+class ScanPaneHooks;
 class VariablesView;
 class Prompts;
 class ScriptEditor;
@@ -63,7 +63,7 @@ struct MainWindowSetup
 // The program's main window: menus, tool bar, the documents with the info pane below them, the
 // items pane on the right, the status bar; the view switches; and the window's part of start-up
 // (in its constructor) and of closing.
-class MainWindow : public QMainWindow, public ScanPanes
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
@@ -102,12 +102,13 @@ public:
     // The commands: the database, the user command names, the Commands pane's tree and the
     // completion names. The window's lexers and its Commands pane follow its changes.
     CommandReference &commandReference() const { return *m_commandReference; }
-    // The tool windows, made at the end of start-up (the command editor opens the database);
-    // hidden until asked for, null before.
-    CommandEditor *commandEditor() const { return m_commandEditor; }
-    SnippetEditor *snippetEditor() const { return m_snippetEditor; }
-    HandleFinder *handleFinder() const { return m_handleFinder; }
-    ShortcutDialog *shortcutDialog() const { return m_shortcutDialog; }
+    // A tool window (CommandEditor, SnippetEditor, HandleFinder, ShortcutDialog), made at the end
+    // of start-up and hidden until asked for; null before.
+    template<class Window>
+    Window *toolWindow() const
+    {
+        return m_tools->find<Window>();
+    }
     SnippetsPane *snippetsPane() const;
 
     // The Search Results pane, and showing it: its page in front, the info pane shown.
@@ -134,36 +135,16 @@ public:
     EditorColors editorColors() const;
     void applyEditorColors(const EditorColors &colors);
 
-    // For the scanners: the shown document's lines, and their results in the Labels and
-    // Variables panes, sorted as their Sort boxes say.
-    LineSnapshot scanLines() const override;
-    quint64 scannedDocument() const override;
-    bool onlyDeclaredVariables() const override;
-    const UserCommands *scanUserCommands() const override;
-    void showLabels(const QList<ScannedLabel> &labels) override;
-    void showVariables(const QList<VariableGroup> &variables) override;
+    // What the scanners see of the window: the shown document and the Labels and Variables panes.
+    ScanPanes &scanPanes() const;
 
     // The status bar's lookup of the caret line's first word (and the pane's selection).
-    void updateCommandInfo();
-    // Inserts the pane's focused command into the script at the caret.
-    void insertFocusedCommand();
-    // The completion option "Complete in lowercase": commands are inserted in lower case.
-    bool completeInLowercase() const { return m_completion.completeInLowercase; }
-    void setCompleteInLowercase(bool lower) { m_completion.completeInLowercase = lower; }
-    // The completion settings as last loaded or set.
-    const CompletionSettings &completion() const { return m_completion; }
-    void setCompletion(const CompletionSettings &completion) { m_completion = completion; }
-    // The script editor's completion lists.
-    CompletionProposals &completionProposals() const { return *m_proposals; }
-    // Inserts the Commands pane's command of that name (ASCII case ignored) as a double click on
-    // it does; false when the pane has none.
-    bool insertCommandNamed(const QString &name);
+    CommandStatus &commandStatus() const { return *m_commandStatus; }
+    // Commands going into the script, the completion lists and their settings.
+    CommandInserter &commandInserter() const { return *m_inserter; }
 
-    // The File menu's Reopen entries, one per recent file, newest first; the tool bar's Open
-    // button offers the same menu while it has entries.
+    // The File menu's Reopen entries, one per recent file, newest first.
     QMenu *reopenMenu() const { return m_reopenMenu; }
-    // Opens the recent file of that entry in a new tab; a file that is gone leaves the list.
-    void reopen(int index);
 
 public Q_SLOTS:
     // A file handed over by a second start: a new tab, and the top of the recent files.
@@ -201,9 +182,8 @@ private:
     void createPanes();
     void connectDocuments();
     void connectViews();
-    void connectScanPanes();
-    void createCompletion();
-    void createToolWindows();
+    // The tool windows of the Tools menu, in the order the close asks them.
+    std::vector<ToolWindow> toolWindowList();
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
     void infoPageChanged();
@@ -212,10 +192,6 @@ private:
     void closeInfoPane();
     // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
     void applyBookmarkGroup();
-    void setStatusPanel(int index, const QString &text, int extra);
-    // A path opened or saved under a new name goes to the top of the recent files.
-    void addRecentFile(const QString &path);
-    void buildReopenMenu();
 
     Prompts *m_prompts;
     SettingsPaths m_paths;
@@ -228,20 +204,20 @@ private:
     std::unique_ptr<HighlighterAttributes> m_attributes;
     // Outlives the editors that classify words by its user commands.
     std::unique_ptr<CommandReference> m_commandReference;
-    CompletionSettings m_completion;
     // Goes before the widgets, so nothing of the editor reaches it while they are destroyed.
     std::unique_ptr<EditingCommands> m_editing;
 
     std::unique_ptr<ActionTable> m_actions;
     QMenu *m_reopenMenu = nullptr;
+    ReopenMenu *m_reopen = nullptr;
+    ScanPaneHooks *m_scanPanes = nullptr;
+    CommandStatus *m_commandStatus = nullptr;
     QToolButton *m_openButton = nullptr;
-    bool m_reopening = false; // a Reopen entry moves by its index, not by its path
     QMenu *m_editorMenu = nullptr;
     QMenu *m_tabMenu = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_bookmarkSeparator = nullptr;
     QAction *m_bookmarkGroup = nullptr;
-    QLabel *m_statusPanels[2] = {};
 
     DocumentTabs *m_docs = nullptr;
     ScriptEditor *m_info = nullptr;
@@ -258,12 +234,9 @@ private:
     ItemsPane *m_itemsPane = nullptr;
     VariablesView *m_variablesView = nullptr;
     std::optional<HighlightingSwitches> m_listColouring; // once given
-    CommandEditor *m_commandEditor = nullptr;
-    SnippetEditor *m_snippetEditor = nullptr;
-    HandleFinder *m_handleFinder = nullptr;
-    ShortcutDialog *m_shortcutDialog = nullptr;
+    std::unique_ptr<ToolWindows> m_tools;
     // Goes before the editor it watches.
-    std::unique_ptr<CompletionProposals> m_proposals;
+    std::unique_ptr<CommandInserter> m_inserter;
 
     bool m_closed = false;
     bool m_closing = false;

@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "dialogs/EditorOptionsDialog.h"
 #include "dialogs/HighlightingDialog.h"
+#include "main/CommandInserter.h"
 #include "main/MainActions.h"
 #include "main/MainWindow.h"
 #include "main/SettingsStore.h"
@@ -81,14 +82,15 @@ void SettingsDialogs::editOptions(MainWindow &window)
     if (!current)
         return;
     EditorOptions options = *current;
-    CompletionSettings completion = window.completion();
+    CompletionSettings completion = window.commandInserter().completion();
     if (!optionsDialog(window).execute(&options, &completion))
         return;
     window.applyEditorOptions(options);
-    window.setCompletion(completion);
+    window.commandInserter().setCompletion(completion);
     try {
         // The values as the editor holds them.
-        m_store.saveEditorOptions(window.editorOptions().value_or(options), window.completion());
+        m_store.saveEditorOptions(window.editorOptions().value_or(options),
+                                  window.commandInserter().completion());
     } catch (const IniWriteError &e) {
         report(&window, {e.message()});
     }

@@ -13,6 +13,11 @@ quillon_core_component(settingsstore DEPENDS settings startup editoroptions high
 # UI: everything else (the Options and Highlighting commands with their dialogs among it).
 list(APPEND QUILLON_UI_SOURCES
     main/MainWindow.cpp
+    main/ReopenMenu.cpp
+    main/ScanPaneHooks.cpp
+    main/CommandInserter.cpp
+    main/CommandStatus.cpp
+    main/ToolWindows.cpp
     main/ItemsPane.cpp
     main/MainActions.cpp
     main/EditingCommands.cpp

@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "app/Program.h"
+#include "commands/CommandEditor.h"
 #include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
 #include "commands/ShortcutDialog.h"
@@ -103,7 +104,7 @@ TEST(Startup, DeferredPartsFollowTheFirstPaintOrTheFirstKey)
                                "signal threads", "recent " + path}))
             << trigger;
         EXPECT_FALSE(w.startUpFinished()) << trigger;
-        EXPECT_FALSE(w.commandEditor()) << trigger;
+        EXPECT_FALSE(w.toolWindow<CommandEditor>()) << trigger;
         EXPECT_TRUE(w.commandReference().completionNames().isEmpty()) << trigger;
         QElapsedTimer clock;
         clock.start();
@@ -118,7 +119,7 @@ TEST(Startup, DeferredPartsFollowTheFirstPaintOrTheFirstKey)
             EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
             EXPECT_GE(clock.elapsed(), 900);
         }
-        EXPECT_TRUE(w.commandEditor()) << trigger;
+        EXPECT_TRUE(w.toolWindow<CommandEditor>()) << trigger;
         EXPECT_FALSE(w.commandReference().completionNames().isEmpty()) << trigger;
         EXPECT_EQ(f.hooks.log.last(), QStringLiteral("start threads")) << trigger;
         EXPECT_EQ(f.hooks.log.count(QStringLiteral("start threads")), 1) << trigger;
@@ -385,10 +386,10 @@ TEST_F(Program, WhatTheFirstPaintDoesNotShowFollowsIt)
     ProgramSetup s = setup({QStringLiteral("start.vsc")});
     s.runLoop = [&](MainWindow &w) {
         EXPECT_FALSE(w.startUpFinished());
-        EXPECT_FALSE(w.commandEditor());
+        EXPECT_FALSE(w.toolWindow<CommandEditor>());
         EXPECT_EQ(w.commandsView()->model()->rowCount(), 0);
         EXPECT_TRUE(waitUntil([&] { return w.startUpFinished(); }));
-        EXPECT_TRUE(w.commandEditor());
+        EXPECT_TRUE(w.toolWindow<CommandEditor>());
         EXPECT_GT(w.commandsView()->model()->rowCount(), 0);
         EXPECT_FALSE(part<ScriptEditor>(w, "seInfo").text().isEmpty())
             << "the first command's description";

@@ -43,7 +43,7 @@ protected:
         return editor();
     }
 
-    CommandEditor &editor() { return *fixture.window->commandEditor(); }
+    CommandEditor &editor() { return *fixture.window->toolWindow<CommandEditor>(); }
     CommandReference &reference() { return fixture.window->commandReference(); }
     CommandTree &commands() { return reference().commands(); }
     QTreeView &tree() { return *editor().commandTree(); }
@@ -262,8 +262,9 @@ TEST_F(CommandEditorTest, ChangingTheFocusAsksAboutAnEditedDescription)
     // Cancel keeps the old command focused and the edited text on screen.
     description().setAllText(QString());
     typeDescription(QStringLiteral("Moves."));
-    const QModelIndex xor_ = fixture.window->commandEditor()->commandTree()->model()->index(
-        node(QStringLiteral("XOR"))->row(), 0);
+    const QModelIndex xor_
+        = fixture.window->toolWindow<CommandEditor>()->commandTree()->model()->index(
+            node(QStringLiteral("XOR"))->row(), 0);
     fixture.prompts.replies = {Answer::Cancel};
     tree().scrollTo(xor_);
     QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, tree().visualRect(xor_).center());

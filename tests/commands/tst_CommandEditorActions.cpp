@@ -19,7 +19,7 @@ class CommandEditorActions : public CommandsFixture
 
 TEST_F(CommandEditorActions, MenusHoldOnlyItsTablesActionsAndEveryActionIsPlaced)
 {
-    CommandEditor &editor = *make().commandEditor();
+    CommandEditor &editor = *make().toolWindow<CommandEditor>();
     PlacedActions placed;
     auto *bar = editor.findChild<QMenuBar *>();
     ASSERT_NE(bar, nullptr);
@@ -37,7 +37,7 @@ TEST_F(CommandEditorActions, MenusHoldOnlyItsTablesActionsAndEveryActionIsPlaced
 
 TEST_F(CommandEditorActions, ActionsCarryTheShortcutsTheyMustHave)
 {
-    CommandEditor &editor = *make().commandEditor();
+    CommandEditor &editor = *make().toolWindow<CommandEditor>();
     const QKeySequence none;
     expectShortcuts(editor.actionTable(),
                     {

@@ -8,6 +8,8 @@
 #include "language/HighlighterAttributes.h"
 #include "language/TokenKinds.h"
 #include "language/UserCommands.h"
+#include "main/CommandInserter.h"
+#include "main/CommandStatus.h"
 #include "main/DocumentTabs.h"
 
 #include "support/PaintedRegion.h"
@@ -132,7 +134,7 @@ TEST_F(CommandPane, HiddenCommandsAreNotShownAndADamagedDatabaseLeavesThePaneEmp
     // Without commands the lookup leaves the panels as they are.
     statusPanel(0).setText(QStringLiteral("kept"));
     editor().setAllText(QStringLiteral("mov eax, 1"));
-    fixture.window->updateCommandInfo();
+    fixture.window->commandStatus().update();
     EXPECT_EQ(statusPanel(0).text(), QStringLiteral("kept"));
 }
 
@@ -490,14 +492,14 @@ TEST_F(CommandPane, DoubleClickInsertsTheCommandAndTheBoxesInsertTheirItems)
     EXPECT_EQ(editor().allText(), QStringLiteral("    EXEC\r\n\r\n    ENDE"));
     EXPECT_EQ(editor().caretXY(), QPoint(7, 2));
 
-    w.setCompleteInLowercase(true);
+    w.commandInserter().setCompleteInLowercase(true);
     editor().setAllText(QStringLiteral("x"));
     editor().setCaretXY({2, 1});
     insert("BEGINSEARCH/ENDSEARCH");
     EXPECT_EQ(editor().allText(), QStringLiteral("xbeginsearch\r\n\r\n endsearch"));
 
     // A selection is replaced, and one Undo takes the insertion back.
-    w.setCompleteInLowercase(false);
+    w.commandInserter().setCompleteInLowercase(false);
     editor().setAllText(QStringLiteral("add eax, 1"));
     editor().setSelection({1, 1}, {4, 1});
     insert("MOV");

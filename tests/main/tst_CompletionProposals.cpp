@@ -2,6 +2,7 @@
 
 #include "editor/CompletionPopup.h"
 #include "editor/ScriptEditor.h"
+#include "main/CommandInserter.h"
 #include "main/CompletionProposals.h"
 
 #include "support/Wait.h"
@@ -18,8 +19,14 @@ class Completion : public CommandsFixture
 {
 protected:
     ScriptEditor &editor() { return *fixture.window->editor(); }
-    CompletionPopup &commands() { return fixture.window->completionProposals().commands(); }
-    CompletionPopup &labels() { return fixture.window->completionProposals().labelsAndVariables(); }
+    CompletionPopup &commands()
+    {
+        return fixture.window->commandInserter().completionProposals().commands();
+    }
+    CompletionPopup &labels()
+    {
+        return fixture.window->commandInserter().completionProposals().labelsAndVariables();
+    }
 
     // The window shown and active, the focus in its editor, the caret at the text's end.
     MainWindow &start(const QString &text = QString())
@@ -57,9 +64,9 @@ protected:
     }
     void setSettings(const std::function<void(CompletionSettings &)> &change)
     {
-        CompletionSettings s = fixture.window->completion();
+        CompletionSettings s = fixture.window->commandInserter().completion();
         change(s);
-        fixture.window->setCompletion(s);
+        fixture.window->commandInserter().setCompletion(s);
     }
 };
 
@@ -277,10 +284,10 @@ TEST_F(Completion, ShortcutsTypeNothingAndOtherKeysAreNeverEaten)
 TEST_F(Completion, LabelsAndVariablesCompleteTheWordAfterAComma)
 {
     MainWindow &w = start();
-    w.showVariables({{"a_b", 1, {{"a_b", "mov a_b, 1", 4, 1}}},
-                     {"ab", 2, {{"ab", "mov ab, 1", 4, 2}}},
-                     {"value", 3, {{"value", "mov value, 1", 4, 3}}}});
-    w.showLabels({{"ab", 4}});
+    w.scanPanes().showVariables({{"a_b", 1, {{"a_b", "mov a_b, 1", 4, 1}}},
+                                 {"ab", 2, {{"ab", "mov ab, 1", 4, 2}}},
+                                 {"value", 3, {{"value", "mov value, 1", 4, 3}}}});
+    w.scanPanes().showLabels({{"ab", 4}});
     editor().setAllText(QStringLiteral("mov eax,va"));
     editor().setCaretXY({11, 1});
     press(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);

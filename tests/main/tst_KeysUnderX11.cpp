@@ -121,7 +121,7 @@ TEST_F(KeysUnderX11, CtrlWithTheKeypadsSlashTogglesTheComment)
 // The command editor's description takes the same keys for its own comment toggle.
 TEST_F(KeysUnderX11, TheCommandDescriptionTogglesItsCommentWithTheKeypadsSlash)
 {
-    CommandEditor &commands = *fixture.window->commandEditor();
+    CommandEditor &commands = *fixture.window->toolWindow<CommandEditor>();
     commands.showEditor();
     ASSERT_NO_FATAL_FAILURE(activate(commands));
     const CommandTree &tree = fixture.window->commandReference().commands();

@@ -410,7 +410,7 @@ TEST_F(MainWindowViews, NoDocumentStateDisablesTheDocumentActions)
 // editor takes snippets dragged from the Snippets pane.
 TEST_F(MainWindowViews, SnippetsGoIntoTheScriptOnlyWhileADocumentIsOpen)
 {
-    QPushButton *insert = window().snippetEditor()->insertButton();
+    QPushButton *insert = window().toolWindow<SnippetEditor>()->insertButton();
     EXPECT_TRUE(insert->isEnabled());
     EXPECT_TRUE(window().editor()->takesSnippets());
     EXPECT_FALSE(part<ScriptEditor>("seInfo").takesSnippets());
@@ -426,7 +426,7 @@ TEST_F(MainWindowViews, EndingTheProgramClosesAnOpenSnippetEditorFirst)
 {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(fixture.dir.path()));
-    SnippetEditor &snippets = *window().snippetEditor();
+    SnippetEditor &snippets = *window().toolWindow<SnippetEditor>();
     SnippetNode *s = insertSnippet(snippets.tree(), {}, {QStringLiteral("s"), {}, 0});
     snippets.treeView()->reset();
     snippets.showEditor();

@@ -73,8 +73,8 @@ protected:
 TEST_F(OwnedWindowsX11, TheToolEditorsAreOwnedByTheMainWindow)
 {
     MainWindow &main = *fixture.window;
-    for (QWidget *tool : {static_cast<QWidget *>(main.commandEditor()),
-                          static_cast<QWidget *>(main.snippetEditor())}) {
+    for (QWidget *tool : {static_cast<QWidget *>(main.toolWindow<CommandEditor>()),
+                          static_cast<QWidget *>(main.toolWindow<SnippetEditor>())}) {
         ASSERT_NE(tool, nullptr);
         SCOPED_TRACE(tool->objectName().toStdString());
         if (auto *commands = qobject_cast<CommandEditor *>(tool))

@@ -5,6 +5,7 @@
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
+#include "main/CommandInserter.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
 #include "main/ScanResultPanes.h"
@@ -104,8 +105,8 @@ TEST_F(SettingsDialogsTest, ConfirmedOptionsChangeTheEditorAndAreWrittenWhole)
     EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 32UL), 14);
     auto &info = part<ScriptEditor>(*window, "seInfo");
     EXPECT_EQ(info.options().font.size, 14);
-    EXPECT_TRUE(window->completeInLowercase());
-    EXPECT_EQ(window->completion().width, 200);
+    EXPECT_TRUE(window->commandInserter().completeInLowercase());
+    EXPECT_EQ(window->commandInserter().completion().width, 200);
 
     // Every editor and completion key, as the editor and the completion hold them.
     const IniFile ini(paths.editorIni());
@@ -314,7 +315,7 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     const auto coloured = [this] {
         const auto *pane
             = dynamic_cast<CommandNameDelegate *>(window->commandsView()->itemDelegate());
-        const bool editorTree = window->commandEditor()->nameDelegate().coloured();
+        const bool editorTree = window->toolWindow<CommandEditor>()->nameDelegate().coloured();
         const bool variables = window->findChild<VariablesView *>()->delegate().isColoured();
         EXPECT_EQ(pane->coloured(), editorTree) << "the pane and the command editor agree";
         return std::pair(pane->coloured(), variables);
@@ -345,7 +346,7 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     setup.deferStartUp = true;
     window = std::make_unique<MainWindow>(setup);
     restarted.attach(*window);
-    EXPECT_FALSE(window->commandEditor());
+    EXPECT_FALSE(window->toolWindow<CommandEditor>());
     EXPECT_TRUE(
         dynamic_cast<CommandNameDelegate *>(window->commandsView()->itemDelegate())->coloured());
     window->finishStartUp();

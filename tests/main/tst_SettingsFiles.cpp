@@ -1,6 +1,7 @@
 #include "base/IniFile.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
+#include "main/CommandInserter.h"
 #include "main/DocumentTabs.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
@@ -197,8 +198,8 @@ TEST(SettingsFiles, TheSettingsFileIsAppliedAtStart)
     EXPECT_EQ(w.editor()->wrapMode(), QsciScintilla::WrapWord);
     EXPECT_FALSE(w.action(QStringLiteral("ViewShowToolbar1"))->isChecked());
     EXPECT_FALSE(w.action(QStringLiteral("ViewShowLabels1"))->isChecked());
-    EXPECT_TRUE(w.completeInLowercase());
-    EXPECT_EQ(w.completion().commandShortCut, 16465);
+    EXPECT_TRUE(w.commandInserter().completeInLowercase());
+    EXPECT_EQ(w.commandInserter().completion().commandShortCut, 16465);
     EXPECT_TRUE(s.prompts.asked.isEmpty());
 }
 

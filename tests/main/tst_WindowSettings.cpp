@@ -2,6 +2,7 @@
 
 #include "commands/CommandReference.h"
 #include "editor/ScriptEditor.h"
+#include "main/CommandInserter.h"
 #include "main/DocumentTabs.h"
 #include "main/ItemsPaneModel.h"
 
@@ -84,7 +85,7 @@ TEST(WindowSettings, LoadedSettingsAreAppliedAndReadBack)
         EXPECT_TRUE(part<QCheckBox>(w, box).isChecked()) << box;
     EXPECT_EQ(w.editor()->options().tabWidth, 4);
     EXPECT_EQ(part<ScriptEditor>(w, "seInfo").options().font.size, 12);
-    EXPECT_TRUE(w.completeInLowercase());
+    EXPECT_TRUE(w.commandInserter().completeInLowercase());
 
     const WindowSettings s = w.settings();
     EXPECT_FALSE(s.layout.toolbar || s.layout.statusBar || s.layout.infoPane || s.layout.itemsPane
@@ -166,7 +167,7 @@ TEST(WindowSettings, ScannersReadTheLinesAndShowTheirResults)
 {
     WindowFixture f;
     MainWindow &w = f.make();
-    ASSERT_EQ(f.hooks.panes, &w);
+    ASSERT_EQ(f.hooks.panes, &w.scanPanes());
     w.editor()->setAllText(QStringLiteral("start:\r\nmov x, 1\r\n\r\njmp start"));
     const LineSnapshot lines = f.hooks.panes->scanLines();
     QStringList read;
