@@ -373,6 +373,62 @@ TEST_F(SettingsFolder, TheCloseWritesTheLayoutByTheWindowsState)
     }
 }
 
+// The close's file to the byte, from nothing and over a file of the user's: the sections in the
+// order they are first written, each key's text, the keys already in the file kept in their
+// place. A maximised window's kept bounds stand first, before the recent files.
+TEST_F(SettingsFolder, TheCloseWritesTheseBytes)
+{
+    enum State { Normal, Maximised, MaximisedWithKeptBounds, Minimised };
+    const QByteArray mru = "[MRU]\r\n0=/a.vsc\r\n";
+    const QByteArray options = "[Options]\r\nAutoSelect=0\r\nWordwrap=1\r\nSortLabels=1\r\n"
+                               "SortVariables=1\r\nOnlyDeclaredVariables=1\r\n";
+    const QByteArray switches = "ToolbarBookmarks=0\r\nToolbar=0\r\nStatusBar=0\r\n"
+                                "pcInfoShow=1\r\npcInfoH=150\r\npnlKeyItemsShow=1\r\n"
+                                "pnlKeyItemsW=260\r\npnlRegFlagsShow=0\r\n"
+                                "gbCodeSnippetsShow=0\r\ngbLabelsShow=1\r\ngbCommandsShow=0\r\n";
+    const QByteArray heights = "gbCodeSnippetsH=90\r\ngbLabelsH=200\r\ngbCommandsH=120\r\n";
+    const QByteArray bounds = "Left=-20\r\nTop=35\r\nWidth=900\r\nHeight=640\r\n";
+    struct Case
+    {
+        State state;
+        QByteArray before, after;
+    };
+    const Case cases[] = {
+        {Normal,
+         {},
+         mru + options + "[Layout]\r\n" + switches + heights + bounds + "WindowState=0\r\n"},
+        {Maximised, {}, mru + options + "[Layout]\r\n" + switches + heights + "WindowState=2\r\n"},
+        {MaximisedWithKeptBounds,
+         {},
+         "[Layout]\r\nLeft=1\r\nTop=2\r\nWidth=3\r\nHeight=4\r\n" + switches + heights
+             + "WindowState=2\r\n" + mru + options},
+        {Minimised, {}, mru + options + "[Layout]\r\n" + switches + bounds + "WindowState=0\r\n"},
+        // The user's order and the keys the program does not know stay.
+        {Normal, "[Layout]\r\nWindowState=1\r\nOwn=x\r\npcInfoH=7\r\n[Options]\r\nWordwrap=0\r\n",
+         "[Layout]\r\nWindowState=0\r\nOwn=x\r\npcInfoH=150\r\nToolbarBookmarks=0\r\n"
+         "Toolbar=0\r\nStatusBar=0\r\npcInfoShow=1\r\npnlKeyItemsShow=1\r\npnlKeyItemsW=260\r\n"
+         "pnlRegFlagsShow=0\r\ngbCodeSnippetsShow=0\r\ngbLabelsShow=1\r\ngbCommandsShow=0\r\n"
+             + heights + bounds + "[Options]\r\nWordwrap=1\r\nAutoSelect=0\r\nSortLabels=1\r\n"
+             + "SortVariables=1\r\nOnlyDeclaredVariables=1\r\n" + mru},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(paths().editorIni());
+        if (!c.before.isEmpty())
+            write(c.before);
+        RecentFileList list;
+        list.setPaths({QStringLiteral("/a.vsc")});
+        IniSettingsStore store(paths(), list);
+        if (c.state == MaximisedWithKeptBounds)
+            store.saveMaximisedBounds(QRect(1, 2, 3, 4));
+        WindowSettings s = everythingChanged();
+        s.layout.maximised = c.state == Maximised || c.state == MaximisedWithKeptBounds;
+        s.layout.minimised = c.state == Minimised;
+        store.saveAtClose(s);
+        EXPECT_EQ(QString::fromLatin1(readFile(paths().editorIni())), QString::fromLatin1(c.after))
+            << c.state << " " << c.before.data();
+    }
+}
+
 // A hidden pane leaves its size in the file as it was; the items pane's switch follows the View
 // entry, and its width is written only while the pane is on screen.
 TEST_F(SettingsFolder, HiddenPanesKeepTheirStoredSize)
