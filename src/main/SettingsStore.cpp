@@ -39,22 +39,43 @@ public:
         if (const auto t = text(key))
             value = textToInteger(*t, value);
     }
-    void integer(const char *key, int &value, bool read) const
-    {
-        if (read)
-            integer(key, value);
-    }
     void boolean(const char *key, bool &value) const
     {
         if (const auto t = text(key))
             value = textToBool(*t, value);
     }
     // A switch whose missing key means "on", whatever the window has.
-    bool literalTrue(const char *key) const
+    void shownSwitch(const char *key, bool &value) const
     {
-        bool value = true;
+        value = true;
         boolean(key, value);
-        return value;
+    }
+    // A pane's size, read only for a pane shown; every size in the file was a measured one.
+    void size(const char *key, int &value, bool shown, bool /*measured*/ = true) const
+    {
+        if (shown)
+            integer(key, value);
+    }
+    // The normal bounds, and the state of which only "maximised" is restored: any other state
+    // leaves the window as it is.
+    void placement(const char *const (&boundsKeys)[4], const char *stateKey, QRect &bounds,
+                   bool &maximised) const
+    {
+        int left = bounds.left(), top = bounds.top();
+        int width = bounds.width(), height = bounds.height();
+        integer(boundsKeys[0], left);
+        integer(boundsKeys[1], top);
+        integer(boundsKeys[2], width);
+        integer(boundsKeys[3], height);
+        // Any number may stand in the file: held far beyond any screen, so that the rectangle's
+        // arithmetic stays in range; the window fits the bounds to its screen.
+        static constexpr int far = 1 << 24;
+        const auto held = [](int value) { return std::clamp(value, -far, far); };
+        bounds = QRect(held(left), held(top), held(width), held(height));
+        qint32 state = 0;
+        integer(stateKey, state);
+        if ((state & 0xFF) == 2)
+            maximised = true;
     }
     void color(const char *key, Color32 &value) const
     {
@@ -129,12 +150,30 @@ public:
     {
         string(key, keyStrokesToHex(value));
     }
-    void bounds(const QRect &bounds)
+    void shownSwitch(const char *key, bool value) { boolean(key, value); }
+    void size(const char *key, int value, bool shown, bool measured = true)
     {
-        integer("Left", bounds.left());
-        integer("Top", bounds.top());
-        integer("Width", bounds.width());
-        integer("Height", bounds.height());
+        if (shown && measured)
+            integer(key, value);
+    }
+    void bounds(const char *const (&keys)[4], const QRect &bounds)
+    {
+        integer(keys[0], bounds.left());
+        integer(keys[1], bounds.top());
+        integer(keys[2], bounds.width());
+        integer(keys[3], bounds.height());
+    }
+    // A maximised window writes no bounds here: the close writes the normal bounds kept at its
+    // last height change before the layout (saveAtClose), and without those the file's stay.
+    void placement(const char *const (&boundsKeys)[4], const char *stateKey, const QRect &normal,
+                   bool maximised)
+    {
+        if (maximised) {
+            integer(stateKey, 2);
+        } else {
+            bounds(boundsKeys, normal);
+            integer(stateKey, 0);
+        }
     }
 
 private:
@@ -217,42 +256,33 @@ void completionKeys(const Io &io, Value &c)
     r.shortCut("LblVarShortCut", c.labelShortCut);
 }
 
+constexpr const char *boundsKeys[4] = {"Left", "Top", "Width", "Height"};
 constexpr const char *groupShowKeys[3] = {"gbCodeSnippetsShow", "gbLabelsShow", "gbCommandsShow"};
 constexpr const char *groupHeightKeys[3] = {"gbCodeSnippetsH", "gbLabelsH", "gbCommandsH"};
 
-void readLayout(const IniDocument &ini, WindowLayout &layout)
+// The keys of [Layout], in the order they are written; the same walk reads them (Value
+// non-const) and writes them (Value const). A size is neither read nor written while its pane is
+// hidden: the one in the file comes back with the pane. A size the window cannot measure at the
+// close (the groups of a minimised window, the items pane while no document is open) is not
+// written either; one read from the file always counts.
+template<class Io, class Value>
+void layoutKeys(const Io &io, Value &layout)
 {
-    const SectionReader r(ini, "Layout");
-    int left = layout.bounds.left(), top = layout.bounds.top();
-    int width = layout.bounds.width(), height = layout.bounds.height();
-    r.integer("Left", left);
-    r.integer("Top", top);
-    r.integer("Width", width);
-    r.integer("Height", height);
-    // Any number may stand in the file: held far beyond any screen, so that the rectangle's
-    // arithmetic stays in range; the window fits the bounds to its screen.
-    static constexpr int far = 1 << 24;
-    const auto held = [](int value) { return std::clamp(value, -far, far); };
-    layout.bounds = QRect(held(left), held(top), held(width), held(height));
-    // Only a maximised window is restored as such; any other state leaves the window as it is.
-    qint32 state = 0;
-    r.integer("WindowState", state);
-    if ((state & 0xFF) == 2)
-        layout.maximised = true;
-
+    auto r = io.in("Layout");
     r.boolean("ToolbarBookmarks", layout.toolbarBookmarks);
-    layout.toolbar = r.literalTrue("Toolbar");
-    layout.statusBar = r.literalTrue("StatusBar");
-    layout.infoPane = r.literalTrue("pcInfoShow");
-    r.integer("pcInfoH", layout.infoPaneHeight, layout.infoPane);
-    layout.itemsPane = r.literalTrue("pnlKeyItemsShow");
-    r.integer("pnlKeyItemsW", layout.itemsPaneWidth, layout.itemsPane);
-    layout.registersStrip = r.literalTrue("pnlRegFlagsShow");
-    for (int g = 0; g < 3; ++g) {
-        layout.groups[g].shown = r.literalTrue(groupShowKeys[g]);
-        // Stored heights count for hidden groups too: they come back with them.
-        r.integer(groupHeightKeys[g], layout.groups[g].height);
-    }
+    r.shownSwitch("Toolbar", layout.toolbar);
+    r.shownSwitch("StatusBar", layout.statusBar);
+    r.shownSwitch("pcInfoShow", layout.infoPane);
+    r.size("pcInfoH", layout.infoPaneHeight, layout.infoPane);
+    r.shownSwitch("pnlKeyItemsShow", layout.itemsPane);
+    r.size("pnlKeyItemsW", layout.itemsPaneWidth, layout.itemsPane, layout.itemsPaneShown);
+    r.shownSwitch("pnlRegFlagsShow", layout.registersStrip);
+    for (int g = 0; g < 3; ++g)
+        r.shownSwitch(groupShowKeys[g], layout.groups[g].shown);
+    // A hidden group's height counts too: it comes back with the group.
+    for (int g = 0; g < 3; ++g)
+        r.size(groupHeightKeys[g], layout.groups[g].height, true, !layout.minimised);
+    r.placement(boundsKeys, "WindowState", layout.bounds, layout.maximised);
 }
 
 constexpr const char *highlightingSection = "Highlighting";
@@ -405,7 +435,7 @@ void IniSettingsStore::saveAtClose(const WindowSettings &settings)
     const QStringList recent = m_recent.paths();
     m_editorIni->update([&](IniDocument &ini) {
         if (m_maximisedBounds && settings.layout.maximised)
-            SectionWriter(ini, "Layout").bounds(*m_maximisedBounds);
+            SectionWriter(ini, "Layout").bounds(boundsKeys, *m_maximisedBounds);
         // The section holds exactly the keys "0", "1", ... of the entries in order.
         const QString section = QString::fromLatin1(recentFilesSection);
         ini.eraseSection(section);
@@ -457,7 +487,7 @@ void IniSettingsStore::saveHighlightingSwitches(HighlightingSwitches switches,
 
 void IniSettingsStore::readSettings(const IniDocument &ini, WindowSettings &settings)
 {
-    readLayout(ini, settings.layout);
+    layoutKeys(IniReader {ini}, settings.layout);
     editorOptionKeys(IniReader {ini}, settings.editor);
     viewSwitchKeys(IniReader {ini}, settings.view);
     completionKeys(IniReader {ini}, settings.completion);
@@ -466,34 +496,7 @@ void IniSettingsStore::readSettings(const IniDocument &ini, WindowSettings &sett
 void IniSettingsStore::writeLayout(IniDocument &ini, const WindowSettings &settings)
 {
     viewSwitchKeys(IniWriter {ini}, settings.view);
-
-    const WindowLayout &layout = settings.layout;
-    SectionWriter w(ini, "Layout");
-    w.boolean("ToolbarBookmarks", layout.toolbarBookmarks);
-    w.boolean("Toolbar", layout.toolbar);
-    w.boolean("StatusBar", layout.statusBar);
-    // A hidden pane's size is not written: the one in the file comes back with the pane.
-    w.boolean("pcInfoShow", layout.infoPane);
-    if (layout.infoPane)
-        w.integer("pcInfoH", layout.infoPaneHeight);
-    w.boolean("pnlKeyItemsShow", layout.itemsPane);
-    if (layout.itemsPane && layout.itemsPaneShown)
-        w.integer("pnlKeyItemsW", layout.itemsPaneWidth);
-    w.boolean("pnlRegFlagsShow", layout.registersStrip);
-    for (int g = 0; g < 3; ++g)
-        w.boolean(groupShowKeys[g], layout.groups[g].shown);
-    // A minimised window's groups have no height worth keeping.
-    if (!layout.minimised) {
-        for (int g = 0; g < 3; ++g)
-            w.integer(groupHeightKeys[g], layout.groups[g].height);
-    }
-    // A maximised window's normal bounds were written while it changed height.
-    if (layout.maximised) {
-        w.integer("WindowState", 2);
-    } else {
-        w.bounds(layout.bounds);
-        w.integer("WindowState", 0);
-    }
+    layoutKeys(IniWriter {ini}, settings.layout);
 }
 
 void IniSettingsStore::writeEditorOptions(IniDocument &ini, const EditorOptions &e,
