@@ -39,13 +39,20 @@ QFont installedFace(const QFont &font)
     QFont face = font;
     face.setFamilies({family});
     const int wanted = font.bold() ? QFont::Bold : QFont::Normal;
+    // Among equally good styles the one the text is drawn with, not a narrower or wider cut of
+    // the same weight that the family lists first.
+    const QString drawn = QFontInfo(font).styleName();
     QString best;
     int bestDistance = 0;
     for (const QString &style : QFontDatabase::styles(family)) {
-        if (QFontDatabase::italic(family, style) != font.italic())
+        // Slanted faces named "Oblique" are not italic to QFontDatabase::italic(), but a font
+        // drawn with one is italic all the same.
+        const bool slanted = QFontDatabase::font(family, style, 10).style() != QFont::StyleNormal;
+        if (slanted != font.italic())
             continue;
         const int distance = std::abs(QFontDatabase::weight(family, style) - wanted);
-        if (best.isEmpty() || distance < bestDistance) {
+        if (best.isEmpty() || distance < bestDistance
+            || (distance == bestDistance && style == drawn)) {
             best = style;
             bestDistance = distance;
         }

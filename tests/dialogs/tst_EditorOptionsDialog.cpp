@@ -334,6 +334,72 @@ TEST_F(EditorOptionsDialogTest, SystemFontDialogConfirmedUnchangedChangesNothing
     EXPECT_EQ(o.font, before.font);
 }
 
+// Families whose upright face has a slanted sibling named "Oblique", not "Italic" (the most
+// common faces on Linux): the system's font dialog opens on the upright face of the stored
+// weight that the text is drawn with, and confirming it as it opened keeps the stored font,
+// upright.
+TEST_F(EditorOptionsDialogTest, FontDialogsOpenUprightWhereTheFamilyHasAnObliqueFace)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const char *family : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+        ASSERT_TRUE(families.contains(QLatin1String(family))) << family << " is not installed";
+        ASSERT_TRUE(
+            QFontDatabase::styles(QLatin1String(family)).contains(QStringLiteral("Oblique")))
+            << family;
+    }
+    const struct
+    {
+        const char *family;
+        quint8 style;
+        const char *button;
+        const char *fontLabel;
+    } cases[] = {
+        {"DejaVu Sans Mono", 0, "btnFont", "labFont"},
+        {"DejaVu Sans Mono", FontStyle::Bold, "btnFont", "labFont"},
+        {"DejaVu Sans Mono", 0, "btnGutterFont", "lblGutterFont"},
+        {"DejaVu Sans", 0, "btnCompletionFont", "lblCompletionFont"},
+        {"DejaVu Sans", FontStyle::Bold, "btnCompletionFont", "lblCompletionFont"},
+    };
+    for (const auto &t : cases) {
+        const QString label = QStringLiteral("%1 style %2 by %3")
+                                  .arg(QLatin1String(t.family))
+                                  .arg(t.style)
+                                  .arg(QLatin1String(t.button));
+        EditorOptions o;
+        o.font.name = QLatin1String(t.family);
+        o.font.size = 10;
+        o.font.style = t.style;
+        o.gutter.useFontStyle = true;
+        o.gutter.font = o.font;
+        CompletionSettings c;
+        c.font = o.font;
+        const EditorOptions before = o;
+        const CompletionSettings completionBefore = c;
+        QFont shown;
+        QString shownStyle, drawnStyle;
+        EXPECT_TRUE(runModal(o, c, [&] {
+            drawnStyle = QFontInfo(part<QLabel>(dialog, t.fontLabel).font()).styleName();
+            QTimer::singleShot(0, &dialog, [&] {
+                if (auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget())) {
+                    shown = fonts->currentFont();
+                    shownStyle = shown.styleName();
+                    fonts->accept();
+                }
+            });
+            click(t.button);
+            click("btnOk");
+        })) << label.toStdString();
+        EXPECT_EQ(shown.family(), QLatin1String(t.family)) << label.toStdString();
+        EXPECT_EQ(shown.style(), QFont::StyleNormal)
+            << label.toStdString() << ": opened on " << shownStyle.toStdString();
+        // The face the text is drawn with, not a condensed cut of it.
+        EXPECT_EQ(shownStyle, drawnStyle) << label.toStdString();
+        EXPECT_EQ(o.font, before.font) << label.toStdString();
+        EXPECT_EQ(o.gutter.font, before.gutter.font) << label.toStdString();
+        EXPECT_EQ(c.font, completionBefore.font) << label.toStdString();
+    }
+}
+
 // Each font label is drawn in its own font: the completion font as the completion list draws
 // it, not in a typewriter face.
 TEST_F(EditorOptionsDialogTest, FontLabelsAreDrawnInTheirOwnFonts)
