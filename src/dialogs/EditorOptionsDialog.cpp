@@ -7,6 +7,7 @@
 #include "widgets/Prompts.h"
 #include "widgets/SystemColors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -95,7 +96,8 @@ EditorOptionsDialog::EditorOptionsDialog(Prompts &prompts, QWidget *parent)
     m_pages->addTab(makeDisplayPage(), QStringLiteral("Display"));
     m_pages->addTab(makeOptionsPage(), QStringLiteral("Options"));
     m_pages->addTab(makeKeystrokesPage(), QStringLiteral("Keystrokes"));
-    m_pages->addTab(makeCompletionPage(), QStringLiteral("Completion Proposal"));
+    m_completionPage = makeCompletionPage();
+    m_pages->addTab(m_completionPage, QStringLiteral("Completion Proposal"));
     layout->addWidget(m_pages);
 
     // Made inside the dialog, so that OK is the dialog's own default button (the one Enter
@@ -640,6 +642,10 @@ QWidget *EditorOptionsDialog::makeCompletionPage()
 bool EditorOptionsDialog::checkShortCutBox(QComboBox *box)
 {
     QString &valid = box == m_cmdShortCut ? m_cmdShortCutValid : m_lblShortCutValid;
+    // Untouched since the last check, or since it was filled: also an empty box, which stands
+    // for "no shortcut" when that is what was stored.
+    if (box->currentText() == valid)
+        return true;
     const QString normalised = normalisedShortCutText(box->currentText());
     if (!normalised.isEmpty()) {
         valid = normalised;
@@ -654,6 +660,7 @@ bool EditorOptionsDialog::checkShortCutBox(QComboBox *box)
                         box == m_cmdShortCut ? QStringLiteral("Invalid Commands shortcut")
                                              : QStringLiteral("Invalid Labels/Variables Shortcut"));
     box->setEditText(valid);
+    m_pages->setCurrentWidget(m_completionPage);
     box->setFocus();
     m_checkingShortCut = false;
     return false;
@@ -777,10 +784,8 @@ void EditorOptionsDialog::showEvent(QShowEvent *e)
 void EditorOptionsDialog::accept()
 {
     for (QComboBox *box : {m_cmdShortCut, m_lblShortCut}) {
-        if (!checkShortCutBox(box)) {
-            m_pages->setCurrentIndex(3);
+        if (!checkShortCutBox(box))
             return;
-        }
     }
     QWidget *focus = focusWidget();
     if (focus == m_command || focus == m_command->lineEdit())
@@ -827,14 +832,24 @@ bool EditorOptionsDialog::eventFilter(QObject *watched, QEvent *e)
     if (e->type() == QEvent::FocusOut) {
         if (commandBox && !m_command->hasFocus()) {
             leaveCommandBox();
-        } else if (watched == m_cmdShortCut->lineEdit() || watched == m_lblShortCut->lineEdit()) {
-            auto *box = watched == m_cmdShortCut->lineEdit() ? m_cmdShortCut : m_lblShortCut;
-            // Checked once the focus has settled: a message box from inside a focus change
-            // would take the focus again.
-            QTimer::singleShot(0, this, [this, box] {
-                if (isVisible() && !box->hasFocus() && !box->view()->isVisible())
+        } else if (shortCutBox) {
+            // The box itself has the focus (its line edit hands it on), so its leaving shows
+            // here. Opening its own list or another window is no leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                auto *box = static_cast<QComboBox *>(watched);
+                // Checked once the focus has settled: a message box from inside a focus change
+                // would take the focus again.
+                QTimer::singleShot(0, this, [this, box] {
+                    if (!isVisible() || box->hasFocus() || box->view()->isVisible())
+                        return;
+                    // Cancel throws the text away with the rest: nothing to check for it.
+                    const QWidget *focus = QApplication::focusWidget();
+                    if (focus && focus->objectName() == QLatin1String("btnCancel"))
+                        return;
                     checkShortCutBox(box);
-            });
+                });
+            }
         }
     }
     return QDialog::eventFilter(watched, e);

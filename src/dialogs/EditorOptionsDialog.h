@@ -116,6 +116,7 @@ private:
     int m_editedRow = -1;
     bool m_inLeaveRule = false;
 
+    QWidget *m_completionPage = nullptr;
     QCheckBox *m_autoInvoke = nullptr, *m_limitToMatched = nullptr, *m_lowercase = nullptr;
     ColorBox *m_completionColor = nullptr;
     QLineEdit *m_lines = nullptr, *m_width = nullptr;

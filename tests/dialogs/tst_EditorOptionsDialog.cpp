@@ -48,6 +48,17 @@ protected:
     HotKeyEdit &key1() { return part<HotKeyEdit>(dialog, "eKeystroke1"); }
     HotKeyEdit &key2() { return part<HotKeyEdit>(dialog, "eKeystroke2"); }
     void click(const char *name) { part<QPushButton>(dialog, name).click(); }
+    // Clicks into a shortcut box of the shown dialog, as a user starts typing there.
+    QComboBox &clickIntoShortCutBox(const char *name)
+    {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        part<QTabWidget>(dialog, "PageControl1").setCurrentIndex(3);
+        auto &box = part<QComboBox>(dialog, name);
+        QTest::mouseClick(&box, Qt::LeftButton, {}, box.lineEdit()->geometry().center());
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &box; })) << name;
+        return box;
+    }
     void chooseCommand(const char *name)
     {
         command().setCurrentIndex(command().findText(QLatin1String(name)));
@@ -214,6 +225,129 @@ TEST_F(EditorOptionsDialogTest, TypedHalfShortcutIsRefusedOnEnter)
             << prompts.asked.join(u'\n').toStdString();
         EXPECT_EQ(c.commandShortCut, before.commandShortCut);
         EXPECT_EQ(c.labelShortCut, before.labelShortCut);
+    }
+}
+
+// Leaving a shortcut box checks it, by Tab as by a click into another field: a text that names
+// a key is shown by its name and kept; any other text (an emptied box included) brings the
+// message, the last good text back and the focus back into the box.
+TEST_F(EditorOptionsDialogTest, ShortcutBoxesAreCheckedWhenLeft)
+{
+    enum class Leave { Tab, Click };
+    const struct
+    {
+        const char *box;
+        const char *typed;
+        Leave leave;
+        const char *shown;
+        const char *message;
+        ShortCut stored;
+    } cases[] = {
+        {"comboCmdShortCut", "ctrl+f5", Leave::Tab, "Ctrl+F5", nullptr, ShortCut(Ctrl | 116)},
+        {"comboCmdShortCut", "ctrl+f5", Leave::Click, "Ctrl+F5", nullptr, ShortCut(Ctrl | 116)},
+        {"comboLblVarShortCut", "alt+x", Leave::Click, "Alt+X", nullptr,
+         ShortCut(ShortCutMod::Alt | 'X')},
+        {"comboCmdShortCut", "", Leave::Click, "Ctrl+Space", "error: Invalid Commands shortcut",
+         ShortCut(Ctrl | ' ')},
+        {"comboCmdShortCut", "Ctrl+", Leave::Tab, "Ctrl+Space", "error: Invalid Commands shortcut",
+         ShortCut(Ctrl | ' ')},
+        {"comboLblVarShortCut", "", Leave::Tab, "Shift+Ctrl+Space",
+         "error: Invalid Labels/Variables Shortcut", ShortCut(ShortCutMod::Shift | Ctrl | ' ')},
+        {"comboLblVarShortCut", "nonsense", Leave::Click, "Shift+Ctrl+Space",
+         "error: Invalid Labels/Variables Shortcut", ShortCut(ShortCutMod::Shift | Ctrl | ' ')},
+    };
+    for (const auto &t : cases) {
+        const std::string label = std::string(t.box) + " '" + t.typed + "' left by "
+            + (t.leave == Leave::Tab ? "Tab" : "a click");
+        prompts.asked.clear();
+        EditorOptions o;
+        CompletionSettings c;
+        c.commandShortCut = Ctrl | ' ';
+        c.labelShortCut = ShortCutMod::Shift | Ctrl | ' ';
+        QString shown;
+        bool focusBack = false;
+        const bool accepted = runModal(o, c, [&] {
+            auto &box = clickIntoShortCutBox(t.box);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(t.typed));
+            if (t.leave == Leave::Tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            else
+                QTest::mouseClick(&part(dialog, "edtNumberOfLines"), Qt::LeftButton);
+            if (t.message) {
+                ASSERT_TRUE(waitUntil([&] { return !prompts.asked.isEmpty(); })) << label;
+                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &box; }, 2000))
+                    << label;
+                focusBack = true;
+            } else {
+                EXPECT_TRUE(
+                    waitUntil([&] { return box.currentText() == QLatin1String(t.shown); }, 2000))
+                    << label;
+                EXPECT_NE(QApplication::focusWidget(), &box) << label;
+            }
+            shown = box.currentText();
+            QTest::mouseClick(&part(dialog, "btnOk"), Qt::LeftButton);
+        });
+        EXPECT_EQ(shown, QLatin1String(t.shown)) << label;
+        EXPECT_EQ(focusBack, t.message != nullptr) << label;
+        EXPECT_EQ(prompts.asked,
+                  t.message ? QStringList {QLatin1String(t.message)} : QStringList {})
+            << label;
+        EXPECT_TRUE(accepted) << label;
+        EXPECT_EQ(QLatin1String(t.box) == QLatin1String("comboCmdShortCut") ? c.commandShortCut
+                                                                            : c.labelShortCut,
+                  t.stored)
+            << label;
+    }
+}
+
+// A click on Cancel from a box holding no key drops the text with the rest, without a message.
+TEST_F(EditorOptionsDialogTest, CancelFromAShortcutBoxChecksNothing)
+{
+    EditorOptions o;
+    CompletionSettings c;
+    const CompletionSettings before = c;
+    bool closed = false;
+    const bool accepted = runModal(o, c, [&] {
+        clickIntoShortCutBox("comboCmdShortCut");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
+        QWidget &cancel = part(dialog, "btnCancel");
+        QTest::mousePress(&cancel, Qt::LeftButton);
+        QTest::qWait(50); // the time a real click takes, for a check to come between
+        QTest::mouseRelease(&cancel, Qt::LeftButton);
+        closed = waitUntil([&] { return !dialog.isVisible(); }, 2000);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
+    EXPECT_EQ(c, before);
+}
+
+// A shortcut stored empty means "no shortcut": its box shows nothing, and passing through it or
+// confirming the dialog keeps it so, without a message.
+TEST_F(EditorOptionsDialogTest, AnUntouchedEmptyShortcutBoxPasses)
+{
+    for (const bool passThrough : {false, true}) {
+        prompts.asked.clear();
+        EditorOptions o;
+        CompletionSettings c;
+        c.commandShortCut = 0;
+        c.labelShortCut = 0;
+        const bool accepted = runModal(o, c, [&] {
+            EXPECT_EQ(part<QComboBox>(dialog, "comboCmdShortCut").currentText(), QString());
+            if (passThrough) {
+                clickIntoShortCutBox("comboCmdShortCut");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // into the other box
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::qWait(50);
+            }
+            QTest::mouseClick(&part(dialog, "btnOk"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(accepted) << passThrough;
+        EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
+        EXPECT_EQ(c.commandShortCut, 0);
+        EXPECT_EQ(c.labelShortCut, 0);
     }
 }
 
