@@ -152,7 +152,6 @@ QToolButton *EditorOptionsDialog::makeColorPanel(Panel &panel, const QString &na
     panel.arrow = new QToolButton;
     panel.arrow->setObjectName(name + QStringLiteral("Arrow"));
     panel.arrow->setArrowType(Qt::DownArrow);
-    panel.arrow->setPopupMode(QToolButton::InstantPopup);
     panel.arrow->setFocusPolicy(Qt::StrongFocus);
     auto *menu = new QMenu(panel.arrow);
     for (const ColorMenuEntry &entry : colorMenuEntries()) {
@@ -164,7 +163,13 @@ QToolButton *EditorOptionsDialog::makeColorPanel(Panel &panel, const QString &na
             showPanel(panel);
         });
     }
-    panel.arrow->setMenu(menu);
+    // The menu drops from the colour panel's lower left corner (not from the arrow, as a tool
+    // button's own menu would), with the arrow held down while it is open.
+    connect(panel.arrow, &QToolButton::pressed, this, [&panel, menu] {
+        panel.arrow->setDown(true);
+        menu->exec(panel.button->mapToGlobal(QPoint(-1, panel.button->height() - 1)));
+        panel.arrow->setDown(false);
+    });
     return panel.button;
 }
 

@@ -13,10 +13,13 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -348,6 +351,69 @@ TEST_F(EditorOptionsDialogTest, AnUntouchedEmptyShortcutBoxPasses)
         EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
         EXPECT_EQ(c.commandShortCut, 0);
         EXPECT_EQ(c.labelShortCut, 0);
+    }
+}
+
+// A press on a colour panel's arrow opens the colour menu under the panel's own left edge, not
+// under the arrow, with the arrow shown pressed while the menu is open; the entry chosen gives
+// the panel its colour. (On a screen with room below the panel the test checks the height too.)
+TEST_F(EditorOptionsDialogTest, ColourMenuOpensUnderItsPanel)
+{
+    const struct
+    {
+        const char *panel;
+        const char *entry;
+        Color32 value;
+    } cases[] = {
+        {"pnlGutterColor", "Window", 0x80000005u},
+        {"pnlRightEdgeColor", "None", Color::None},
+    };
+    for (const auto &t : cases) {
+        EditorOptions o;
+        o.gutter.color = 0x00FF0000;
+        o.rightEdgeColor = 0x0000FF00;
+        CompletionSettings c;
+        QPoint opened, expected;
+        bool arrowDown = false;
+        const bool accepted = runModal(o, c, [&] {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto &panel = part(dialog, t.panel);
+            auto &arrow = part<QToolButton>(dialog, (std::string(t.panel) + "Arrow").c_str());
+            expected = panel.mapToGlobal(QPoint(-1, panel.height() - 1));
+            QTimer::singleShot(0, &dialog, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu) {
+                    ADD_FAILURE() << "no menu opened";
+                    return;
+                }
+                opened = menu->pos();
+                // A menu taller than the room below its point is moved up by the screen; its
+                // left edge still tells where it was opened.
+                if (expected.y() + menu->height() > menu->screen()->availableGeometry().bottom())
+                    expected.setY(opened.y());
+                arrowDown = arrow.isDown();
+                for (QAction *action : menu->actions()) {
+                    if (action->text() == QLatin1String(t.entry)) {
+                        QTest::mouseClick(menu, Qt::LeftButton, {},
+                                          menu->actionGeometry(action).center());
+                        return;
+                    }
+                }
+                menu->close();
+            });
+            QTest::mouseClick(&arrow, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+            EXPECT_FALSE(arrow.isDown()) << t.panel;
+            QTest::mouseClick(&part(dialog, "btnOk"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(accepted) << t.panel;
+        EXPECT_EQ(opened, expected) << t.panel;
+        EXPECT_TRUE(arrowDown) << t.panel;
+        EXPECT_EQ(QLatin1String(t.panel) == QLatin1String("pnlGutterColor") ? o.gutter.color
+                                                                            : o.rightEdgeColor,
+                  t.value)
+            << t.panel;
     }
 }
 
