@@ -56,7 +56,9 @@ struct Window
         setup.paths = SettingsPaths::inFolder(dir.path());
         window = std::make_unique<MainWindow>(setup);
         window->show();
-        commands = new SearchCommands(*window, prompts);
+        commands = new SearchCommands(window->searchCommandsSetup());
+        QObject::connect(commands, &SearchCommands::resultsShown, window.get(),
+                         &MainWindow::showSearchResults);
         settle();
     }
 };

@@ -75,7 +75,9 @@ int runProgram(const ProgramSetup &setup)
     // The search comes with the rest of start-up (or with the first of its commands); after
     // that every action has its handler.
     QObject::connect(&window, &MainWindow::startUpDone, &window, [&] {
-        new SearchCommands(window, prompts);
+        auto *search = new SearchCommands(window.searchCommandsSetup());
+        QObject::connect(search, &SearchCommands::resultsShown, &window,
+                         &MainWindow::showSearchResults);
         window.actionTable().requireHandlers();
     });
 

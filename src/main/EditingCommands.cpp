@@ -6,7 +6,6 @@
 #include "editor/ScriptEditor.h"
 #include "editor/TextEditCommands.h"
 #include "main/MainActions.h"
-#include "main/MainWindow.h"
 #include "widgets/ActionIcons.h"
 #include "widgets/Prompts.h"
 
@@ -26,9 +25,11 @@ const QString stopHint = QStringLiteral("Stop Recording Macro");
 
 } // namespace
 
-EditingCommands::EditingCommands(MainWindow &window)
-    : m_window(window)
-    , m_actions(window.actionTable())
+EditingCommands::EditingCommands(const Setup &setup)
+    : m_editor(setup.editor)
+    , m_actions(setup.actions)
+    , m_prompts(setup.prompts)
+    , m_window(setup.window)
 {
     using namespace mainActions;
     for (int n = 0; n < 10; ++n) {
@@ -47,7 +48,7 @@ EditingCommands::EditingCommands(MainWindow &window)
     m_actions.bind(
         toolsPlayMacro, [this] { playMacro(); }, this);
 
-    ScriptEditor *e = editor();
+    ScriptEditor *e = &m_editor;
     // The marks' buttons follow every placing and clearing, whoever does it: these actions, the
     // editor's own bookmark keys, or an edit that deletes a marked line.
     connect(e, &ScriptEditor::bookmarkPlaced, this, [this](int n) {
@@ -65,14 +66,9 @@ EditingCommands::EditingCommands(MainWindow &window)
 
 EditingCommands::~EditingCommands() = default;
 
-ScriptEditor *EditingCommands::editor() const
-{
-    return m_window.editor();
-}
-
 bool EditingCommands::toggleBookmark(int n)
 {
-    ScriptEditor &e = *editor();
+    ScriptEditor &e = m_editor;
     int column = 0;
     int line = 0;
     if (e.bookmark(n, column, line)) {
@@ -96,15 +92,15 @@ void EditingCommands::upperCase()
 
 void EditingCommands::convertSelection(bool upper)
 {
-    changeSelectionCase(*editor(), upper);
+    changeSelectionCase(m_editor, upper);
 }
 
 void EditingCommands::gotoLine()
 {
-    ScriptEditor &e = *editor();
+    ScriptEditor &e = m_editor;
     const QString current = QString::number(e.caretY());
     // A cancelled box answers its default: the caret goes to column 1 of its own line.
-    const QString answer = m_window.prompts()
+    const QString answer = m_prompts
                                .inputText(&m_window, QStringLiteral("Go to Line Number"),
                                           QStringLiteral("Enter line number:"), current)
                                .value_or(current);
@@ -116,7 +112,7 @@ void EditingCommands::gotoLine()
 
 void EditingCommands::recordMacro()
 {
-    ScriptEditor &e = *editor();
+    ScriptEditor &e = m_editor;
     switch (m_recorder.state()) {
     case MacroRecorder::State::Stopped:
         m_recorder.recordMacro(e);
@@ -132,7 +128,7 @@ void EditingCommands::recordMacro()
 
 void EditingCommands::playMacro()
 {
-    ScriptEditor &e = *editor();
+    ScriptEditor &e = m_editor;
     m_recorder.playbackMacro(e);
     e.setFocus();
 }

@@ -7,11 +7,12 @@
 #include <QStringList>
 
 class QAction;
+class QWidget;
 
 namespace quillon {
 
 class ActionTable;
-class MainWindow;
+class Prompts;
 class ScriptEditor;
 struct EditorKeyDown;
 
@@ -25,7 +26,15 @@ class EditingCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit EditingCommands(MainWindow &window);
+    struct Setup
+    {
+        ScriptEditor &editor; // the main window's script editor
+        const ActionTable &actions; // the window's
+        Prompts &prompts;
+        QWidget &window; // the parent of the line number box
+    };
+
+    explicit EditingCommands(const Setup &setup);
     ~EditingCommands() override;
 
     // Removes mark n when it is on the caret line (false); else sets it at the caret, moving it
@@ -42,13 +51,14 @@ public:
     MacroRecorder &recorder() { return m_recorder; }
 
 private:
-    ScriptEditor *editor() const;
     void convertSelection(bool upper);
     void editorKeyDown(EditorKeyDown &event);
     void recorderStateChanged(MacroRecorder::State state);
 
-    MainWindow &m_window;
+    ScriptEditor &m_editor;
     const ActionTable &m_actions;
+    Prompts &m_prompts;
+    QWidget &m_window;
     MacroRecorder m_recorder;
 };
 

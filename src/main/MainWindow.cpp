@@ -22,6 +22,7 @@
 #include "main/ReopenMenu.h"
 #include "main/ScanPaneHooks.h"
 #include "main/ScanResultPanes.h"
+#include "main/SearchCommands.h"
 #include "main/WindowHooks.h"
 #include "platform/WindowQueries.h"
 #include "tools/HandleFinder.h"
@@ -103,7 +104,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     connectViews();
     connectDocuments();
     createContextMenus();
-    m_editing = std::make_unique<EditingCommands>(*this);
+    m_editing = std::make_unique<EditingCommands>(EditingCommands::Setup {
+        .editor = *editor(), .actions = *m_actions, .prompts = *m_prompts, .window = *this});
     m_inserter = std::make_unique<CommandInserter>(
         CommandInserter::Setup {.editor = *editor(),
                                 .reference = *m_commandReference,
@@ -663,6 +665,15 @@ void MainWindow::showSearchResults()
     m_infoPane->setCurrentWidget(m_searchResults);
     m_infoPane->setVisible(true);
     act(viewShowInfo).setChecked(true);
+}
+
+SearchCommandsSetup MainWindow::searchCommandsSetup()
+{
+    return {.documents = *m_docs,
+            .results = *m_searchResults,
+            .actions = *m_actions,
+            .prompts = *m_prompts,
+            .window = *this};
 }
 
 void MainWindow::closeInfoPane()

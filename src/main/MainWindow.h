@@ -40,6 +40,7 @@ class VariablesView;
 class Prompts;
 class ScriptEditor;
 class SearchResultsView;
+struct SearchCommandsSetup;
 
 // What the main window is built with. The hooks are not owned; a null hook does nothing. The
 // parts of the program made beside the window (search, settings dialogs, tool windows) bind their
@@ -114,6 +115,8 @@ public:
     // The Search Results pane, and showing it: its page in front, the info pane shown.
     SearchResultsView *searchResults() const { return m_searchResults; }
     void showSearchResults();
+    // What the search commands made beside the window work on.
+    SearchCommandsSetup searchCommandsSetup();
     // The layout, view switches and options the settings keep, as the window has them now; and
     // the same applied to the window, as the settings are loaded at start-up.
     WindowSettings settings() const;

@@ -8,23 +8,24 @@
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
 #include "main/MainActions.h"
-#include "main/MainWindow.h"
 #include "widgets/Prompts.h"
 
 namespace quillon {
 
-SearchCommands::SearchCommands(MainWindow &window, Prompts &prompts)
-    : QObject(&window)
-    , m_window(window)
-    , m_prompts(prompts)
-    , m_find(new FindDialog(m_context, *this, prompts, &window))
-    , m_replace(new ReplaceDialog(m_context, *this, prompts, &window))
+SearchCommands::SearchCommands(const SearchCommandsSetup &setup)
+    : QObject(&setup.window)
+    , m_documents(setup.documents)
+    , m_results(setup.results)
+    , m_prompts(setup.prompts)
+    , m_window(setup.window)
+    , m_find(new FindDialog(m_context, *this, m_prompts, &m_window))
+    , m_replace(new ReplaceDialog(m_context, *this, m_prompts, &m_window))
 {
     showModal = [](QDialog &dialog) { dialog.exec(); };
-    connect(window.searchResults(), &SearchResultsView::resultActivated, this,
+    connect(&m_results, &SearchResultsView::resultActivated, this,
             [this](const FindResult &row) { goToResult(row); });
     namespace a = mainActions;
-    const ActionTable &actions = window.actionTable();
+    const ActionTable &actions = setup.actions;
     actions.bind(
         a::searchFind, [this] { find(); }, this);
     actions.bind(
@@ -39,7 +40,7 @@ SearchCommands::~SearchCommands() = default;
 
 std::pair<QString, bool> SearchCommands::seed() const
 {
-    const ScriptEditor *editor = m_window.editor();
+    const ScriptEditor *editor = m_documents.editor();
     if (!editor)
         return {};
     if (editor->selLength() > 0)
@@ -87,8 +88,8 @@ void SearchCommands::findNext()
 int SearchCommands::searchReplace(const QString &search, const QString &replacement,
                                   SearchOptionSet options)
 {
-    ScriptEditor *editor = m_window.editor();
-    if (!editor || !m_window.documents()->hasDocuments())
+    ScriptEditor *editor = m_documents.editor();
+    if (!editor || !m_documents.hasDocuments())
         return 0;
     EditorTextBuffer buffer(*editor);
     const auto prompt = [this](const QString &text) {
@@ -113,7 +114,7 @@ int SearchCommands::searchReplace(const QString &search, const QString &replacem
 // hold them, without showing them.
 void SearchCommands::findInDocuments(bool grouped)
 {
-    DocumentTabs &tabs = *m_window.documents();
+    DocumentTabs &tabs = m_documents;
     tabs.storeEditorState(tabs.currentIndex());
     QList<SearchedDocument> documents;
     const DocumentList &list = tabs.documents();
@@ -122,14 +123,13 @@ void SearchCommands::findInDocuments(bool grouped)
         const Document &d = *list.at(i);
         documents.append({d.document.text(), d.fileName, d.caption, d.id});
     }
-    m_window.searchResults()->showResults(
-        quillon::findInDocuments(documents, *m_context.engine, grouped));
-    m_window.showSearchResults();
+    m_results.showResults(quillon::findInDocuments(documents, *m_context.engine, grouped));
+    emit resultsShown();
 }
 
 void SearchCommands::goToResult(const FindResult &row)
 {
-    DocumentTabs &tabs = *m_window.documents();
+    DocumentTabs &tabs = m_documents;
     const int index = tabs.documents().indexOfId(row.documentId);
     if (index < 0)
         return;

@@ -39,7 +39,9 @@ protected:
     {
         make();
         window->show();
-        commands = new SearchCommands(*window, prompts);
+        commands = new SearchCommands(window->searchCommandsSetup());
+        QObject::connect(commands, &SearchCommands::resultsShown, window.get(),
+                         &MainWindow::showSearchResults);
         // Dialogs show without a nested loop; each test presses their buttons.
         commands->showModal = [](QDialog &dialog) { dialog.show(); };
     }
