@@ -1,6 +1,7 @@
 #include "dialogs/SearchResultsView.h"
 
-#include <QHeaderView>
+#include "widgets/ConnectorDots.h"
+
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -10,15 +11,10 @@ namespace quillon {
 
 namespace {
 
-// The pane's geometry: the indent of a level, the margin before an item and the margin before
-// its text. A result row's text starts after two indents and both margins, whatever its level.
+// The pane's geometry: the indent of a level; a result row's text starts after two indents and
+// the item's margins, whatever its level.
 constexpr int indent = 18;
-constexpr int margin = 4;
-constexpr int textMargin = 4;
-constexpr int resultTextX = 2 * indent + margin + textMargin;
-constexpr int rowHeight = 18;
-// The tree's connector lines of a result row, drawn in dots.
-const QColor connectorColor(0x99, 0xA8, 0xAC);
+constexpr int resultTextX = 2 * indent + ItemMargin + ItemTextMargin;
 
 // The text of a part as it is drawn and measured: a tab as one blank, as a line of text draws
 // it, so that measuring and drawing agree.
@@ -67,10 +63,10 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         // Rows are at least as tall as the dots of a connector need.
         size.setHeight(
-            std::max({size.height(), QFontMetrics(option.font).height() + 2, rowHeight}));
+            std::max({size.height(), QFontMetrics(option.font).height() + 2, ConnectorRowHeight}));
         // A result row is drawn from its left edge, the item from after its level's indent.
         if (const FindResult *row = resultRow(index))
-            size.setWidth(resultTextX - indent + resultTextWidth(*row, option.font) + margin);
+            size.setWidth(resultTextX - indent + resultTextWidth(*row, option.font) + ItemMargin);
         return size;
     }
 };
@@ -120,8 +116,7 @@ void SearchResultsView::drawRow(QPainter *painter, const QStyleOptionViewItem &o
         QTreeView::drawRow(painter, option, index);
         return;
     }
-    const QRect rect(header()->sectionViewportPosition(0), option.rect.top(),
-                     std::max(option.rect.right() + 1, header()->length()), option.rect.height());
+    const QRect rect = wholeRow(*this, option.rect);
     const bool current = selectionModel() && selectionModel()->isSelected(index);
     const QPalette &palette = option.palette;
     painter->save();
@@ -140,33 +135,8 @@ void SearchResultsView::drawRow(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
         x += QFontMetrics(font).horizontalAdvance(text);
     }
-
-    // The dots, every other pixel: up from the row's middle to its top and right towards the
-    // text at the row's own level, down to its bottom when a sibling follows, and the parent's
-    // line through the whole row when a sibling of the parent follows. (Rows of 18 pixels get
-    // four dots each way.)
-    painter->setPen(connectorColor);
-    const int h = rect.height();
-    const QPoint p(rect.left() + indent + margin + textMargin + 1, rect.top() + h / 2);
-    const bool nextSibling = index.siblingAtRow(index.row() + 1).isValid();
-    const QModelIndex parent = index.parent();
-    const bool parentNextSibling
-        = parent.isValid() && parent.siblingAtRow(parent.row() + 1).isValid();
-    painter->drawPoint(p);
-    for (int d = 2; d <= 8; d += 2)
-        painter->drawPoint(p.x() + d, p.y());
-    for (int d = 2; p.y() - d >= rect.top(); d += 2)
-        painter->drawPoint(p.x(), p.y() - d);
-    if (nextSibling) {
-        for (int d = 2; p.y() + d <= rect.bottom(); d += 2)
-            painter->drawPoint(p.x(), p.y() + d);
-    }
-    if (parentNextSibling) {
-        const int parentX = rect.left() + indent / 2;
-        for (int y = p.y() - (p.y() - rect.top()) / 2 * 2; y <= rect.bottom(); y += 2)
-            painter->drawPoint(parentX, y);
-    }
     painter->restore();
+    drawConnectorDots(*painter, rect, indent, index);
 }
 
 } // namespace quillon

@@ -4,10 +4,10 @@
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptTokenizer.h"
+#include "widgets/ConnectorDots.h"
 #include "widgets/SystemColors.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPainter>
 
 #include <algorithm>
@@ -360,6 +360,15 @@ void VariableUseDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->restore();
 }
 
+// Rows are at least as tall as the dots of a use row's connectors need.
+QSize VariableUseDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), ConnectorRowHeight));
+    return size;
+}
+
 // --- Views
 // ----------------------------------------------------------------------------------------
 
@@ -421,6 +430,16 @@ VariablesView::VariablesView(const HighlighterAttributes &attributes,
     setModel(&m_model);
     setItemDelegate(&m_delegate);
     connect(this, &QTreeView::doubleClicked, this, &VariablesView::activate);
+}
+
+// A use row gets the dotted connectors over what the tree drew of it, coloured or not.
+void VariablesView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (!m_model.useAt(index))
+        return;
+    drawConnectorDots(*painter, wholeRow(*this, option.rect), indentation(), index);
 }
 
 void VariablesView::activate(const QModelIndex &index)

@@ -112,6 +112,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     const HighlighterAttributes &m_attributes;
@@ -140,8 +141,9 @@ private:
     QString m_typed;
 };
 
-// The Variables pane: names in bold with their uses below them. A double click on a use jumps to
-// it and selects the variable; on a name, the same for its first use.
+// The Variables pane: names in bold with their uses below them, each use with the dotted
+// connectors to its name and its next sibling. A double click on a use jumps to it and selects
+// the variable; on a name, the same for its first use.
 class VariablesView : public QTreeView
 {
     Q_OBJECT
@@ -155,6 +157,10 @@ public:
 Q_SIGNALS:
     // line from 1, column from 0 within the trimmed line text, length of the name.
     void jumpRequested(int line, int column, int length);
+
+protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
 
 private:
     void activate(const QModelIndex &index);

@@ -1,5 +1,7 @@
 #include "dialogs/SearchResultsView.h"
 
+#include "support/ConnectorDotsCheck.h"
+
 #include <QImage>
 #include <QItemSelectionModel>
 
@@ -84,41 +86,16 @@ TEST(SearchResultsView, ResultRowsDrawTheirConnectorDots)
                group(QStringLiteral("/s/b.vsc"),
                      {hit(QStringLiteral("cd"), 0, QStringLiteral("cd"), 1)})});
     const QImage image = pane.image();
-    const QColor dot(0x99, 0xA8, 0xAC);
-    const auto isDot = [&](const QRect &row, int x, int y) {
-        return image.pixelColor(row.left() + x, row.top() + y) == dot;
-    };
-    const struct
-    {
-        const char *name;
-        QModelIndex index;
-        bool siblingBelow;
-        bool groupBelow;
-    } rows[] = {
+    const ConnectorRow rows[] = {
         {"first hit of the first group", pane.at(0, 0), true, true},
         {"last hit of the first group", pane.at(1, 0), false, true},
         {"hit of the last group", pane.at(0, 1), false, false},
     };
     for (const auto &r : rows) {
-        const QRect row = pane.rowRect(r.index);
-        const int h = row.height();
-        ASSERT_GE(h, 18) << r.name;
-        const int px = 18 + 4 + 4 + 1, py = h / 2;
-        EXPECT_TRUE(isDot(row, px, py)) << r.name;
-        for (int d = 2; d <= 8; d += 2) {
-            EXPECT_TRUE(isDot(row, px + d, py)) << r.name << " right " << d;
-            EXPECT_FALSE(isDot(row, px + d - 1, py)) << r.name << " between " << d;
-            EXPECT_TRUE(isDot(row, px, py - d)) << r.name << " above " << d;
-            EXPECT_EQ(isDot(row, px, py + d), r.siblingBelow) << r.name << " below " << d;
-            EXPECT_EQ(isDot(row, 9, py - d), r.groupBelow) << r.name << " group line " << d;
-            EXPECT_EQ(isDot(row, 9, py + d), r.groupBelow) << r.name << " group line " << -d;
-        }
-        EXPECT_EQ(isDot(row, 9, py), r.groupBelow) << r.name;
-        EXPECT_FALSE(isDot(row, px + 10, py)) << r.name;
+        expectConnectorDots(image, pane.rowRect(r.index), 18, r.siblingBelow, r.groupBelow, r.name);
     }
     // A group row is the tree's own: no dots of a result row.
-    const QRect groupRow = pane.rowRect(pane.at(0));
-    EXPECT_FALSE(isDot(groupRow, 18 + 4 + 4 + 1, groupRow.height() / 2));
+    expectNoConnectorDots(image, pane.rowRect(pane.at(0)), 18, "group row");
 }
 
 } // namespace

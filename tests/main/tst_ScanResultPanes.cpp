@@ -4,6 +4,7 @@
 #include "main/DocumentTabs.h"
 #include "main/ScanResultPanes.h"
 
+#include "support/ConnectorDotsCheck.h"
 #include "support/Wait.h"
 #include "support/WindowFixture.h"
 
@@ -217,6 +218,42 @@ TEST(ScanPanes, UseRowsArePaintedInColourOnlyWhileSwitchedOn)
     EXPECT_EQ(redPixels(), 0);
     view.delegate().setColoured(true);
     EXPECT_GT(redPixels(), 0);
+}
+
+// The uses under a name draw the dotted connectors of the Search Results pane's rows, coloured
+// or plain; the name rows are the tree's own.
+TEST(ScanPanes, UseRowsDrawTheirConnectorDots)
+{
+    HighlighterAttributes attributes;
+    VariablesView view(attributes, nullptr);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    VariablesModel &model = view.variablesModel();
+    model.setGroups(
+        {group("count", {use("count", 2), use("count", 5)}), group("x", {use("x", 7)})});
+    view.expandAll();
+    view.setCurrentIndex({});
+    const QModelIndex first = model.index(0, 0), last = model.index(1, 0);
+    const ConnectorRow rows[] = {
+        {"first use of the first name", model.index(0, 0, first), true, true},
+        {"last use of the first name", model.index(1, 0, first), false, true},
+        {"use of the last name", model.index(0, 0, last), false, false},
+    };
+    for (const bool coloured : {true, false}) {
+        view.delegate().setColoured(coloured);
+        const QImage image = view.viewport()->grab().toImage();
+        const auto rowRect = [&](const QModelIndex &index) {
+            const QRect cell = view.visualRect(index);
+            return QRect(0, cell.top(), view.viewport()->width(), cell.height());
+        };
+        const std::string mode = coloured ? "coloured, " : "plain, ";
+        for (const auto &r : rows) {
+            expectConnectorDots(image, rowRect(r.index), view.indentation(), r.siblingBelow,
+                                r.groupBelow, mode + r.name);
+        }
+        expectNoConnectorDots(image, rowRect(first), view.indentation(), mode + "name row");
+    }
 }
 
 namespace {
