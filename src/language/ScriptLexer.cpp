@@ -19,11 +19,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-constexpr const char *StyleNames[ScriptLexer::StyleCount]
-    = {"CallRet",    "Commands", "Comment",   "CondJumps",  "Containers",  "DeclaredVars",
-       "Directives", "Flags",    "HexString", "Identifier", "InBraces",    "Key",
-       "Label",      "Null",     "Registers", "String",     "UnCondJumps", "Unknown"};
-
 constexpr auto WordCharacters = [] {
     std::array<char, detail::IdentChars.size() + 1> chars {};
     for (std::size_t i = 0; i < detail::IdentChars.size(); ++i)
@@ -61,7 +56,10 @@ const char *ScriptLexer::language() const
 
 QString ScriptLexer::description(int style) const
 {
-    return style >= 0 && style < StyleCount ? QString::fromLatin1(StyleNames[style]) : QString();
+    if (style < 0 || style >= StyleCount)
+        return {};
+    const std::string_view name = TokenKindNames[std::size_t(style)];
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 const char *ScriptLexer::wordCharacters() const

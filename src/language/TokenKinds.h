@@ -1,38 +1,73 @@
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace quillon {
 
-// Kind of a script token. The ordinals are fixed: callers store kinds by number, and the editor
-// uses the ordinal as its style number. Written TokenKind::Name; the enumerators stay in their own
-// namespace, and a kind converts to its number without a cast.
+// The kinds of a script token with their ordinals, which are fixed: callers store kinds by
+// number, and the editor uses the ordinal as its style number. Each line is one kind, in ordinal
+// order; a new kind goes at the end with the next number and needs its row in TokenKindTable
+// (the build fails without it). The enumeration, the count and the names are made from this list.
+#define QUILLON_TOKEN_KINDS(KIND)                                                                  \
+    KIND(CallRet, 0)                                                                               \
+    KIND(Commands, 1)                                                                              \
+    KIND(Comment, 2)                                                                               \
+    KIND(CondJumps, 3)                                                                             \
+    KIND(Containers, 4)                                                                            \
+    KIND(DeclaredVars, 5)                                                                          \
+    KIND(Directives, 6)                                                                            \
+    KIND(Flags, 7)                                                                                 \
+    KIND(HexString, 8)                                                                             \
+    KIND(Identifier, 9)                                                                            \
+    KIND(InBraces, 10)                                                                             \
+    KIND(Key, 11) /* no text ever gets this kind; it exists for its colour setting */              \
+    KIND(Label, 12)                                                                                \
+    KIND(Null, 13)                                                                                 \
+    KIND(Registers, 14)                                                                            \
+    KIND(String, 15)                                                                               \
+    KIND(UnCondJumps, 16)                                                                          \
+    KIND(Unknown, 17)
+
+// Kind of a script token. Written TokenKind::Name; the enumerators stay in their own namespace,
+// and a kind converts to its number without a cast.
 namespace token_kind {
 enum TokenKind : std::uint8_t {
-    CallRet = 0,
-    Commands = 1,
-    Comment = 2,
-    CondJumps = 3,
-    Containers = 4,
-    DeclaredVars = 5,
-    Directives = 6,
-    Flags = 7,
-    HexString = 8,
-    Identifier = 9,
-    InBraces = 10,
-    Key = 11, // no text ever gets this kind; it exists for its colour setting
-    Label = 12,
-    Null = 13,
-    Registers = 14,
-    String = 15,
-    UnCondJumps = 16,
-    Unknown = 17,
+#define QUILLON_TOKEN_KIND_ENUMERATOR(name, ordinal) name = ordinal,
+    QUILLON_TOKEN_KINDS(QUILLON_TOKEN_KIND_ENUMERATOR)
+#undef QUILLON_TOKEN_KIND_ENUMERATOR
 };
 } // namespace token_kind
 using token_kind::TokenKind;
-inline constexpr int TokenKindCount = 18;
+
+// The kinds' names as the enumeration writes them, by ordinal.
+inline constexpr std::array TokenKindNames = {
+#define QUILLON_TOKEN_KIND_NAME(name, ordinal) std::string_view(#name),
+    QUILLON_TOKEN_KINDS(QUILLON_TOKEN_KIND_NAME)
+#undef QUILLON_TOKEN_KIND_NAME
+};
+inline constexpr int TokenKindCount = int(TokenKindNames.size());
+
+namespace detail {
+constexpr bool kindsAreNumberedInOrder()
+{
+    constexpr TokenKind kinds[] = {
+#define QUILLON_TOKEN_KIND_VALUE(name, ordinal) TokenKind::name,
+        QUILLON_TOKEN_KINDS(QUILLON_TOKEN_KIND_VALUE)
+#undef QUILLON_TOKEN_KIND_VALUE
+    };
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        if (kinds[i] != i)
+            return false;
+    }
+    return true;
+}
+} // namespace detail
+static_assert(detail::kindsAreNumberedInOrder(), "token kinds are numbered 0, 1, 2, ... in order");
 
 // What the last token left open; one line hands it to the next. Only RangeState::BlockComment
 // changes how the next token is read, the others are carried along for the callers. The editor
