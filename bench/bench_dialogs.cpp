@@ -223,7 +223,7 @@ void ColorChangeInPreview(benchmark::State &state)
     Color32 activeLine = Color::None;
     HighlightingDialog dialog(prompts, QCoreApplication::applicationDirPath());
     dialog.start(attributes, background, activeLine);
-    dialog.selectEntry(2); // Comments: the preview's first line
+    dialog.selectEntry(QStringLiteral("Comments")); // the preview's first line
     showAndSettle(dialog);
     ScriptEditor *preview = dialog.preview();
     bool painted = false;

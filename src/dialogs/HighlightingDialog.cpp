@@ -236,9 +236,13 @@ void HighlightingDialog::setColorChooser(const ColorBox::Chooser &chooser)
     m_background->setChooser(chooser);
 }
 
-void HighlightingDialog::selectEntry(int entry)
+bool HighlightingDialog::selectEntry(const QString &caption)
 {
-    m_entries->setCurrentRow(entry);
+    const QList<QListWidgetItem *> items = m_entries->findItems(caption, Qt::MatchExactly);
+    if (items.isEmpty())
+        return false;
+    m_entries->setCurrentItem(items.first());
+    return true;
 }
 
 bool HighlightingDialog::execute(HighlighterAttributes &attributes, Color32 &background,

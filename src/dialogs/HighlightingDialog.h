@@ -48,7 +48,8 @@ public:
     void setColorChooser(const ColorBox::Chooser &chooser);
     ScriptEditor *preview() const { return m_preview; }
     const HighlightWork &work() const { return m_work; }
-    void selectEntry(int entry);
+    // Selects the list's entry with that caption, as a click on it does; false when none has it.
+    bool selectEntry(const QString &caption);
 
     void saveScheme();
     void loadScheme();

@@ -26,7 +26,6 @@ using namespace quillon;
 namespace {
 
 using H = HighlighterAttributes;
-constexpr int CommentsEntry = 2;
 
 class HighlightingDialogTest : public ::testing::Test
 {
@@ -84,7 +83,7 @@ TEST_F(HighlightingDialogTest, PreviewShowsAColourChangeAndCancelDropsIt)
     const HighlighterAttribute before = main.attribute(H::CommentAttri);
     dialog.start(main, background, activeLine);
     dialog.show();
-    dialog.selectEntry(CommentsEntry);
+    ASSERT_TRUE(dialog.selectEntry("Comments"));
     pick(foreground(), "Red");
     EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).foreground, 0x0000FFu);
     EXPECT_EQ(commentColour(), 0x0000FF);
@@ -98,7 +97,7 @@ TEST_F(HighlightingDialogTest, PreviewShowsAColourChangeAndCancelDropsIt)
     EXPECT_EQ(foreground().selected(), before.foreground);
     pick(foreground(), "Blue");
     pick(backgroundBox(), "Yellow");
-    dialog.selectEntry(16); // Whitespace: the background
+    ASSERT_TRUE(dialog.selectEntry("Whitespace")); // the background
     pick(backgroundBox(), "Silver");
     dialog.finish(true, main, background, activeLine);
     EXPECT_EQ(main.attribute(H::CommentAttri).foreground, 0xFF0000u);
@@ -115,13 +114,13 @@ TEST_F(HighlightingDialogTest, StyleBoxesDropStrikeoutOnlyWhenOneChanges)
     main.setStyle(H::StringAttri, FontStyle::StrikeOut | FontStyle::Bold);
     dialog.start(main, background, activeLine);
     // Shown after an entry with bold on: no box changes, strikeout stays.
-    dialog.selectEntry(0);
-    dialog.selectEntry(CommentsEntry);
+    ASSERT_TRUE(dialog.selectEntry("Calls & Returns"));
+    ASSERT_TRUE(dialog.selectEntry("Comments"));
     EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).style,
               FontStyle::StrikeOut | FontStyle::Bold);
     // Shown after an entry with bold off: the box changes and the attribute takes the boxes.
-    dialog.selectEntry(1);
-    dialog.selectEntry(14);
+    ASSERT_TRUE(dialog.selectEntry("Commands"));
+    ASSERT_TRUE(dialog.selectEntry("Strings"));
     EXPECT_EQ(dialog.work().attributes->attribute(H::StringAttri).style, FontStyle::Bold);
     dialog.finish(false, main, background, activeLine);
 }
@@ -131,7 +130,7 @@ TEST_F(HighlightingDialogTest, HexBoxesKeepNoneAndEnterDoesNotClose)
     dialog.start(main, background, activeLine);
     dialog.show();
     dialog.activateWindow();
-    dialog.selectEntry(CommentsEntry);
+    ASSERT_TRUE(dialog.selectEntry("Comments"));
     const Color32 commentBackground = main.attribute(H::CommentAttri).background;
     ASSERT_EQ(commentBackground, Color::None);
     pick(foreground(), "Black");
@@ -156,7 +155,7 @@ TEST_F(HighlightingDialogTest, SchemeFilesSaveAndLoadTheWorkingCopy)
 {
     const QString scheme = folder.filePath(QStringLiteral("scheme.ini"));
     dialog.start(main, background, activeLine);
-    dialog.selectEntry(CommentsEntry);
+    ASSERT_TRUE(dialog.selectEntry("Comments"));
     pick(foreground(), "Purple");
     prompts.replies.push_back(scheme);
     dialog.saveScheme();
@@ -190,7 +189,7 @@ TEST_F(HighlightingDialogTest, SchemeFilesThatAreNoRegularFilesAreRefusedAndSayS
     const QString zero = folder.filePath(QStringLiteral("zero.ini"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     dialog.start(main, background, activeLine);
-    dialog.selectEntry(CommentsEntry);
+    ASSERT_TRUE(dialog.selectEntry("Comments"));
     pick(foreground(), "Purple");
     for (const QString &path : {fifo, zero}) {
         SCOPED_TRACE(path.toStdString());

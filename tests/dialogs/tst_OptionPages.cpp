@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using namespace quillon;
 
 namespace {
@@ -288,24 +290,39 @@ TEST(HighlightingModel, HexBoxesOvertype)
     EXPECT_EQ(padHex(u""), QStringLiteral("00"));
 }
 
+// The place of the entry with that caption in the dialog's list.
+int entryOf(std::string_view caption)
+{
+    const auto entries = highlightEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].caption == caption)
+            return int(i);
+    }
+    ADD_FAILURE() << "no entry " << caption;
+    return -1;
+}
+
 TEST(HighlightingModel, SpecialEntriesTakeOnlyTheBackground)
 {
+    const int lineHighlight = entryOf("Line Highlight");
+    const int whitespace = entryOf("Whitespace");
+    const int comments = entryOf("Comments");
     HighlighterAttributes attributes;
     HighlightWork work {&attributes, Color::Window, Color::None};
     const HighlighterAttribute before = attributes.attribute(HighlighterAttributes::CommentAttri);
-    applyBoxesToEntry(work, 11, 0x0000FF, 0x00FF00, true, true, true);
+    applyBoxesToEntry(work, lineHighlight, 0x0000FF, 0x00FF00, true, true, true);
     EXPECT_EQ(work.activeLine, 0x00FF00u);
     EXPECT_EQ(work.background, Color::Window);
-    applyBoxesToEntry(work, 16, 0x0000FF, 0xFF0000, true, false, false);
+    applyBoxesToEntry(work, whitespace, 0x0000FF, 0xFF0000, true, false, false);
     EXPECT_EQ(work.background, 0xFF0000u);
-    EXPECT_EQ(boxesForEntry(work, 16), (HighlightBoxes {Color::None, 0xFF0000, 0}));
+    EXPECT_EQ(boxesForEntry(work, whitespace), (HighlightBoxes {Color::None, 0xFF0000, 0}));
     // No attribute changed.
     EXPECT_EQ(attributes.attribute(HighlighterAttributes::CommentAttri).foreground,
               before.foreground);
     // An attribute takes both colours and the three styles (strikeout goes).
     attributes.setStyle(HighlighterAttributes::CommentAttri,
                         FontStyle::StrikeOut | FontStyle::Bold);
-    applyBoxesToEntry(work, 2, 0x0000FF, Color::None, true, false, true);
+    applyBoxesToEntry(work, comments, 0x0000FF, Color::None, true, false, true);
     const HighlighterAttribute &after = attributes.attribute(HighlighterAttributes::CommentAttri);
     EXPECT_EQ(after.foreground, 0x0000FFu);
     EXPECT_EQ(after.background, Color::None);

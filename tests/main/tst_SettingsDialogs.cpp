@@ -5,6 +5,7 @@
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
+#include "language/TokenKindTable.h"
 #include "main/CommandInserter.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
@@ -163,12 +164,12 @@ TEST_F(SettingsDialogsTest, HighlightingOkWritesTheColoursFileAndTheBackground)
     make();
     auto &dialog = dialogs.highlightingDialog(*window);
     runCommand("ViewHighlighting1", dialog, [&] {
-        dialog.selectEntry(16); // Whitespace
+        EXPECT_TRUE(dialog.selectEntry("Whitespace"));
         auto &box = part<ColorBox>(dialog, "colourBackground");
         const int silver = box.findText(QStringLiteral("Silver"));
         box.setCurrentIndex(silver);
         emit box.activated(silver);
-        dialog.selectEntry(2); // Comments
+        EXPECT_TRUE(dialog.selectEntry("Comments"));
         auto &fg = part<ColorBox>(dialog, "colourForeground");
         const int red = fg.findText(QStringLiteral("Red"));
         fg.setCurrentIndex(red);
@@ -183,7 +184,7 @@ TEST_F(SettingsDialogsTest, HighlightingOkWritesTheColoursFileAndTheBackground)
     EXPECT_EQ(custom.readInteger(u"Comment", u"Foreground", 0), 0x0000FF);
     EXPECT_EQ(custom.readString(u"Whitespace", u"Background", {}), QStringLiteral("12632256"));
     EXPECT_EQ(custom.readString(u"ActiveLine", u"Background", {}), QStringLiteral("536870911"));
-    // The sections after the attributes' sixteen.
+    // Mine, the attributes' sections, then the two colours of the editor.
     const QStringList sections = [&] {
         QStringList names;
         for (const QByteArray &line : readFile(paths.customHL()).split('\n')) {
@@ -192,8 +193,9 @@ TEST_F(SettingsDialogsTest, HighlightingOkWritesTheColoursFileAndTheBackground)
         }
         return names;
     }();
-    EXPECT_EQ(sections.size(), 19);
-    EXPECT_EQ(sections.mid(17), (QStringList {"[Whitespace]", "[ActiveLine]"}));
+    EXPECT_EQ(sections.size(), 1 + TokenAttributeCount + 2);
+    EXPECT_EQ(sections.mid(1 + TokenAttributeCount),
+              (QStringList {"[Whitespace]", "[ActiveLine]"}));
     const IniFile editorIni(paths.editorIni());
     EXPECT_EQ(editorIni.readString(u"Options", u"Color", {}), QStringLiteral("12632256"));
     EXPECT_EQ(editorIni.readString(u"Highlighting", u"HLVarList", {}), QStringLiteral("1"));
@@ -205,7 +207,7 @@ TEST_F(SettingsDialogsTest, HighlightingCancelKeepsColoursButWritesTheSwitches)
     const EditorColors before = window->editorColors();
     auto &dialog = dialogs.highlightingDialog(*window);
     runCommand("ViewHighlighting1", dialog, [&] {
-        dialog.selectEntry(16);
+        EXPECT_TRUE(dialog.selectEntry("Whitespace"));
         auto &box = part<ColorBox>(dialog, "colourBackground");
         const int silver = box.findText(QStringLiteral("Silver"));
         emit box.activated(silver);
