@@ -7,6 +7,20 @@
 
 namespace quillon {
 
+// The window as it is built, before its settings or a screen change it.
+namespace builtWindow {
+constexpr QSize size {1240, 777};
+// The bars above and below the panes.
+constexpr int menuBar = 23;
+constexpr int toolBar = 30;
+constexpr int statusBar = 19;
+// The panes' height between the bars: the items pane's, and the documents' and the info pane's
+// with the margin above the documents.
+constexpr int panesHeight = size.height() - menuBar - toolBar - statusBar;
+constexpr int documentsMargin = 3;
+constexpr int handle = 3; // a splitter between two panes
+} // namespace builtWindow
+
 // What the window's parts need to stay usable, and where the window may go.
 struct LayoutRoom
 {
@@ -17,7 +31,7 @@ struct LayoutRoom
     int infoPaneMinimum = 0;
     // The script editor keeps at least this much beside the items pane and above the info pane.
     QSize editorMinimum {240, 120};
-    int handle = 3; // a splitter between two panes
+    int handle = builtWindow::handle;
 };
 
 // Settings read from a file may hold any number: the window's normal bounds are fitted into the

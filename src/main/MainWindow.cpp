@@ -5,7 +5,6 @@
 #include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
 #include "commands/ShortcutDialog.h"
-#include "dialogs/SearchResultsView.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
@@ -16,6 +15,7 @@
 #include "main/DocumentNames.h"
 #include "main/DocumentTabs.h"
 #include "main/EditingCommands.h"
+#include "main/InfoPane.h"
 #include "main/ItemsPane.h"
 #include "main/LayoutFit.h"
 #include "main/MainActions.h"
@@ -28,7 +28,6 @@
 #include "tools/HandleFinder.h"
 #include "tools/SnippetEditor.h"
 #include "tools/SnippetsPane.h"
-#include "widgets/ActionIcons.h"
 #include "widgets/ActionTable.h"
 #include "widgets/Guard.h"
 #include "widgets/Prompts.h"
@@ -36,7 +35,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -48,7 +46,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -98,7 +95,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     m_scanPanes = new ScanPaneHooks({.documents = *m_docs,
                                      .userCommands = m_commandReference->userCommands(),
                                      .labels = *m_itemsPane->labelsView(),
-                                     .variables = *m_variablesView,
+                                     .variables = *m_infoPane->variablesView(),
                                      .prompts = *m_prompts,
                                      .window = *this});
     connectViews();
@@ -111,7 +108,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
                                 .reference = *m_commandReference,
                                 .commandsView = *commandsView(),
                                 .labels = *m_itemsPane->labelsView(),
-                                .variables = *m_variablesView,
+                                .variables = *m_infoPane->variablesView(),
                                 .attributes = *m_attributes,
                                 .prompts = *m_prompts,
                                 .window = *this});
@@ -124,7 +121,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
             [this](CommandReference::Changes what) {
                 if (!(what & CommandReference::Change::UserCommands))
                     return;
-                for (ScriptEditor *e : {editor(), m_info}) {
+                for (ScriptEditor *e : {editor(), m_infoPane->commandInfo()}) {
                     if (auto *lexer = e ? qobject_cast<ScriptLexer *>(e->lexer()) : nullptr)
                         lexer->restyle();
                 }
@@ -176,7 +173,7 @@ void MainWindow::finishStartUp()
         return;
     m_startUpFinished = true;
     m_waitingForFirstPaint = false;
-    giveScriptLexer(*m_info);
+    giveScriptLexer(*m_infoPane->commandInfo());
     // Each binds the Tools command that shows it once it exists (a command asked for earlier
     // finishes the start-up).
     m_tools->make(*this, *m_actions);
@@ -258,13 +255,14 @@ MainWindow::~MainWindow()
     // Both lexers hold the attribute set; let them go before it does.
     if (auto *e = editor())
         e->setLexer(nullptr);
-    m_info->setLexer(nullptr);
+    m_infoPane->commandInfo()->setLexer(nullptr);
     // The items pane's Commands pane paints from the command reference and the attributes,
     // which go before the widgets do.
     delete m_itemsPane;
     m_itemsPane = nullptr;
-    // So does the Variables pane's colouring of the uses.
-    delete m_variablesView;
+    // So does the info pane's Variables page with its colouring of the uses.
+    delete m_infoPane;
+    m_infoPane = nullptr;
 }
 
 CommandsView *MainWindow::commandsView() const
@@ -456,72 +454,34 @@ void MainWindow::createPanes()
     outer->setObjectName(QStringLiteral("Splitter3"));
     outer->setChildrenCollapsible(false);
     outer->setOpaqueResize(true);
-    outer->setHandleWidth(3);
+    outer->setHandleWidth(builtWindow::handle);
 
     // Documents above the info pane.
     auto *pnlMain = new QWidget(outer);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     auto *mainLayout = new QVBoxLayout(pnlMain);
-    mainLayout->setContentsMargins(1, 3, 0, 0);
+    mainLayout->setContentsMargins(1, builtWindow::documentsMargin, 0, 0);
     m_mainSplitter = new QSplitter(Qt::Vertical, pnlMain);
     m_mainSplitter->setObjectName(QStringLiteral("Splitter1"));
     m_mainSplitter->setChildrenCollapsible(false);
-    m_mainSplitter->setHandleWidth(3);
+    m_mainSplitter->setHandleWidth(builtWindow::handle);
     mainLayout->addWidget(m_mainSplitter);
 
     m_docs = new DocumentTabs(*m_prompts, m_mainSplitter);
     m_docs->setObjectName(QStringLiteral("TabControl1"));
 
-    m_infoPane = new QTabWidget(m_mainSplitter);
-    m_infoPane->setObjectName(QStringLiteral("pcInfo"));
-    m_infoPane->setMinimumHeight(20);
-    m_info = new ScriptEditor(m_infoPane);
-    m_info->setObjectName(QStringLiteral("seInfo"));
-    // The command descriptions read as plain wrapped text: no gutter, no right margin line.
-    EditorOptions infoOptions = m_info->options();
-    infoOptions.gutter.visible = false;
-    infoOptions.rightEdge = 0;
-    m_info->applyOptions(infoOptions);
-    m_info->setReadOnly(true);
-    m_info->setWrapMode(QsciScintilla::WrapWord);
-    m_info->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
-    m_infoPane->addTab(m_info, QStringLiteral("Command Info"));
-    m_searchResults = new SearchResultsView(m_infoPane);
-    m_infoPane->addTab(m_searchResults, QStringLiteral("Search Results"));
-    m_variablesView
-        = new VariablesView(*m_attributes, &m_commandReference->userCommands(), m_infoPane);
-    m_variablesView->setObjectName(QStringLiteral("vstVariables"));
-    m_infoPane->addTab(m_variablesView, QStringLiteral("Variables"));
-    m_infoPane->setCurrentIndex(0);
-
-    // The tab row carries the Variables page's two check boxes, at the left just after the
-    // tabs, and the close glyph at its right end.
-    m_sortVariablesBox = new QCheckBox(QStringLiteral("Sort"), m_infoPane);
-    m_sortVariablesBox->setObjectName(QStringLiteral("cbSortVariables"));
-    m_onlyDeclaredBox = new QCheckBox(QStringLiteral("Only Show Declared Variables"), m_infoPane);
-    m_onlyDeclaredBox->setObjectName(QStringLiteral("cbOnlyDeclared"));
-    m_infoPane->tabBar()->installEventFilter(this);
-    auto *corner = new QWidget(m_infoPane);
-    corner->setObjectName(QStringLiteral("pcInfoCorner"));
-    auto *cornerRow = new QHBoxLayout(corner);
-    cornerRow->setContentsMargins(0, 1, 3, 0);
-    auto *close = new QToolButton(corner);
-    close->setObjectName(QStringLiteral("InfoCloseImage"));
-    close->setIcon(actionIcon(QStringLiteral("InfoClose")));
-    close->setIconSize(QSize(12, 12));
-    close->setAutoRaise(true);
-    close->setToolTip(QStringLiteral("Close"));
-    m_infoClose = close;
-    cornerRow->addWidget(close);
-    m_infoPane->setCornerWidget(corner, Qt::TopRightCorner);
-    m_sortVariablesBox->setVisible(false);
-    m_onlyDeclaredBox->setVisible(false);
+    m_infoPane = new InfoPane({.prompts = *m_prompts,
+                               .actions = *m_actions,
+                               .attributes = *m_attributes,
+                               .userCommands = &m_commandReference->userCommands()},
+                              m_mainSplitter);
 
     m_mainSplitter->addWidget(m_docs);
     m_mainSplitter->addWidget(m_infoPane);
     m_mainSplitter->setStretchFactor(0, 1);
     m_mainSplitter->setStretchFactor(1, 0);
-    m_mainSplitter->setSizes({777 - 23 - 30 - 19 - 3 - m_infoPaneHeight - 3, m_infoPaneHeight});
+    m_infoPane->setBuiltRoom(builtWindow::panesHeight - builtWindow::documentsMargin
+                             - builtWindow::handle);
 
     // The items pane: registers and flags strip over the three item groups.
     m_itemsPane = new ItemsPane({.prompts = *m_prompts,
@@ -534,12 +494,13 @@ void MainWindow::createPanes()
     outer->addWidget(m_itemsPane);
     outer->setStretchFactor(0, 1);
     outer->setStretchFactor(1, 0);
-    outer->setSizes({1240 - m_itemsPaneWidth - 3, m_itemsPaneWidth});
+    outer->setSizes(
+        {builtWindow::size.width() - m_itemsPaneWidth - builtWindow::handle, m_itemsPaneWidth});
     setCentralWidget(outer);
 
-    resize(1240, 777);
+    resize(builtWindow::size);
     setMinimumHeight(237);
-    m_itemsPane->setBuiltHeight(777 - 23 - 30 - 19);
+    m_itemsPane->setBuiltHeight(builtWindow::panesHeight);
 }
 
 void MainWindow::applyBookmarkGroup()
@@ -555,9 +516,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         m_waitingForFirstPaint = false;
         removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { finishStartUp(); });
-    } else if (m_infoPane && watched == m_infoPane->tabBar()
-               && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        placeVariablesBoxes();
     } else if (event->type() == QEvent::ContextMenu && m_docs
                && (watched == editor() || watched == editor()->viewport()
                    || watched == m_docs->tabBar())) {
@@ -575,8 +533,6 @@ void MainWindow::connectViews()
     m_actions->bind(viewShowToolbar, [this] { m_toolBar->setHidden(!m_toolBar->isHidden()); });
     m_actions->bind(viewShowStatusBar,
                     [this, checked] { statusBar()->setVisible(checked(viewShowStatusBar)); });
-    m_actions->bind(viewShowInfo,
-                    [this, checked] { m_infoPane->setVisible(checked(viewShowInfo)); });
     m_actions->bind(viewShowKeyItems,
                     [this, checked] { m_itemsPane->setVisible(checked(viewShowKeyItems)); });
     // A switch only: the status bar's lookup reads it at the next caret line.
@@ -586,9 +542,6 @@ void MainWindow::connectViews()
             e->setWrapMode(checked(viewWordWrap) ? QsciScintilla::WrapWord
                                                  : QsciScintilla::WrapNone);
     });
-
-    connect(m_infoPane, &QTabWidget::currentChanged, this,
-            [this] { guarded([this] { infoPageChanged(); }); });
 
     // The items pane's contents go into the script: the registers and flags, and the snippets.
     connect(m_itemsPane, &ItemsPane::insertRequested, this, [this](const QString &text) {
@@ -611,8 +564,8 @@ void MainWindow::connectViews()
     });
 
     // The Commands pane, its Command Info and the status bar's lookup.
-    connect(commandsView(), &CommandsView::focusedCommandChanged, m_info,
-            [this](const QString &description) { m_info->setText(description); });
+    connect(commandsView(), &CommandsView::focusedCommandChanged, m_infoPane,
+            &InfoPane::showDescription);
     m_commandStatus = new CommandStatus({.statusBar = *statusBar(),
                                          .documents = *m_docs,
                                          .reference = *m_commandReference,
@@ -625,61 +578,29 @@ void MainWindow::connectViews()
     connect(editor(), &ScriptEditor::keyDownEvent, this,
             [this] { guarded([this] { finishStartUp(); }); });
     editor()->viewport()->installEventFilter(this);
-    connect(qobject_cast<QToolButton *>(m_infoClose), &QToolButton::clicked, this,
-            [this] { guarded([this] { closeInfoPane(); }); });
-    // toggled, not clicked: the settings loader's setChecked sorts and chooses as a click does.
-    connect(m_sortVariablesBox, &QCheckBox::toggled, this, [this](bool sorted) {
-        guarded([this, sorted] { m_variablesView->variablesModel().setSorted(sorted); });
-    });
-    connect(m_onlyDeclaredBox, &QCheckBox::toggled, this, [this](bool onlyDeclared) {
+    connect(m_infoPane, &InfoPane::onlyDeclaredChanged, this, [this](bool onlyDeclared) {
         m_scanPanes->setOnlyDeclared(onlyDeclared);
         guarded([this, onlyDeclared] { m_scan->setOnlyDeclared(onlyDeclared); });
     });
 }
 
-void MainWindow::placeVariablesBoxes()
+SearchResultsView *MainWindow::searchResults() const
 {
-    const QTabBar *bar = m_infoPane->tabBar();
-    if (bar->count() == 0)
-        return;
-    constexpr int gap = 8;
-    const QRect lastTab = bar->tabRect(bar->count() - 1);
-    int left = bar->geometry().left() + lastTab.right() + 1 + gap;
-    for (QCheckBox *box : {m_sortVariablesBox, m_onlyDeclaredBox}) {
-        box->resize(box->sizeHint());
-        box->move(left, bar->geometry().top() + (bar->height() - box->height()) / 2);
-        box->raise();
-        left += box->width() + gap;
-    }
-}
-
-void MainWindow::infoPageChanged()
-{
-    const bool variables = m_infoPane->currentIndex() == 2;
-    m_sortVariablesBox->setVisible(variables);
-    m_onlyDeclaredBox->setVisible(variables);
+    return m_infoPane->searchResults();
 }
 
 void MainWindow::showSearchResults()
 {
-    m_infoPane->setCurrentWidget(m_searchResults);
-    m_infoPane->setVisible(true);
-    act(viewShowInfo).setChecked(true);
+    m_infoPane->showPage(InfoPane::Page::SearchResults);
 }
 
 SearchCommandsSetup MainWindow::searchCommandsSetup()
 {
     return {.documents = *m_docs,
-            .results = *m_searchResults,
+            .results = *m_infoPane->searchResults(),
             .actions = *m_actions,
             .prompts = *m_prompts,
             .window = *this};
-}
-
-void MainWindow::closeInfoPane()
-{
-    m_infoPane->setVisible(false);
-    act(viewShowInfo).setChecked(false);
 }
 
 void MainWindow::connectDocuments()
@@ -701,7 +622,7 @@ void MainWindow::connectDocuments()
     connect(m_docs, &DocumentTabs::saveEnabledChanged, &act(fileSave), &QAction::setEnabled);
     connect(m_docs, &DocumentTabs::documentStateChanged, this, &MainWindow::setDocumentState);
     // Files dropped on the Command Info pane open as if dropped on the editor.
-    connect(m_info, &ScriptEditor::filesDropped, this, [this](const QStringList &paths) {
+    connect(m_infoPane, &InfoPane::filesDropped, this, [this](const QStringList &paths) {
         guarded([this, paths] { m_docs->openDroppedFiles(paths); });
     });
     connect(m_docs, &DocumentTabs::scanRequested, this,
@@ -810,10 +731,6 @@ WindowSettings MainWindow::settings() const
     layout.toolbarBookmarks = act(viewShowBookmarks).isChecked();
     layout.toolbar = !m_toolBar->isHidden();
     layout.statusBar = !statusBar()->isHidden();
-    layout.infoPane = !m_infoPane->isHidden();
-    // A splitter's sizes are only what is shown once its window is; before, what it was given.
-    layout.infoPaneHeight
-        = m_infoPane->isVisible() ? m_mainSplitter->sizes().value(1) : m_infoPaneHeight;
     // The entry, not the pane: the pane also goes while no document is open.
     layout.itemsPane = act(viewShowKeyItems).isChecked();
     layout.itemsPaneShown = !m_itemsPane->isHidden();
@@ -822,11 +739,10 @@ WindowSettings MainWindow::settings() const
 
     s.view.autoSelect = act(viewAutoSelect).isChecked();
     s.view.wordWrap = act(viewWordWrap).isChecked();
-    s.view.sortVariables = m_sortVariablesBox->isChecked();
-    s.view.onlyDeclaredVariables = m_onlyDeclaredBox->isChecked();
     if (const ScriptEditor *e = editor())
         s.editor = e->options();
     s.completion = m_inserter->completion();
+    m_infoPane->storeSettings(s.layout, s.view);
     m_itemsPane->storeSettings(s.layout, s.view);
     return s;
 }
@@ -851,19 +767,13 @@ void MainWindow::applySettings(const WindowSettings &s)
 
     if (ScriptEditor *e = editor(); e && e->options() != s.editor)
         e->applyOptions(s.editor);
-    if (m_info->options().font != s.editor.font) {
-        EditorOptions infoOptions = m_info->options();
-        infoOptions.font = s.editor.font;
-        m_info->applyOptions(infoOptions);
-    }
+    m_infoPane->setDescriptionFont(s.editor.font);
 
     act(viewAutoSelect).setChecked(s.view.autoSelect);
     const auto wrap = s.view.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone;
     if (ScriptEditor *e = editor(); e && e->wrapMode() != wrap)
         e->setWrapMode(wrap);
     act(viewWordWrap).setChecked(s.view.wordWrap);
-    m_sortVariablesBox->setChecked(s.view.sortVariables);
-    m_onlyDeclaredBox->setChecked(s.view.onlyDeclaredVariables);
     m_inserter->setCompletion(s.completion);
 
     act(viewShowBookmarks).setChecked(layout.toolbarBookmarks);
@@ -872,14 +782,7 @@ void MainWindow::applySettings(const WindowSettings &s)
     act(viewShowToolbar).setChecked(layout.toolbar);
     setShown(statusBar(), layout.statusBar);
     act(viewShowStatusBar).setChecked(layout.statusBar);
-    setShown(m_infoPane, layout.infoPane);
-    act(viewShowInfo).setChecked(layout.infoPane);
-    if (layout.infoPane && layout.infoPaneHeight != built.infoPaneHeight) {
-        m_infoPaneHeight = layout.infoPaneHeight;
-        const QList<int> sizes = m_mainSplitter->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        m_mainSplitter->setSizes({total - layout.infoPaneHeight, layout.infoPaneHeight});
-    }
+    m_infoPane->applySettings(layout, s.view);
     setShown(m_itemsPane, layout.itemsPane);
     act(viewShowKeyItems).setChecked(layout.itemsPane);
     if (layout.itemsPane && layout.itemsPaneWidth != built.itemsPaneWidth) {
@@ -897,11 +800,11 @@ WindowLayout MainWindow::fittedLayout(const WindowLayout &layout) const
     if (!on)
         on = screen() ? screen() : QGuiApplication::primaryScreen();
     LayoutRoom room;
-    room.screen = on ? on->availableGeometry() : QRect(0, 0, 1240, 777);
+    room.screen = on ? on->availableGeometry() : QRect(QPoint(0, 0), builtWindow::size);
     room.minimumWindow = minimumSize().expandedTo(minimumSizeHint());
     // Above and below the editor and the info pane: the bars the settings show, and the margin
     // over the documents.
-    room.chromeHeight = menuBar()->sizeHint().height() + 3
+    room.chromeHeight = menuBar()->sizeHint().height() + builtWindow::documentsMargin
         + (layout.toolbar ? m_toolBar->sizeHint().height() : 0)
         + (layout.statusBar ? statusBar()->sizeHint().height() : 0);
     room.itemsPaneMinimum = m_itemsPane->minimumWidth();
@@ -923,9 +826,7 @@ void MainWindow::applyEditorOptions(const EditorOptions &options)
         return;
     e->applyOptions(options);
     // The Command Info pane shows the descriptions in the script editor's font.
-    EditorOptions infoOptions = m_info->options();
-    infoOptions.font = options.font;
-    m_info->applyOptions(infoOptions);
+    m_infoPane->setDescriptionFont(options.font);
 }
 
 void MainWindow::colourLists(HighlightingSwitches on)
@@ -938,15 +839,16 @@ void MainWindow::colourLists(HighlightingSwitches on)
         commandEditor->nameDelegate().setColoured(on.commandList);
         repaint(commandEditor->commandTree());
     }
-    m_variablesView->delegate().setColoured(on.variablesList);
-    repaint(m_variablesView);
+    VariablesView *variables = m_infoPane->variablesView();
+    variables->delegate().setColoured(on.variablesList);
+    repaint(variables);
 }
 
 void MainWindow::setListBackground(ColouredList list, std::optional<Color32> color)
 {
     QAbstractItemView *view = list == ColouredList::Commands
         ? static_cast<QAbstractItemView *>(commandsView())
-        : static_cast<QAbstractItemView *>(m_variablesView);
+        : static_cast<QAbstractItemView *>(m_infoPane->variablesView());
     const QColor window = QApplication::palette().color(QPalette::Base);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Base, color ? colorFromValue(*color).value_or(window) : window);

@@ -15,11 +15,9 @@
 #include <optional>
 
 class QAction;
-class QCheckBox;
 class QLabel;
 class QMenu;
 class QSplitter;
-class QTabWidget;
 class QToolBar;
 class QToolButton;
 
@@ -33,10 +31,10 @@ class CommandStatus;
 class DocumentTabs;
 class EditingCommands;
 class HighlighterAttributes;
+class InfoPane;
 class ItemsPane;
 class ReopenMenu;
 class ScanPaneHooks;
-class VariablesView;
 class Prompts;
 class ScriptEditor;
 class SearchResultsView;
@@ -112,8 +110,10 @@ public:
     }
     SnippetsPane *snippetsPane() const;
 
+    // The info pane below the documents.
+    InfoPane &infoPane() const { return *m_infoPane; }
     // The Search Results pane, and showing it: its page in front, the info pane shown.
-    SearchResultsView *searchResults() const { return m_searchResults; }
+    SearchResultsView *searchResults() const;
     void showSearchResults();
     // What the search commands made beside the window work on.
     SearchCommandsSetup searchCommandsSetup();
@@ -189,10 +189,6 @@ private:
     std::vector<ToolWindow> toolWindowList();
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
-    void infoPageChanged();
-    // The Variables page's check boxes stand in the info pane's tab row, just after the tabs.
-    void placeVariablesBoxes();
-    void closeInfoPane();
     // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".
     void applyBookmarkGroup();
 
@@ -223,19 +219,12 @@ private:
     QAction *m_bookmarkGroup = nullptr;
 
     DocumentTabs *m_docs = nullptr;
-    ScriptEditor *m_info = nullptr;
     QSplitter *m_outerSplitter = nullptr; // the documents and the info pane beside the items pane
     QSplitter *m_mainSplitter = nullptr; // documents above the info pane
-    // The sizes given to the two panes, until the window is shown.
-    int m_infoPaneHeight = 198;
+    // The size given to the items pane, until the window is shown.
     int m_itemsPaneWidth = 209;
-    QTabWidget *m_infoPane = nullptr;
-    SearchResultsView *m_searchResults = nullptr;
-    QWidget *m_infoClose = nullptr;
-    QCheckBox *m_sortVariablesBox = nullptr;
-    QCheckBox *m_onlyDeclaredBox = nullptr;
+    InfoPane *m_infoPane = nullptr;
     ItemsPane *m_itemsPane = nullptr;
-    VariablesView *m_variablesView = nullptr;
     std::optional<HighlightingSwitches> m_listColouring; // once given
     std::unique_ptr<ToolWindows> m_tools;
     // Goes before the editor it watches.
