@@ -11,22 +11,65 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace quillon {
 
 namespace {
 
+CommitFaultsForTesting commitFaults;
+
+// 0 or the error of the sync.
+int syncToDisk(int fd)
+{
+    if (commitFaults.syncError != 0)
+        return commitFaults.syncError;
+    int synced;
+    do
+        synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    return synced == 0 ? 0 : errno;
+}
+
+// The reason for a save that did not touch the file, saying so: an in-place write that fails
+// otherwise leaves it damaged, and the user must know which of the two happened.
+QString keptAsItWas(int error)
+{
+    return qt_error_string(error) + QStringLiteral(". The file was left as it was.");
+}
+
 // Writes data over the file from its start and then cuts it to that length. Used only where the
-// atomic replace cannot keep the file: a failure part-way leaves a damaged file, which is why the
-// bytes are all encoded before the file is touched and the file is not emptied first.
+// atomic replace cannot keep the file. The room for the new length is reserved before a byte of
+// the old text is touched: a disk too full for it, or a size limit below it, leaves the file as it
+// was and the save fails. Once reserved, the writes cannot run out of room part-way.
 QString writeInPlace(const QString &path, QByteArrayView data)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return qt_error_string(error);
+    }
+    // Over the whole new length, not only past the old one: a sparse file's holes take room once
+    // written.
+    int reserved = 0;
+    if (!data.isEmpty()) {
+        do
+            reserved = ::posix_fallocate(fd, 0, off_t(data.size()));
+        while (reserved == EINTR);
+    }
+    if (reserved != 0) {
+        // A reservation that failed part-way may have made the file longer.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, status.st_size);
+        ::close(fd);
+        return keptAsItWas(reserved);
+    }
+    int error = 0;
     const char *at = data.data();
     qsizetype left = data.size();
-    int error = 0;
     while (left > 0 && error == 0) {
         const ssize_t written = ::write(fd, at, size_t(left));
         if (written < 0) {
@@ -69,6 +112,14 @@ std::optional<QString> replaceFile(const QString &path, QByteArrayView data, boo
         }
         done += qsizetype(written);
     }
+    // The commit ignores a failed sync of the bytes to the disk (a disk error, room that a network
+    // file system finds missing only now): the file would be renamed into place as saved.
+    if (const int error = syncToDisk(int(file.handle())); error != 0) {
+        file.cancelWriting();
+        return qt_error_string(error);
+    }
+    if (commitFaults.beforeRename)
+        commitFaults.beforeRename(path);
     if (!file.commit()) {
         // Never "" for a failure: that would read as success.
         const QString reason = file.errorString();
@@ -125,6 +176,11 @@ QString writeFileKeepingIdentity(const QString &path, QByteArrayView data)
     if (std::optional<QString> reason = replaceFile(path, data, true))
         return *reason;
     return writeInPlace(path, data);
+}
+
+void setCommitFaultsForTesting(CommitFaultsForTesting faults)
+{
+    commitFaults = std::move(faults);
 }
 
 } // namespace quillon

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 namespace quillon {
 
 // Writes the whole file through a temporary file in the same folder that replaces the target
@@ -15,7 +17,20 @@ QString writeFileAtomically(const QString &path, QByteArrayView data);
 // the replacement cannot be made (no file can be created in the file's folder, while the file
 // itself may be written) or would make it another file (it belongs to another user or group, or
 // has further hard links): then the bytes, complete in data, are written over the existing file,
-// which is cut to their length afterwards. Returns an empty string or the system's reason.
+// which is cut to their length afterwards. The room for them is reserved first: where it cannot
+// be had (a full disk, a size limit) the file is left as it was and the reason says so. Returns
+// an empty string or the system's reason.
 QString writeFileKeepingIdentity(const QString &path, QByteArrayView data);
+
+// For tests: makes the commits of the atomic replaces that follow fail after every byte was
+// written, as a disk error or a target that can no longer be replaced would. syncError stands
+// for the error of the sync to the disk (0: the real sync); beforeRename runs just before the
+// temporary file is renamed into place, with the target's path.
+struct CommitFaultsForTesting
+{
+    int syncError = 0;
+    std::function<void(const QString &path)> beforeRename;
+};
+void setCommitFaultsForTesting(CommitFaultsForTesting faults);
 
 } // namespace quillon

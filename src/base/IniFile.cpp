@@ -314,7 +314,7 @@ IniDocument IniFile::load() const
 
 IniDocument IniFile::read(ReadRefusal &refusal) const
 {
-    FileBytes file = readWholeFile(m_fileName);
+    FileBytes file = readWholeFile(m_fileName, MaxIniFileSize);
     refusal = std::move(file.refusal);
     if (refusal.refused())
         return {};

@@ -77,13 +77,18 @@ private:
     QList<Line> m_lines;
 };
 
+// The largest settings or colour scheme file that is read. No real one comes near a megabyte,
+// while its text held line by line costs 20 to 30 times its size in memory for the whole run:
+// a larger file is not read, as one the system refuses.
+inline constexpr qsizetype MaxIniFileSize = 4 * 1024 * 1024;
+
 // An INI file on disk with the Windows private-profile behaviour: every read and every write opens
 // the file anew (nothing is cached), a missing file, section or key reads as the caller's default,
 // a key with an empty value reads as "". A write creates the file when missing and replaces it
 // atomically (a failed write never leaves a half-written file); a write the system refuses throws
 // IniWriteError, and so does a write into a file that is there but cannot be read (it is never
 // replaced by the one new value). Reads never throw: an unreadable file reads as missing, and so
-// does what is no regular file (a FIFO, a device) or is larger than MaxReadFileSize.
+// does what is no regular file (a FIFO, a device) or is larger than MaxIniFileSize.
 class IniFile
 {
 public:

@@ -3,6 +3,7 @@
 #include "base/GuardedRead.h"
 
 #include "support/Deadline.h"
+#include "support/FailingCommits.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,4 +105,34 @@ TEST(AtomicFile, AFailedCommitIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// A commit that fails after every byte was written (the sync to the disk, the rename into place)
+// is a failed save with its reason, never a success; where the target is still there it keeps
+// its old bytes, and no temporary file is left.
+TEST(AtomicFile, AFailureAtTheCommitIsReported)
+{
+    for (const auto step : {FailingCommits::Step::Sync, FailingCommits::Step::Rename}) {
+        for (const auto write : {writeFileAtomically, writeFileKeepingIdentity}) {
+            SCOPED_TRACE(int(step));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("a.dat"));
+            ASSERT_TRUE(writeFileAtomically(path, "old").isEmpty());
+            QString reason;
+            {
+                const FailingCommits failing(step);
+                reason = write(path, "new");
+            }
+            EXPECT_FALSE(reason.isEmpty());
+            if (step == FailingCommits::Step::Sync) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), QByteArray("old"));
+            }
+            EXPECT_EQ(QDir(dir.path())
+                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                     | QDir::System),
+                      QStringList {QStringLiteral("a.dat")});
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "base/IniFile.h"
 
 #include "support/Deadline.h"
+#include "support/FailingCommits.h"
 #include "support/TempFile.h"
 
 #include <QDir>
@@ -12,7 +13,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <functional>
 
 using namespace quillon;
 
@@ -211,6 +214,11 @@ TEST_F(IniFileTest, EncodingsOnReading)
         // A surrogate without its partner cannot be written back: it reads as U+FFFD.
         {QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x3D\xD8x\0\x00\xDE", 22), u"\uFFFDx\uFFFD"},
         {"[S]\rK=old Mac line ends\r", u"old Mac line ends"},
+        // Overlong forms are no UTF-8: "/" hidden in two, three and four bytes, and the highest
+        // overlong three-byte form.
+        {"[S]\nK=\xC0\xAF \xE0\x80\xAF \xF0\x80\x80\xAF \xE0\x9F\xBF", u"À¯ à€¯ ð€€¯ àŸ¿"},
+        // The shortest forms next to them are.
+        {"[S]\nK=\xE0\xA0\x80 \xF0\x90\x80\x80", u"\u0800 \U00010000"},
     };
     for (const auto &[bytes, value] : cases) {
         writeRaw(bytes);
@@ -253,6 +261,36 @@ TEST_F(IniFileTest, RefusedWriteThrowsAndKeepsTheFile)
     }
     QDir::setCurrent(oldCurrent);
     EXPECT_EQ(readRaw(), QByteArray("[S]\nK=1\n"));
+}
+
+// A write whose commit fails after every byte was written (the sync to the disk, the rename into
+// place) is a refused write, for every kind of write.
+TEST_F(IniFileTest, AWriteWhoseCommitFailsIsRefused)
+{
+    IniDocument document;
+    document.setValue(u"S", u"K", u"2");
+    const std::function<void(IniFile &)> writes[] = {
+        [](IniFile &ini) { ini.writeString(u"S", u"K", u"2"); },
+        [](IniFile &ini) { ini.eraseSection(u"S"); },
+        [&](IniFile &ini) { ini.write(document); },
+        [](IniFile &ini) { ini.update([](IniDocument &d) { d.setValue(u"S", u"K", u"2"); }); },
+    };
+    for (const auto step : {FailingCommits::Step::Sync, FailingCommits::Step::Rename}) {
+        for (const auto &write : writes) {
+            SCOPED_TRACE(int(step));
+            QFile::remove(path());
+            QDir(path()).removeRecursively();
+            writeRaw("[S]\r\nK=1\r\n");
+            IniFile ini(path());
+            const FailingCommits failing(step);
+            try {
+                write(ini);
+                ADD_FAILURE() << "no error";
+            } catch (const IniWriteError &e) {
+                EXPECT_EQ(e.message(), u"Unable to write to " + path());
+            }
+        }
+    }
 }
 
 // A settings file that is no regular file reads as a missing one at once (a FIFO would wait for
@@ -301,6 +339,35 @@ TEST_F(IniFileTest, WhatCannotBeReadReadsAsMissingAndIsNeverWrittenOver)
     // The one a write could replace (the others refuse a replacement of their own): it stays
     // whole, not a file holding only the new key.
     EXPECT_EQ(QFileInfo(huge).size(), qint64(MaxReadFileSize) + 1);
+}
+
+// A settings file far larger than any real one is not read (its lines would cost many times its
+// size in memory for the whole run): it reads as one that cannot be read, the refusal says it is
+// too large, and a write leaves it as it is.
+TEST_F(IniFileTest, AFileLargerThanTheLimitIsNotRead)
+{
+    const QByteArray keys = "[S]\r\nK=1\r\n";
+    for (const qint64 size : {qint64(MaxIniFileSize), qint64(MaxIniFileSize) + 1}) {
+        SCOPED_TRACE(size);
+        {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(keys), keys.size());
+            ASSERT_TRUE(file.resize(size));
+        }
+        const bool tooLarge = size > MaxIniFileSize;
+        IniFile ini(path());
+        ReadRefusal refusal;
+        EXPECT_EQ(ini.read(refusal).value(u"S", u"K"),
+                  tooLarge ? std::nullopt : std::optional(QStringLiteral("1")));
+        EXPECT_EQ(refusal.reason, tooLarge ? qt_error_string(EFBIG) : QString());
+        EXPECT_FALSE(refusal.missing);
+        if (tooLarge) {
+            EXPECT_THROW(ini.writeString(u"S", u"K", u"2"), IniWriteError);
+            EXPECT_EQ(QFileInfo(path()).size(), size);
+            EXPECT_EQ(readRaw().first(keys.size()), keys);
+        }
+    }
 }
 
 // Reading a file costs time in proportion to its size, also a section of many keys (a

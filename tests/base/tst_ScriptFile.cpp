@@ -2,6 +2,8 @@
 
 #include "base/Error.h"
 
+#include "support/FailingCommits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <string_view>
 
@@ -95,6 +99,43 @@ bool asUnprivilegedUser(const std::function<bool()> &check)
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
         && WEXITSTATUS(status) == 0;
+}
+
+// Runs run() in a child process whose files may not grow past limit bytes (as on a disk that is
+// almost full) and returns the message of the error it throws, "<no error>", or "<child failed>".
+// The limit ends with the child; the test's own process never has it.
+QString errorUnderFileSizeLimit(rlim_t limit, const std::function<void()> &run)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return QStringLiteral("<child failed>");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        const struct rlimit small = {limit, limit};
+        // Past the limit a write fails with EFBIG instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+            ::_exit(1);
+        const QByteArray message = errorOf(run).toUtf8();
+        const bool sent = ::write(pipe[1], message.constData(), size_t(message.size()))
+            == ssize_t(message.size());
+        ::_exit(sent ? 0 : 1); // nothing of the test's own process runs in the child
+    }
+    ::close(pipe[1]);
+    QByteArray message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            message.append(buffer, got);
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    const bool ended = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+    return ended ? QString::fromUtf8(message) : QStringLiteral("<child failed>");
 }
 
 } // namespace
@@ -373,6 +414,53 @@ TEST(ScriptFile, SavingKeepsHardLinksOwnerAndAReplaceWhereNothingChanges)
     EXPECT_EQ(statOf(linked).st_ino, linkedBefore);
     EXPECT_EQ(statOf(linked).st_nlink, nlink_t(2));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no leftovers
+}
+
+// A file written in place (here for its hard link) that the disk has no room for is left as it
+// was under both names, and the save fails saying so; the room for the old length or less is
+// there, and such a save is made.
+TEST(ScriptFile, AnInPlaceSaveThatFindsNoRoomLeavesTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString linked = dir.filePath(QStringLiteral("linked.vsc"));
+    const QString other = dir.filePath(QStringLiteral("other-name.vsc"));
+    const QByteArray old = "log eax\r\nlog ebx, 12\r\nrun\r\n";
+    writeRaw(linked, old);
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(other).constData()),
+              0);
+    const ino_t before = statOf(linked).st_ino;
+    const QString longText(4096, u'x');
+
+    const QString message
+        = errorUnderFileSizeLimit(1024, [&] { writeScriptFile(linked, longText); });
+    EXPECT_EQ(message,
+              QStringLiteral("Cannot create file \"%1\". %2. The file was left as it was.")
+                  .arg(linked, qt_error_string(EFBIG)));
+    for (const QString &name : {linked, other})
+        EXPECT_EQ(readRaw(name), old) << name.toStdString();
+    EXPECT_EQ(statOf(linked).st_ino, before);
+
+    EXPECT_EQ(errorUnderFileSizeLimit(old.size(), [&] { writeScriptFile(linked, u"run"); }),
+              QStringLiteral("<no error>"));
+    EXPECT_EQ(readRaw(other), QByteArray("run\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no leftovers
+}
+
+// A save whose commit fails after every byte was written (the sync to the disk, the rename into
+// place) fails, naming the file and the reason, instead of passing for saved.
+TEST(ScriptFile, ASaveWhoseCommitFailsSaysSo)
+{
+    for (const auto step : {FailingCommits::Step::Sync, FailingCommits::Step::Rename}) {
+        SCOPED_TRACE(int(step));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.vsc"));
+        writeRaw(path, "old\r\n");
+        const FailingCommits failing(step);
+        const QString message = errorOf([&] { writeScriptFile(path, u"new"); });
+        const QString prefix = QStringLiteral("Cannot create file \"%1\". ").arg(path);
+        EXPECT_TRUE(message.startsWith(prefix)) << message.toStdString();
+        EXPECT_GT(message.size(), prefix.size());
+    }
 }
 
 TEST(ScriptFile, SavingAnotherUsersFileKeepsItTheirs)

@@ -1,9 +1,11 @@
 #include "commands/TreeStream.h"
 
 #include "support/Deadline.h"
+#include "support/FailingCommits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -946,6 +948,47 @@ TEST(TreeStreamFile, FileErrorsNameTheFileAndTheReason)
         EXPECT_EQ(e.helpContext(), 2002);
     }
     EXPECT_TRUE(tree.isEmpty());
+}
+
+// A save whose commit fails after every byte was written (the sync to the disk, the rename into
+// place) fails, naming the file and the reason, instead of passing for saved.
+TEST(TreeStreamFile, ASaveWhoseCommitFailsSaysSo)
+{
+    for (const auto step : {FailingCommits::Step::Sync, FailingCommits::Step::Rename}) {
+        SCOPED_TRACE(int(step));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Commands.dat"));
+        Tree tree;
+        add(tree, nullptr, QStringLiteral("kept"));
+        const FailingCommits failing(step);
+        try {
+            saveToFile(tree, path);
+            ADD_FAILURE() << "no error";
+        } catch (const TreeStreamError &e) {
+            const QString prefix = QStringLiteral("Cannot create file \"%1\". ").arg(path);
+            EXPECT_TRUE(e.message().startsWith(prefix)) << e.message().toStdString();
+            EXPECT_GT(e.message().size(), prefix.size());
+        }
+    }
+}
+
+// A file that tells the size 0 and still has bytes (those under /proc) is read to its end: its
+// bytes are no tree stream, and that is what the load says, instead of taking it for an empty
+// file (which would say the stream has too few bytes).
+TEST(TreeStreamFile, AFileThatTellsTheSizeZeroIsReadToItsEnd)
+{
+    const QString path = QStringLiteral("/proc/self/status");
+    ASSERT_EQ(QFileInfo(path).size(), 0);
+    Tree tree;
+    add(tree, nullptr, QStringLiteral("kept"));
+    const Deadline deadline(5);
+    try {
+        loadFromFile(tree, path);
+        ADD_FAILURE() << "no error";
+    } catch (const TreeStreamError &e) {
+        EXPECT_EQ(e.message(), WrongFormat);
+        EXPECT_EQ(e.helpContext(), 2002);
+    }
 }
 
 // ---- Devices ---------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "base/IniFile.h"
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
@@ -19,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <set>
 
 using namespace quillon;
@@ -216,6 +218,30 @@ TEST_F(HighlightingDialogTest, SchemeFilesThatAreNoRegularFilesAreRefusedAndSayS
     struct stat status;
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    dialog.finish(false, main, background, activeLine);
+}
+
+// A scheme file far larger than any scheme is not read: Load Highlighter says it is too large and
+// leaves the working copy alone.
+TEST_F(HighlightingDialogTest, ASchemeFileLargerThanAnySchemeIsRefusedAndSaysSo)
+{
+    const QString huge = folder.filePath(QStringLiteral("huge.ini"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Comment]\r\nForeground=255\r\n");
+        ASSERT_TRUE(file.resize(qint64(MaxIniFileSize) + 1)); // sparse
+    }
+    dialog.start(main, background, activeLine);
+    ASSERT_TRUE(dialog.selectEntry("Comments"));
+    pick(foreground(), "Purple");
+    prompts.replies = {huge};
+    dialog.loadScheme();
+    EXPECT_EQ(prompts.asked,
+              (QStringList {QStringLiteral("open dialog"),
+                            QStringLiteral("error: Cannot open file \"%1\". %2")
+                                .arg(huge, qt_error_string(EFBIG))}));
+    EXPECT_EQ(dialog.work().attributes->attribute(H::CommentAttri).foreground, 0x800080u);
     dialog.finish(false, main, background, activeLine);
 }
 

@@ -4,10 +4,13 @@
 #include "main/RecentFileList.h"
 #include "main/SettingsStore.h"
 
+#include "support/FailingCommits.h"
 #include "support/TempFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace quillon;
 
@@ -85,6 +89,23 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every write of the store, each with whether it writes the colours file (else the settings file).
+struct StoreWrite
+{
+    std::function<void()> write;
+    bool coloursFile;
+};
+std::vector<StoreWrite> everyWrite(IniSettingsStore &store, const HighlighterAttributes &attributes)
+{
+    return {
+        {[&store] { store.saveAtClose(freshWindow()); }, false},
+        {[&store] { store.saveEditorOptions(EditorOptions {}, CompletionSettings {}); }, false},
+        {[&store] { store.saveSnippetsSorted(false); }, false},
+        {[&store] { store.saveHighlightingSwitches({}, Color32(0)); }, false},
+        {[&store, &attributes] { store.saveColours(attributes, {}); }, true},
+    };
 }
 
 class SettingsFolder : public ::testing::Test
@@ -473,22 +494,120 @@ TEST_F(SettingsFolder, ARefusedWriteNamesTheFileAndChangesNothing)
     // The bounds of a maximised window are kept until the close writes them.
     EXPECT_NO_THROW(store.saveMaximisedBounds(QRect(1, 2, 3, 4)));
     HighlighterAttributes attributes;
-    const std::pair<std::function<void()>, QString> writes[] = {
-        {[&] { store.saveAtClose(freshWindow()); }, editorIni},
-        {[&] { store.saveEditorOptions(EditorOptions {}, CompletionSettings {}); }, editorIni},
-        {[&] { store.saveSnippetsSorted(false); }, editorIni},
-        {[&] { store.saveHighlightingSwitches({}, Color32(0)); }, editorIni},
-        {[&] { store.saveColours(attributes, {}); }, customHL},
-    };
-    for (const auto &[write, message] : writes) {
+    for (const auto &[write, coloursFile] : everyWrite(store, attributes)) {
         try {
             write();
             ADD_FAILURE() << "the write did not fail";
         } catch (const IniWriteError &e) {
-            EXPECT_EQ(e.message(), message);
+            EXPECT_EQ(e.message(), coloursFile ? customHL : editorIni);
         }
     }
     EXPECT_TRUE(QFileInfo(notAFolder).isFile());
+}
+
+// A write whose commit fails after every byte was written (the sync to the disk, the rename into
+// place) is reported as a refused one, by every write of the store.
+TEST_F(SettingsFolder, AWriteWhoseCommitFailsIsReported)
+{
+    HighlighterAttributes attributes;
+    const QString editorIni = QStringLiteral("Unable to write to ") + paths().editorIni();
+    const QString customHL = QStringLiteral("Unable to write to ") + paths().customHL();
+    for (const auto step : {FailingCommits::Step::Sync, FailingCommits::Step::Rename}) {
+        IniSettingsStore store(paths(), recent);
+        for (const auto &[write, coloursFile] : everyWrite(store, attributes)) {
+            const QString message = coloursFile ? customHL : editorIni;
+            SCOPED_TRACE(message.toStdString());
+            for (const QString &file : {paths().editorIni(), paths().customHL()})
+                QDir(file).removeRecursively(); // what a failed rename left
+            const FailingCommits failing(step);
+            try {
+                write();
+                ADD_FAILURE() << "the write did not fail";
+            } catch (const IniWriteError &e) {
+                EXPECT_EQ(e.message(), message);
+            }
+        }
+    }
+}
+
+// Keys that another program wrote into the file after the store read it stay at the store's
+// next write, whether that program replaced the file or wrote it in place (here with the same
+// size, told apart only by its time).
+TEST_F(SettingsFolder, KeysAnotherProgramWroteSinceTheReadAreKept)
+{
+    enum class Change { Replaced, InPlaceSameSize };
+    for (const Change change : {Change::Replaced, Change::InPlaceSameSize}) {
+        SCOPED_TRACE(int(change));
+        write("[Tool]\r\nTheirs=1\r\n[Options]\r\nTabWidth=4\r\n");
+        IniSettingsStore store(paths(), recent);
+        WindowSettings s = freshWindow();
+        store.loadSettings(s);
+        EXPECT_EQ(s.editor.tabWidth, 4);
+        const QDateTime read = QFileInfo(paths().editorIni()).lastModified();
+
+        if (change == Change::Replaced) {
+            const QString theirs = dir.filePath(QStringLiteral("theirs.tmp"));
+            QFile file(theirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Tool]\r\nTheirs=2\r\nAdded=yes\r\n[Options]\r\nTabWidth=4\r\n");
+            file.close();
+            ASSERT_TRUE(QFile::remove(paths().editorIni()));
+            ASSERT_TRUE(QFile::rename(theirs, paths().editorIni()));
+        } else {
+            QFile file(paths().editorIni());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(15));
+            file.write("2"); // Theirs=2
+            ASSERT_TRUE(file.setFileTime(read.addSecs(2), QFileDevice::FileModificationTime));
+        }
+        store.saveAtClose(freshWindow());
+        store.saveEditorOptions(s.editor, s.completion);
+
+        const IniDocument now = ini();
+        EXPECT_EQ(now.value(u"Tool", u"Theirs"), QStringLiteral("2"));
+        if (change == Change::Replaced) {
+            EXPECT_EQ(now.value(u"Tool", u"Added"), QStringLiteral("yes"));
+        }
+        EXPECT_TRUE(now.value(u"Layout", u"WindowState").has_value()); // the store's own keys
+        QFile::remove(paths().editorIni());
+    }
+}
+
+// A settings file that is there but cannot be read (here: larger than any settings file) gives
+// the window no settings, and the store never puts what it holds in its place, also when the
+// file became unreadable after the store read it.
+TEST_F(SettingsFolder, AnUnreadableFileIsNeverReplaced)
+{
+    const auto makeTooLarge = [](const QString &path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Options]\r\nTabWidth=4\r\n");
+        ASSERT_TRUE(file.resize(qint64(MaxIniFileSize) + 1)); // sparse
+    };
+    HighlighterAttributes attributes;
+    for (const bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst);
+        if (readFirst)
+            write("[Options]\r\nTabWidth=4\r\n");
+        else
+            makeTooLarge(paths().editorIni());
+        makeTooLarge(paths().customHL());
+        IniSettingsStore store(paths(), recent);
+        WindowSettings s = freshWindow();
+        store.loadSettings(s);
+        EXPECT_EQ(s.editor.tabWidth, readFirst ? 4 : freshWindow().editor.tabWidth);
+        if (readFirst)
+            makeTooLarge(paths().editorIni());
+        EditorColors colors;
+        store.loadHighlighting(attributes, colors);
+
+        for (const StoreWrite &write : everyWrite(store, attributes))
+            EXPECT_THROW(write.write(), IniWriteError);
+        for (const QString &file : {paths().editorIni(), paths().customHL()}) {
+            EXPECT_EQ(QFileInfo(file).size(), qint64(MaxIniFileSize) + 1);
+            EXPECT_TRUE(readFile(file).startsWith("[Options]\r\nTabWidth=4\r\n"));
+        }
+    }
 }
 
 // CustomHL.ini gives the attributes and the editor's two colours; what it lacks stays.
