@@ -28,6 +28,8 @@ cmake -S "$here" -B "$here/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DQUILLON_SANITIZE=address,undefined >/dev/null
 cmake --build "$here/build/asan" -j "$jobs"
 echo "== tests (address, undefined)"
+# Every test has a time limit of its own (tests/CMakeLists.txt), which a hang fails on; the
+# --timeout given here is only the limit of any test that would lack one.
 ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" --timeout 300 --no-tests=error \
     -LE x11
 # The tests labelled x11 need a real X server: they run inside one Xvfb server.

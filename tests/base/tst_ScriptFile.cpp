@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -84,6 +85,14 @@ struct stat statOf(const QString &path)
 constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOtherGroup = 65534;
 
+// In a child process: the child ends when the test's process does, also when that one is ended
+// at its time limit while the child waits.
+void endsWithTheTest()
+{
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+        ::_exit(1);
+}
+
 // Runs check as a user without privileges and returns its result. Permission bits do not stop
 // root, so a test run as root runs it in a child process that has become kOtherUser.
 bool asUnprivilegedUser(const std::function<bool()> &check)
@@ -92,6 +101,7 @@ bool asUnprivilegedUser(const std::function<bool()> &check)
         return check();
     const pid_t child = ::fork();
     if (child == 0) {
+        endsWithTheTest();
         const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(kOtherGroup) == 0
             && ::setuid(kOtherUser) == 0 && check();
         ::_exit(ok ? 0 : 1); // nothing of the test's own process runs in the child
@@ -111,6 +121,7 @@ QString errorUnderFileSizeLimit(rlim_t limit, const std::function<void()> &run)
         return QStringLiteral("<child failed>");
     const pid_t child = ::fork();
     if (child == 0) {
+        endsWithTheTest();
         ::close(pipe[0]);
         const struct rlimit small = {limit, limit};
         // Past the limit a write fails with EFBIG instead of ending the process.
