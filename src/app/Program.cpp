@@ -8,6 +8,7 @@
 #include "main/SearchCommands.h"
 #include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
+#include "main/SettingsTarget.h"
 #include "widgets/Prompts.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ int runProgram(const ProgramSetup &setup)
     // What the first paint does not show waits until the window has painted.
     windowSetup.deferStartUp = true;
     MainWindow window(windowSetup);
-    settingsDialogs.attach(window);
+    settingsDialogs.attach(window.settingsTarget());
     // The search comes with the rest of start-up (or with the first of its commands); after
     // that every action has its handler.
     QObject::connect(&window, &MainWindow::startUpDone, &window, [&] {

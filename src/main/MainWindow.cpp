@@ -23,6 +23,7 @@
 #include "main/ScanPaneHooks.h"
 #include "main/ScanResultPanes.h"
 #include "main/SearchCommands.h"
+#include "main/SettingsTarget.h"
 #include "main/WindowHooks.h"
 #include "platform/WindowQueries.h"
 #include "tools/HandleFinder.h"
@@ -112,6 +113,16 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
                                 .attributes = *m_attributes,
                                 .prompts = *m_prompts,
                                 .window = *this});
+    m_settingsTarget = new SettingsTarget({.window = *this,
+                                           .actions = *m_actions,
+                                           .editor = *editor(),
+                                           .attributes = *m_attributes,
+                                           .inserter = *m_inserter,
+                                           .commandsView = *commandsView(),
+                                           .variablesView = *m_infoPane->variablesView()});
+    // The Command Info pane shows the descriptions in the script editor's font.
+    connect(m_settingsTarget, &SettingsTarget::editorFontChanged, m_infoPane,
+            &InfoPane::setDescriptionFont);
 
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
     // the user's commands like the shipped ones, and takes their new colours at each change.
@@ -128,9 +139,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
             });
 
     guarded([this] {
-        EditorColors colors = editorColors();
+        EditorColors colors = m_settingsTarget->editorColors();
         m_settings->loadHighlighting(*m_attributes, colors);
-        applyEditorColors(colors);
+        m_settingsTarget->applyEditorColors(colors);
     });
     // The stored group heights survive the first height change when settings were stored.
     m_itemsPane->setKeepStoredHeights(m_settings->hasStoredSettings());
@@ -202,8 +213,7 @@ std::vector<ToolWindow> MainWindow::toolWindowList()
                                       return std::nullopt;
                                   }},
                                  &main);
-                             if (m_listColouring)
-                                 colourLists(*m_listColouring);
+                             m_settingsTarget->setCommandEditor(*window);
                              commandsView()->focusRow(0);
                              return window;
                          }),
@@ -810,67 +820,6 @@ WindowLayout MainWindow::fittedLayout(const WindowLayout &layout) const
     room.itemsPaneMinimum = m_itemsPane->minimumWidth();
     room.infoPaneMinimum = m_infoPane->minimumHeight();
     return fitLayout(layout, room);
-}
-
-std::optional<EditorOptions> MainWindow::editorOptions() const
-{
-    if (const ScriptEditor *e = editor())
-        return e->options();
-    return std::nullopt;
-}
-
-void MainWindow::applyEditorOptions(const EditorOptions &options)
-{
-    ScriptEditor *e = editor();
-    if (!e)
-        return;
-    e->applyOptions(options);
-    // The Command Info pane shows the descriptions in the script editor's font.
-    m_infoPane->setDescriptionFont(options.font);
-}
-
-void MainWindow::colourLists(HighlightingSwitches on)
-{
-    m_listColouring = on;
-    const auto repaint = [](QAbstractItemView *view) { view->viewport()->update(); };
-    commandsView()->nameDelegate().setColoured(on.commandList);
-    repaint(commandsView());
-    if (auto *commandEditor = toolWindow<CommandEditor>()) {
-        commandEditor->nameDelegate().setColoured(on.commandList);
-        repaint(commandEditor->commandTree());
-    }
-    VariablesView *variables = m_infoPane->variablesView();
-    variables->delegate().setColoured(on.variablesList);
-    repaint(variables);
-}
-
-void MainWindow::setListBackground(ColouredList list, std::optional<Color32> color)
-{
-    QAbstractItemView *view = list == ColouredList::Commands
-        ? static_cast<QAbstractItemView *>(commandsView())
-        : static_cast<QAbstractItemView *>(m_infoPane->variablesView());
-    const QColor window = QApplication::palette().color(QPalette::Base);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, color ? colorFromValue(*color).value_or(window) : window);
-    view->setPalette(palette);
-    view->viewport()->update();
-}
-
-EditorColors MainWindow::editorColors() const
-{
-    const ScriptEditor *e = editor();
-    return e ? EditorColors {e->options().color, e->activeLineColor()} : EditorColors {};
-}
-
-void MainWindow::applyEditorColors(const EditorColors &colors)
-{
-    ScriptEditor *e = editor();
-    if (!e)
-        return;
-    EditorOptions options = e->options();
-    options.color = colors.background;
-    e->applyOptions(options);
-    e->setActiveLineColor(colors.activeLine);
 }
 
 ScanPanes &MainWindow::scanPanes() const

@@ -38,6 +38,7 @@ class ScanPaneHooks;
 class Prompts;
 class ScriptEditor;
 class SearchResultsView;
+class SettingsTarget;
 struct SearchCommandsSetup;
 
 // What the main window is built with. The hooks are not owned; a null hook does nothing. The
@@ -124,19 +125,8 @@ public:
     // The layout with its bounds fitted to the screen it opens on and its pane sizes to what
     // leaves the editor usable.
     WindowLayout fittedLayout(const WindowLayout &layout) const;
-    // The script editor's options (none while no editor exists), and the same applied: to the
-    // script editor, and its font to the Command Info pane.
-    std::optional<EditorOptions> editorOptions() const;
-    void applyEditorOptions(const EditorOptions &options);
-    // The highlighting's list switches: the Commands pane and the command editor's tree (also
-    // when it is made later), and the Variables pane, colour their names while theirs is on.
-    void colourLists(HighlightingSwitches on);
-    // A list's background: the colour given, or the window colour (also for "None").
-    enum class ColouredList { Commands, Variables };
-    void setListBackground(ColouredList list, std::optional<Color32> color);
-    // The script editor's two colours of the highlighting settings.
-    EditorColors editorColors() const;
-    void applyEditorColors(const EditorColors &colors);
+    // What the Options and Highlighting commands read from the window and set in it.
+    SettingsTarget &settingsTarget() const { return *m_settingsTarget; }
 
     // What the scanners see of the window: the shown document and the Labels and Variables panes.
     ScanPanes &scanPanes() const;
@@ -211,6 +201,7 @@ private:
     ReopenMenu *m_reopen = nullptr;
     ScanPaneHooks *m_scanPanes = nullptr;
     CommandStatus *m_commandStatus = nullptr;
+    SettingsTarget *m_settingsTarget = nullptr;
     QToolButton *m_openButton = nullptr;
     QMenu *m_editorMenu = nullptr;
     QMenu *m_tabMenu = nullptr;
@@ -225,7 +216,6 @@ private:
     int m_itemsPaneWidth = 209;
     InfoPane *m_infoPane = nullptr;
     ItemsPane *m_itemsPane = nullptr;
-    std::optional<HighlightingSwitches> m_listColouring; // once given
     std::unique_ptr<ToolWindows> m_tools;
     // Goes before the editor it watches.
     std::unique_ptr<CommandInserter> m_inserter;

@@ -3,10 +3,9 @@
 #include "base/IniFile.h"
 #include "dialogs/EditorOptionsDialog.h"
 #include "dialogs/HighlightingDialog.h"
-#include "main/CommandInserter.h"
 #include "main/MainActions.h"
-#include "main/MainWindow.h"
 #include "main/SettingsStore.h"
+#include "main/SettingsTarget.h"
 #include "widgets/Prompts.h"
 
 namespace quillon {
@@ -18,25 +17,25 @@ SettingsDialogs::SettingsDialogs(Prompts &prompts, IniSettingsStore &store)
 
 SettingsDialogs::~SettingsDialogs() = default;
 
-void SettingsDialogs::attach(MainWindow &window)
+void SettingsDialogs::attach(SettingsTarget &target)
 {
-    const ActionTable &actions = window.actionTable();
-    actions.bind(mainActions::toolsOptions, [this, &window] { editOptions(window); });
-    actions.bind(mainActions::viewHighlighting, [this, &window] { editHighlighting(window); });
+    const ActionTable &actions = target.actions();
+    actions.bind(mainActions::toolsOptions, [this, &target] { editOptions(target); });
+    actions.bind(mainActions::viewHighlighting, [this, &target] { editHighlighting(target); });
     // The switches wait for the dialog, which is made when it is first asked for.
     m_switches = m_store.loadHighlightingSwitches(m_switches);
     m_switchesRead = true;
     // The lists' painters follow the switches as they are now and each time they change.
-    window.colourLists(m_switches);
+    target.colourLists(m_switches);
     // A list whose switch is on takes the background the colours file keeps; without one, the
     // lists keep their own.
     const std::optional<Color32> background = m_store.listBackground();
     if (!background)
         return;
     if (m_switches.commandList)
-        window.setListBackground(MainWindow::ColouredList::Commands, background);
+        target.setListBackground(SettingsTarget::ColouredList::Commands, background);
     if (m_switches.variablesList)
-        window.setListBackground(MainWindow::ColouredList::Variables, background);
+        target.setListBackground(SettingsTarget::ColouredList::Variables, background);
 }
 
 HighlightingSwitches SettingsDialogs::switches() const
@@ -46,21 +45,22 @@ HighlightingSwitches SettingsDialogs::switches() const
     return {m_highlighting->highlightCommandList(), m_highlighting->highlightVariablesList()};
 }
 
-EditorOptionsDialog &SettingsDialogs::optionsDialog(MainWindow &window)
+EditorOptionsDialog &SettingsDialogs::optionsDialog(SettingsTarget &target)
 {
     if (!m_options)
-        m_options = new EditorOptionsDialog(m_prompts, &window);
+        m_options = new EditorOptionsDialog(m_prompts, &target.window());
     return *m_options;
 }
 
-HighlightingDialog &SettingsDialogs::highlightingDialog(MainWindow &window)
+HighlightingDialog &SettingsDialogs::highlightingDialog(SettingsTarget &target)
 {
     if (!m_highlighting) {
-        m_highlighting = new HighlightingDialog(m_prompts, m_store.paths().folder(), &window);
+        m_highlighting
+            = new HighlightingDialog(m_prompts, m_store.paths().folder(), &target.window());
         if (m_switchesRead)
             m_highlighting->setSwitches(m_switches.commandList, m_switches.variablesList);
-        QObject::connect(m_highlighting, &HighlightingDialog::switchesChanged, &window,
-                         [this, &window] { window.colourLists(switches()); });
+        QObject::connect(m_highlighting, &HighlightingDialog::switchesChanged, &target,
+                         [this, &target] { target.colourLists(switches()); });
     }
     return *m_highlighting;
 }
@@ -76,45 +76,41 @@ void SettingsDialogs::report(QWidget *parent, const QStringList &failures)
     }
 }
 
-void SettingsDialogs::editOptions(MainWindow &window)
+void SettingsDialogs::editOptions(SettingsTarget &target)
 {
-    const std::optional<EditorOptions> current = window.editorOptions();
-    if (!current)
+    EditorOptions options = target.editorOptions();
+    CompletionSettings completion = target.completion();
+    if (!optionsDialog(target).execute(&options, &completion))
         return;
-    EditorOptions options = *current;
-    CompletionSettings completion = window.commandInserter().completion();
-    if (!optionsDialog(window).execute(&options, &completion))
-        return;
-    window.applyEditorOptions(options);
-    window.commandInserter().setCompletion(completion);
+    target.applyEditorOptions(options);
+    target.setCompletion(completion);
     try {
         // The values as the editor holds them.
-        m_store.saveEditorOptions(window.editorOptions().value_or(options),
-                                  window.commandInserter().completion());
+        m_store.saveEditorOptions(target.editorOptions(), target.completion());
     } catch (const IniWriteError &e) {
-        report(&window, {e.message()});
+        report(&target.window(), {e.message()});
     }
 }
 
-void SettingsDialogs::editHighlighting(MainWindow &window)
+void SettingsDialogs::editHighlighting(SettingsTarget &target)
 {
-    HighlightingDialog &dialog = highlightingDialog(window);
-    const EditorColors before = window.editorColors();
+    HighlightingDialog &dialog = highlightingDialog(target);
+    const EditorColors before = target.editorColors();
     Color32 background = before.background;
     Color32 activeLine = before.activeLine;
-    const bool accepted = dialog.execute(window.attributes(), background, activeLine);
+    const bool accepted = dialog.execute(target.attributes(), background, activeLine);
     QStringList failures;
     if (accepted) {
-        window.applyEditorColors({background, activeLine});
+        target.applyEditorColors({background, activeLine});
         // A list whose switch is off goes back to the window colour.
-        window.setListBackground(MainWindow::ColouredList::Commands,
+        target.setListBackground(SettingsTarget::ColouredList::Commands,
                                  dialog.highlightCommandList() ? std::optional(background)
                                                                : std::nullopt);
-        window.setListBackground(MainWindow::ColouredList::Variables,
+        target.setListBackground(SettingsTarget::ColouredList::Variables,
                                  dialog.highlightVariablesList() ? std::optional(background)
                                                                  : std::nullopt);
         try {
-            m_store.saveColours(window.attributes(), {background, activeLine});
+            m_store.saveColours(target.attributes(), {background, activeLine});
         } catch (const IniWriteError &e) {
             failures << e.message();
         }
@@ -127,9 +123,9 @@ void SettingsDialogs::editHighlighting(MainWindow &window)
     } catch (const IniWriteError &e) {
         failures << e.message();
     }
-    report(&window, failures);
-    window.raise();
-    window.activateWindow();
+    report(&target.window(), failures);
+    target.window().raise();
+    target.window().activateWindow();
 }
 
 } // namespace quillon

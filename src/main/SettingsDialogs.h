@@ -9,8 +9,8 @@ namespace quillon {
 class EditorOptionsDialog;
 class HighlightingDialog;
 class IniSettingsStore;
-class MainWindow;
 class Prompts;
+class SettingsTarget;
 
 // The window's Options and Highlighting commands: each shows its dialog (made once, on first
 // use), applies what was confirmed to the window and writes it to the settings files. A write
@@ -27,19 +27,19 @@ public:
     // follow from then on (also while the dialog is open), and the lists' background from the
     // colours file for each switch that is on. The dialogs hand the window values; they never
     // reach into its widgets.
-    void attach(MainWindow &window);
+    void attach(SettingsTarget &target);
 
     // Tools > Options: the editor options dialog on the script editor's options and the
     // completion settings; OK applies them to the editors and the completion and writes every
     // editor, bookmark, gutter and completion key.
-    void editOptions(MainWindow &window);
+    void editOptions(SettingsTarget &target);
     // View > Highlighting: the highlighting dialog on the window's attributes and colours; OK
     // applies them and writes the colours file (and the background to Editor.ini); the list
     // switches are written however the dialog closes.
-    void editHighlighting(MainWindow &window);
+    void editHighlighting(SettingsTarget &target);
 
-    EditorOptionsDialog &optionsDialog(MainWindow &window);
-    HighlightingDialog &highlightingDialog(MainWindow &window);
+    EditorOptionsDialog &optionsDialog(SettingsTarget &target);
+    HighlightingDialog &highlightingDialog(SettingsTarget &target);
 
 private:
     // The highlighting dialog's two list switches: as attach() read them until the dialog is

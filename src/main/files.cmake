@@ -21,6 +21,7 @@ list(APPEND QUILLON_UI_SOURCES
     main/CommandInserter.cpp
     main/CommandStatus.cpp
     main/ToolWindows.cpp
+    main/SettingsTarget.cpp
     main/ItemsPane.cpp
     main/InfoPane.cpp
     main/PaneSize.cpp

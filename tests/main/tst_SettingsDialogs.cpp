@@ -12,6 +12,7 @@
 #include "main/ScanResultPanes.h"
 #include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
+#include "main/SettingsTarget.h"
 #include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
@@ -64,7 +65,7 @@ protected:
         setup.settings = &store;
         setup.recentFiles = &recentFiles;
         window = std::make_unique<MainWindow>(setup);
-        dialogs.attach(*window);
+        dialogs.attach(window->settingsTarget());
     }
     // Triggers a window command whose dialog is modal; act runs while it is shown.
     void runCommand(const char *action, QDialog &dialog, const std::function<void()> &act)
@@ -82,7 +83,7 @@ TEST_F(SettingsDialogsTest, ConfirmedOptionsChangeTheEditorAndAreWrittenWhole)
 {
     make();
     ScriptEditor *editor = window->editor();
-    auto &dialog = dialogs.optionsDialog(*window);
+    auto &dialog = dialogs.optionsDialog(window->settingsTarget());
     dialog.setFontChooser([](const QFont &initial, bool, QWidget *) {
         QFont f = initial;
         f.setPointSize(14);
@@ -148,7 +149,7 @@ TEST_F(SettingsDialogsTest, CancelledOptionsChangeNothing)
 {
     make();
     const EditorOptions before = window->editor()->options();
-    auto &dialog = dialogs.optionsDialog(*window);
+    auto &dialog = dialogs.optionsDialog(window->settingsTarget());
     runCommand("ToolsOptions1", dialog, [&] {
         part<QLineEdit>(dialog, "eTabWidth").setText(QStringLiteral("5"));
         part<QPushButton>(dialog, "btnCancel").click();
@@ -162,7 +163,7 @@ TEST_F(SettingsDialogsTest, HighlightingOkWritesTheColoursFileAndTheBackground)
     // An unrelated section stays.
     IniFile(paths.customHL()).writeString(u"Mine", u"Key", u"kept");
     make();
-    auto &dialog = dialogs.highlightingDialog(*window);
+    auto &dialog = dialogs.highlightingDialog(window->settingsTarget());
     runCommand("ViewHighlighting1", dialog, [&] {
         EXPECT_TRUE(dialog.selectEntry("Whitespace"));
         auto &box = part<ColorBox>(dialog, "colourBackground");
@@ -178,7 +179,7 @@ TEST_F(SettingsDialogsTest, HighlightingOkWritesTheColoursFileAndTheBackground)
     });
     EXPECT_EQ(window->attributes().attribute(HighlighterAttributes::CommentAttri).foreground,
               0x0000FFu);
-    EXPECT_EQ(window->editorColors().background, 0xC0C0C0u);
+    EXPECT_EQ(window->settingsTarget().editorColors().background, 0xC0C0C0u);
     const IniFile custom(paths.customHL());
     EXPECT_EQ(custom.readString(u"Mine", u"Key", {}), QStringLiteral("kept"));
     EXPECT_EQ(custom.readInteger(u"Comment", u"Foreground", 0), 0x0000FF);
@@ -204,8 +205,8 @@ TEST_F(SettingsDialogsTest, HighlightingOkWritesTheColoursFileAndTheBackground)
 TEST_F(SettingsDialogsTest, HighlightingCancelKeepsColoursButWritesTheSwitches)
 {
     make();
-    const EditorColors before = window->editorColors();
-    auto &dialog = dialogs.highlightingDialog(*window);
+    const EditorColors before = window->settingsTarget().editorColors();
+    auto &dialog = dialogs.highlightingDialog(window->settingsTarget());
     runCommand("ViewHighlighting1", dialog, [&] {
         EXPECT_TRUE(dialog.selectEntry("Whitespace"));
         auto &box = part<ColorBox>(dialog, "colourBackground");
@@ -214,7 +215,7 @@ TEST_F(SettingsDialogsTest, HighlightingCancelKeepsColoursButWritesTheSwitches)
         part<QCheckBox>(dialog, "cbHLVarList").setChecked(false);
         part<QPushButton>(dialog, "btnCancel").click();
     });
-    EXPECT_EQ(window->editorColors(), before);
+    EXPECT_EQ(window->settingsTarget().editorColors(), before);
     EXPECT_FALSE(QFile::exists(paths.customHL()));
     const IniFile editorIni(paths.editorIni());
     EXPECT_EQ(editorIni.readString(u"Highlighting", u"HLVarList", {}), QStringLiteral("0"));
@@ -226,7 +227,7 @@ TEST_F(SettingsDialogsTest, UnwritableSettingsAreReportedAndTheDialogCloses)
     make();
     // A folder where the settings file should be: no write can succeed.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Editor.ini")));
-    auto &dialog = dialogs.highlightingDialog(*window);
+    auto &dialog = dialogs.highlightingDialog(window->settingsTarget());
     runCommand("ViewHighlighting1", dialog,
                [&] { part<QPushButton>(dialog, "btnCancel").click(); });
     EXPECT_FALSE(dialog.isVisible());
@@ -234,7 +235,7 @@ TEST_F(SettingsDialogsTest, UnwritableSettingsAreReportedAndTheDialogCloses)
     EXPECT_TRUE(prompts.asked.first().startsWith(QStringLiteral("error: Unable to write to")));
 
     prompts.asked.clear();
-    auto &options = dialogs.optionsDialog(*window);
+    auto &options = dialogs.optionsDialog(window->settingsTarget());
     runCommand("ToolsOptions1", options, [&] {
         part<QLineEdit>(options, "eTabWidth").setText(QStringLiteral("4"));
         part<QPushButton>(options, "btnOk").click();
@@ -251,7 +252,7 @@ TEST_F(SettingsDialogsTest, ListSwitchesAreReadAtStartUp)
     IniFile(paths.editorIni()).writeString(u"Highlighting", u"HLVarList", u"0");
     IniFile(paths.customHL()).writeInteger(u"Whitespace", u"Background", 0x0000FF);
     make();
-    const HighlightingDialog &dialog = dialogs.highlightingDialog(*window);
+    const HighlightingDialog &dialog = dialogs.highlightingDialog(window->settingsTarget());
     EXPECT_TRUE(dialog.highlightCommandList());
     EXPECT_FALSE(dialog.highlightVariablesList());
     EXPECT_EQ(part<QWidget>(*window, "vstCommands").palette().color(QPalette::Base),
@@ -295,9 +296,9 @@ TEST_F(SettingsDialogsTest, EachSettingsFileIsReadOnce)
     EXPECT_EQ(start.count(u"Editor.ini"_s), 1) << start.join(u' ').toStdString();
     EXPECT_EQ(start.count(u"CustomHL.ini"_s), 1) << start.join(u' ').toStdString();
 
-    dialogs.highlightingDialog(*window);
-    runCommand("ViewHighlighting1", dialogs.highlightingDialog(*window),
-               [this] { dialogs.highlightingDialog(*window).accept(); });
+    dialogs.highlightingDialog(window->settingsTarget());
+    runCommand("ViewHighlighting1", dialogs.highlightingDialog(window->settingsTarget()),
+               [this] { dialogs.highlightingDialog(window->settingsTarget()).accept(); });
     EXPECT_TRUE(window->close());
     const QStringList later = opened();
     EXPECT_EQ(later.count(u"Editor.ini"_s), 0) << later.join(u' ').toStdString();
@@ -325,7 +326,7 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     make();
     EXPECT_EQ(coloured(), std::pair(false, true)); // the switches' own states
 
-    auto &dialog = dialogs.highlightingDialog(*window);
+    auto &dialog = dialogs.highlightingDialog(window->settingsTarget());
     std::pair<bool, bool> whileOpen;
     runCommand("ViewHighlighting1", dialog, [&] {
         part<QCheckBox>(dialog, "cbHLCmdList").click();
@@ -347,7 +348,7 @@ TEST_F(SettingsDialogsTest, ListPaintersFollowTheSwitchesLive)
     setup.settings = &store;
     setup.deferStartUp = true;
     window = std::make_unique<MainWindow>(setup);
-    restarted.attach(*window);
+    restarted.attach(window->settingsTarget());
     EXPECT_FALSE(window->toolWindow<CommandEditor>());
     EXPECT_TRUE(
         dynamic_cast<CommandNameDelegate *>(window->commandsView()->itemDelegate())->coloured());
@@ -420,7 +421,7 @@ TEST_F(SettingsDialogsTest, ListBackgroundsAtStartAndAtOk)
     window.reset();
     make();
     ASSERT_EQ(bases(), std::pair(window0, window0));
-    auto &dialog = dialogs.highlightingDialog(*window);
+    auto &dialog = dialogs.highlightingDialog(window->settingsTarget());
     prompts.replies.push_back(scheme);
     runCommand("ViewHighlighting1", dialog, [&] {
         dialog.loadScheme();
