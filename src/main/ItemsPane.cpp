@@ -45,6 +45,7 @@ ItemsPane::ItemsPane(const Setup &setup, QWidget *parent)
     : QWidget(parent)
     , m_prompts(setup.prompts)
     , m_actions(setup.actions)
+    , m_width(*this, builtWidth)
 {
     setObjectName(QStringLiteral("pnlKeyItems"));
     setMinimumWidth(115);
@@ -67,6 +68,8 @@ ItemsPane::ItemsPane(const Setup &setup, QWidget *parent)
     // given the groups' new heights before it lays them out.
     installEventFilter(this);
 
+    m_actions.bind(viewShowKeyItems,
+                   [this] { setVisible(m_actions[viewShowKeyItems].isChecked()); });
     m_actions.bind(viewShowRegisters, [this] {
         m_model.showStrip(m_actions[viewShowRegisters].isChecked());
         applyModel();
@@ -174,6 +177,16 @@ void ItemsPane::setBuiltHeight(int height)
     applyModel();
 }
 
+void ItemsPane::setBuiltRoom(int room)
+{
+    m_width.giveBuilt(room);
+}
+
+void ItemsPane::setDocumentOpen(bool open)
+{
+    setVisible(open && m_actions[viewShowKeyItems].isChecked());
+}
+
 void ItemsPane::applyModel()
 {
     for (int g = 0; g < 3; ++g) {
@@ -242,6 +255,10 @@ void ItemsPane::showGroup(ItemsPaneModel::Group group)
 
 void ItemsPane::storeSettings(WindowLayout &layout, ViewSwitches &view) const
 {
+    // The entry, not the pane: the pane also goes while no document is open.
+    layout.itemsPane = m_actions[viewShowKeyItems].isChecked();
+    layout.itemsPaneShown = !isHidden();
+    layout.itemsPaneWidth = m_width.stored();
     layout.registersStrip = m_model.stripVisible;
     const auto heights = m_model.storedHeights();
     for (int g = 0; g < 3; ++g)
@@ -251,6 +268,13 @@ void ItemsPane::storeSettings(WindowLayout &layout, ViewSwitches &view) const
 
 void ItemsPane::applySettings(const WindowLayout &layout, const ViewSwitches &view)
 {
+    // Only what differs is applied.
+    const int width = m_width.stored();
+    if (isHidden() == layout.itemsPane)
+        setHidden(!layout.itemsPane);
+    m_actions[viewShowKeyItems].setChecked(layout.itemsPane);
+    if (layout.itemsPane && layout.itemsPaneWidth != width)
+        m_width.give(layout.itemsPaneWidth);
     m_sortLabelsBox->setChecked(view.sortLabels);
     m_model.stripVisible = layout.registersStrip;
     m_actions[viewShowRegisters].setChecked(layout.registersStrip);

@@ -460,7 +460,7 @@ QMenu *MainWindow::createPopupMenu()
 
 void MainWindow::createPanes()
 {
-    auto *outer = m_outerSplitter = new QSplitter(Qt::Horizontal, this);
+    auto *outer = new QSplitter(Qt::Horizontal, this);
     outer->setObjectName(QStringLiteral("Splitter3"));
     outer->setChildrenCollapsible(false);
     outer->setOpaqueResize(true);
@@ -504,8 +504,7 @@ void MainWindow::createPanes()
     outer->addWidget(m_itemsPane);
     outer->setStretchFactor(0, 1);
     outer->setStretchFactor(1, 0);
-    outer->setSizes(
-        {builtWindow::size.width() - m_itemsPaneWidth - builtWindow::handle, m_itemsPaneWidth});
+    m_itemsPane->setBuiltRoom(builtWindow::size.width() - builtWindow::handle);
     setCentralWidget(outer);
 
     resize(builtWindow::size);
@@ -543,8 +542,6 @@ void MainWindow::connectViews()
     m_actions->bind(viewShowToolbar, [this] { m_toolBar->setHidden(!m_toolBar->isHidden()); });
     m_actions->bind(viewShowStatusBar,
                     [this, checked] { statusBar()->setVisible(checked(viewShowStatusBar)); });
-    m_actions->bind(viewShowKeyItems,
-                    [this, checked] { m_itemsPane->setVisible(checked(viewShowKeyItems)); });
     // A switch only: the status bar's lookup reads it at the next caret line.
     m_actions->bind(viewAutoSelect, [] {});
     m_actions->bind(viewWordWrap, [this, checked] {
@@ -643,8 +640,7 @@ void MainWindow::setDocumentState(bool hasDocuments)
 {
     for (ActionName name : documentActions())
         act(name).setEnabled(hasDocuments);
-    // The items pane goes with the documents; its entry keeps its check for coming back.
-    m_itemsPane->setVisible(hasDocuments && act(viewShowKeyItems).isChecked());
+    m_itemsPane->setDocumentOpen(hasDocuments);
     if (hasDocuments)
         act(fileSave).setEnabled(m_docs->saveEnabled());
 }
@@ -741,11 +737,6 @@ WindowSettings MainWindow::settings() const
     layout.toolbarBookmarks = act(viewShowBookmarks).isChecked();
     layout.toolbar = !m_toolBar->isHidden();
     layout.statusBar = !statusBar()->isHidden();
-    // The entry, not the pane: the pane also goes while no document is open.
-    layout.itemsPane = act(viewShowKeyItems).isChecked();
-    layout.itemsPaneShown = !m_itemsPane->isHidden();
-    layout.itemsPaneWidth
-        = m_itemsPane->isVisible() ? m_outerSplitter->sizes().value(1) : m_itemsPaneWidth;
 
     s.view.autoSelect = act(viewAutoSelect).isChecked();
     s.view.wordWrap = act(viewWordWrap).isChecked();
@@ -793,14 +784,6 @@ void MainWindow::applySettings(const WindowSettings &s)
     setShown(statusBar(), layout.statusBar);
     act(viewShowStatusBar).setChecked(layout.statusBar);
     m_infoPane->applySettings(layout, s.view);
-    setShown(m_itemsPane, layout.itemsPane);
-    act(viewShowKeyItems).setChecked(layout.itemsPane);
-    if (layout.itemsPane && layout.itemsPaneWidth != built.itemsPaneWidth) {
-        m_itemsPaneWidth = layout.itemsPaneWidth;
-        const QList<int> sizes = m_outerSplitter->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        m_outerSplitter->setSizes({total - layout.itemsPaneWidth, layout.itemsPaneWidth});
-    }
     m_itemsPane->applySettings(layout, s.view);
 }
 

@@ -210,10 +210,7 @@ private:
     QAction *m_bookmarkGroup = nullptr;
 
     DocumentTabs *m_docs = nullptr;
-    QSplitter *m_outerSplitter = nullptr; // the documents and the info pane beside the items pane
     QSplitter *m_mainSplitter = nullptr; // documents above the info pane
-    // The size given to the items pane, until the window is shown.
-    int m_itemsPaneWidth = 209;
     InfoPane *m_infoPane = nullptr;
     ItemsPane *m_itemsPane = nullptr;
     std::unique_ptr<ToolWindows> m_tools;

@@ -269,11 +269,14 @@ template<class Io, class Value>
 void layoutKeys(const Io &io, Value &layout)
 {
     auto r = io.in("Layout");
+    // The window's bars (MainWindow).
     r.boolean("ToolbarBookmarks", layout.toolbarBookmarks);
     r.shownSwitch("Toolbar", layout.toolbar);
     r.shownSwitch("StatusBar", layout.statusBar);
+    // The info pane (InfoPane).
     r.shownSwitch("pcInfoShow", layout.infoPane);
     r.size("pcInfoH", layout.infoPaneHeight, layout.infoPane);
+    // The items pane, its strip and its groups (ItemsPane).
     r.shownSwitch("pnlKeyItemsShow", layout.itemsPane);
     r.size("pnlKeyItemsW", layout.itemsPaneWidth, layout.itemsPane, layout.itemsPaneShown);
     r.shownSwitch("pnlRegFlagsShow", layout.registersStrip);
@@ -282,6 +285,7 @@ void layoutKeys(const Io &io, Value &layout)
     // A hidden group's height counts too: it comes back with the group.
     for (int g = 0; g < 3; ++g)
         r.size(groupHeightKeys[g], layout.groups[g].height, true, !layout.minimised);
+    // The window's place (MainWindow).
     r.placement(boundsKeys, "WindowState", layout.bounds, layout.maximised);
 }
 

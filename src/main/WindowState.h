@@ -14,7 +14,10 @@
 namespace quillon {
 
 // The window's layout as the settings keep it. Read from the window at close and applied to it
-// at start-up; a value read from a fresh window holds what the window is built with.
+// at start-up; a value read from a fresh window holds what the window is built with. Each part
+// stores and applies its own fields (the window in MainWindow::settings and applySettings, the
+// panes in InfoPane's and ItemsPane's storeSettings and applySettings); the settings store walks
+// them as the keys of [Layout] (layoutKeys in SettingsStore.cpp).
 struct WindowLayout
 {
     // One group of the items pane, in the order of ItemsPaneModel::Group.
@@ -26,14 +29,17 @@ struct WindowLayout
         friend bool operator==(const Group &, const Group &) = default;
     };
 
+    // The window's.
     QRect bounds; // the normal bounds, also while the window is maximised or minimised
     bool maximised = false;
     bool minimised = false; // only read: the group heights then are not the ones shown
     bool toolbarBookmarks = true; // the tool bar's bookmark buttons
     bool toolbar = true;
     bool statusBar = true;
+    // The info pane's.
     bool infoPane = true;
     int infoPaneHeight = 0; // applied only with infoPane
+    // The items pane's.
     bool itemsPane = true; // the View entry's check: the pane also goes while no document is open
     bool itemsPaneShown = true; // only read: whether the pane is on screen, so its width is real
     int itemsPaneWidth = 0; // applied only with itemsPane
@@ -48,9 +54,9 @@ struct ViewSwitches
 {
     bool autoSelect = true; // the Commands pane follows the caret line's command
     bool wordWrap = false;
-    bool sortLabels = false;
-    bool sortVariables = false;
-    bool onlyDeclaredVariables = false;
+    bool sortLabels = false; // the items pane's
+    bool sortVariables = false; // the info pane's
+    bool onlyDeclaredVariables = false; // the info pane's
 
     friend bool operator==(const ViewSwitches &, const ViewSwitches &) = default;
 };
