@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace quillon {
 
@@ -20,9 +21,14 @@ namespace {
 // How often a close that waits for a modal dialog or a menu looks whether it has gone.
 constexpr int FreePollInterval = 100;
 
+// The signals that ask the program to end: SIGTERM, SIGHUP (the terminal it was started from
+// was closed) and SIGINT (Ctrl+C in that terminal).
+constexpr int endSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int endSignalCount = int(std::size(endSignals));
+
 // The signal handler may do nothing but write to this pipe; the event loop reads it.
 int terminatePipe[2] = {-1, -1};
-struct sigaction previousAction;
+struct sigaction previousActions[endSignalCount];
 
 void onTerminate(int)
 {
@@ -40,7 +46,7 @@ EndRequests::EndRequests(MainWindow &window, QObject *parent)
     , m_window(window)
 {
     Q_ASSERT(terminatePipe[0] < 0);
-    // Without a pipe (no descriptor left) SIGTERM keeps ending the program at once.
+    // Without a pipe (no descriptor left) the signals keep ending the program at once.
     if (::pipe2(terminatePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         m_notifier = new QSocketNotifier(terminatePipe[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &EndRequests::terminateRequested);
@@ -48,7 +54,13 @@ EndRequests::EndRequests(MainWindow &window, QObject *parent)
         action.sa_handler = onTerminate;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, &previousAction);
+        for (int i = 0; i < endSignalCount; ++i) {
+            ::sigaction(endSignals[i], nullptr, &previousActions[i]);
+            // A signal the starter chose to ignore stays ignored: nohup ignores SIGHUP, and a
+            // shell ignores SIGINT in what it starts in the background.
+            if (previousActions[i].sa_handler != SIG_IGN)
+                ::sigaction(endSignals[i], &action, nullptr);
+        }
     } else {
         terminatePipe[0] = terminatePipe[1] = -1;
     }
@@ -63,7 +75,8 @@ EndRequests::~EndRequests()
 {
     if (!m_notifier)
         return;
-    ::sigaction(SIGTERM, &previousAction, nullptr);
+    for (int i = 0; i < endSignalCount; ++i)
+        ::sigaction(endSignals[i], &previousActions[i], nullptr);
     delete m_notifier;
     ::close(terminatePipe[0]);
     ::close(terminatePipe[1]);

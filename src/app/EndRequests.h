@@ -9,10 +9,11 @@ namespace quillon {
 
 class MainWindow;
 
-// The requests from outside to end the program: SIGTERM and the end of the desktop session.
+// The requests from outside to end the program: SIGTERM, SIGHUP (its terminal was closed),
+// SIGINT (Ctrl+C in its terminal) and the end of the desktop session.
 // Each runs the main window's close as Exit does, with its questions about unsaved documents and
 // its settings writes; a close the user cancels keeps the program running (and cancels the end
-// of the session). One at a time in a process: SIGTERM has one handler.
+// of the session). One at a time in a process: a signal has one handler.
 class EndRequests : public QObject
 {
     Q_OBJECT

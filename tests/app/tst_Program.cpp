@@ -589,38 +589,105 @@ TEST_F(Program, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
-// SIGTERM closes the window as Exit does: the question about the unsaved document comes (once a
-// modal dialog that is open has gone), Cancel keeps the program running, and the next SIGTERM
-// answered No ends it with the settings written.
-TEST_F(Program, SigtermClosesTheWindowAsExitDoes)
+// SIGTERM, SIGHUP (the terminal the program was started from was closed) and SIGINT (Ctrl+C in
+// it) close the window as Exit does: the question about the unsaved document comes (once a modal
+// dialog that is open has gone), Cancel keeps the program running, and the next signal answered
+// No ends it with the settings written.
+TEST_F(Program, EndSignalsCloseTheWindowAsExitDoes)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        QCoreApplication::sendPostedEvents();
+        QTemporaryDir folder;
+        ProgramSetup s = setup();
+        s.settingsPaths = SettingsPaths::inFolder(folder.path());
+        prompts.asked.clear();
+        prompts.replies = {Prompts::Answer::Cancel, Prompts::Answer::No};
+        bool runningAfterCancel = false;
+        qsizetype askedUnderTheDialog = -1;
+        s.runLoop = [&](MainWindow &w) {
+            w.editor()->replaceLine(0, QStringLiteral("log eax"));
+            QDialog dialog(&w);
+            QTimer::singleShot(0, [signal] { ::kill(::getpid(), signal); });
+            QTimer::singleShot(400, &dialog, [&] {
+                askedUnderTheDialog = prompts.asked.size();
+                dialog.reject();
+            });
+            dialog.exec();
+            EXPECT_TRUE(waitUntil([&] { return prompts.asked.size() == 1; })) << signal;
+            settle();
+            runningAfterCancel = w.isVisible();
+            ::kill(::getpid(), signal);
+            EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 5000)) << signal;
+            return 0;
+        };
+        EXPECT_EQ(runProgram(s), 0) << signal;
+        EXPECT_EQ(askedUnderTheDialog, 0) << signal;
+        EXPECT_TRUE(runningAfterCancel) << signal;
+        EXPECT_EQ(prompts.asked,
+                  QStringList({"Save changes to Untitled1?", "Save changes to Untitled1?"}))
+            << signal;
+        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Editor.ini")))) << signal;
+        EXPECT_FALSE(hasMainWindow()) << signal;
+    }
+}
+
+// A request to end that comes while a menu is open (not a dialog: nothing modal is up) waits until
+// the menu has closed, so that the close's questions never come under a command being chosen.
+TEST_F(Program, SigtermWhileAMenuIsOpenClosesOnceTheMenuHasClosed)
 {
     QCoreApplication::sendPostedEvents();
     ProgramSetup s = setup();
-    prompts.replies = {Prompts::Answer::Cancel, Prompts::Answer::No};
-    bool runningAfterCancel = false;
-    qsizetype askedUnderTheDialog = -1;
+    prompts.replies = {Prompts::Answer::No};
+    bool openAfterTheSignal = false;
+    qsizetype askedUnderTheMenu = -1;
     s.runLoop = [&](MainWindow &w) {
         w.editor()->replaceLine(0, QStringLiteral("log eax"));
-        QDialog dialog(&w);
-        QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
-        QTimer::singleShot(400, &dialog, [&] {
-            askedUnderTheDialog = prompts.asked.size();
-            dialog.reject();
-        });
-        dialog.exec();
-        EXPECT_TRUE(waitUntil([&] { return prompts.asked.size() == 1; }));
-        settle();
-        runningAfterCancel = w.isVisible();
-        QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
-        return QApplication::exec();
+        QMenu *fileMenu = w.menuBar()->actions().value(0)->menu();
+        EXPECT_NE(fileMenu, nullptr);
+        if (!fileMenu)
+            return 1;
+        fileMenu->popup(w.mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == fileMenu; }));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ::kill(::getpid(), SIGTERM);
+        settle(400);
+        openAfterTheSignal = w.isVisible();
+        askedUnderTheMenu = prompts.asked.size();
+        fileMenu->close();
+        EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 5000));
+        return 0;
     };
     EXPECT_EQ(runProgram(s), 0);
-    EXPECT_EQ(askedUnderTheDialog, 0);
-    EXPECT_TRUE(runningAfterCancel);
-    EXPECT_EQ(prompts.asked,
-              QStringList({"Save changes to Untitled1?", "Save changes to Untitled1?"}));
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Editor.ini"))));
+    EXPECT_TRUE(openAfterTheSignal);
+    EXPECT_EQ(askedUnderTheMenu, 0);
+    EXPECT_EQ(prompts.asked, QStringList({"Save changes to Untitled1?"}));
     EXPECT_FALSE(hasMainWindow());
+}
+
+// A signal ignored by whoever started the program (nohup ignores SIGHUP) stays ignored: the
+// program neither ends nor asks.
+TEST_F(Program, AnEndSignalIgnoredByTheStarterStaysIgnored)
+{
+    QCoreApplication::sendPostedEvents();
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    ProgramSetup s = setup();
+    s.runLoop = [&](MainWindow &w) {
+        w.editor()->replaceLine(0, QStringLiteral("log eax"));
+        ::kill(::getpid(), SIGHUP);
+        settle(200);
+        EXPECT_TRUE(w.isVisible());
+        prompts.replies = {Prompts::Answer::No};
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(prompts.asked, QStringList({"Save changes to Untitled1?"}));
+    struct sigaction after = {};
+    ::sigaction(SIGHUP, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << "the starter's choice is given back at the end";
 }
 
 // The end of the desktop session closes the window as Exit does; a close the user cancels
