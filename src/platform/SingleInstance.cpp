@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "base/CommandLine.h"
+#include "base/GuardedRead.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -69,6 +70,40 @@ void ensurePrivateFolder(const QString &folder)
     }
     if ((status.st_mode & 0077) != 0 && ::chmod(name.constData(), status.st_mode & 0700) != 0)
         refuse(errno);
+}
+
+// The lock is a small file of this program's own (its process id, name and computer) in the
+// private folder. Whatever else has its name would be read by the lock for ever (a FIFO, a link to
+// /dev/zero), or could never be taken nor found stale (a folder, a dangling link), so that every
+// start would wait for an instance that does not run: it is refused before the lock is tried.
+constexpr qsizetype MaxLockFileSize = 4096;
+
+// Why the lock path cannot hold the lock; empty when it is free or a lock file.
+QString lockPathRefusal(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT ? QString() : qt_error_string(errno);
+    if (S_ISLNK(status.st_mode))
+        return notRegularFileReason();
+    QFile file;
+    const ReadRefusal refusal = openForReading(path, file, MaxLockFileSize);
+    return refusal.missing ? QString() : refusal.reason;
+}
+
+// Why the socket path cannot take the server's socket; empty when it is free or a socket (one
+// left behind by an instance that crashed is replaced). Anything else there is not this
+// program's, and is neither removed nor listened over.
+QString socketPathRefusal(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT ? QString() : qt_error_string(errno);
+    if (S_ISSOCK(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return qt_error_string(EISDIR);
+    return QStringLiteral("It is not a socket.");
 }
 
 // The inode of the socket at path, 0 when there is none.
@@ -158,6 +193,11 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments,
 
     const QDeadlineTimer deadline(m_handOffTimeout);
     for (;;) {
+        const QString refusal = lockPathRefusal(m_names.lockPath);
+        if (!refusal.isEmpty()) {
+            m_lock.reset();
+            throw SingleInstanceError(cannotCreate(m_names.lockPath, refusal));
+        }
         if (m_lock->tryLock(0))
             return Role::First;
         if (m_lock->error() != QLockFile::LockFailedError)
@@ -214,6 +254,11 @@ void SingleInstance::listen()
 QString SingleInstance::makeServer()
 {
     delete m_server;
+    m_server = nullptr;
+    m_socketInode = 0;
+    const QString refusal = socketPathRefusal(m_names.serverName);
+    if (!refusal.isEmpty())
+        return refusal;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left behind by a crashed instance would make listen() fail; the lock says that

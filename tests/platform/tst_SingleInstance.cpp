@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "support/Deadline.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -454,6 +456,70 @@ TEST_F(SingleInstanceTest, FailuresToCreateLockOrServerAreReported)
             << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(QStringLiteral("QLocalServer")))
             << e.message().toStdString();
+    }
+}
+
+// Whatever lies where the lock or the socket should be and is not what this program makes there is
+// refused at once, with the path and what is wrong: a FIFO or a link to /dev/zero would be read by
+// the lock for ever, and a folder or a dangling link could never be taken nor found stale, so that
+// every start would wait for an instance that does not run.
+TEST_F(SingleInstanceTest, WhatIsNotALockOrASocketIsRefusedAtOnce)
+{
+    const QString notRegular = QStringLiteral("It is not a regular file.");
+    struct Case
+    {
+        const char *what;
+        std::function<bool(const QString &)> make;
+        bool atLock; // else at the socket
+        QString reason;
+    };
+    const auto fifo = [](const QString &path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    const auto folder = [](const QString &path) { return QDir().mkpath(path); };
+    const auto linkTo = [](const QString &target) {
+        return [target](const QString &path) { return QFile::link(target, path); };
+    };
+    const auto plainFile = [](qint64 size) {
+        return [size](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.resize(size);
+        };
+    };
+    const QList<Case> cases {
+        {"lock: FIFO", fifo, true, notRegular},
+        {"lock: link to /dev/zero", linkTo(QStringLiteral("/dev/zero")), true, notRegular},
+        {"lock: folder", folder, true, QStringLiteral("Is a directory")},
+        {"lock: dangling link", linkTo(QStringLiteral("/nonexistent/lock")), true, notRegular},
+        {"lock: 1 MiB", plainFile(qint64(1) << 20), true, QStringLiteral("File too large")},
+        {"socket: folder", folder, false, QStringLiteral("Is a directory")},
+        {"socket: FIFO", fifo, false, QStringLiteral("It is not a socket.")},
+        {"socket: plain file", plainFile(0), false, QStringLiteral("It is not a socket.")},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir folderOfCase;
+        const SingleInstanceNames paths = SingleInstanceNames::inFolder(folderOfCase.path());
+        const QString path = c.atLock ? paths.lockPath : paths.serverName;
+        ASSERT_TRUE(c.make(path)) << c.what;
+        QString message;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            // A read that never ends cannot be stopped from here: it ends the test program.
+            const Deadline deadline(3);
+            SingleInstance instance(paths);
+            instance.setHandOffTimeout(3000);
+            try {
+                if (instance.start({}, QStringLiteral("/w")) == Role::First)
+                    instance.listen();
+            } catch (const SingleInstanceError &e) {
+                message = e.message();
+            }
+        }
+        EXPECT_LT(clock.elapsed(), 1000) << c.what << ": not at once";
+        EXPECT_EQ(message, "Cannot create file \"" + path + "\". " + c.reason) << c.what;
+        // Nothing of it was removed or replaced.
+        EXPECT_TRUE(QFileInfo(path).isSymLink() || QFileInfo::exists(path)) << c.what;
     }
 }
 
