@@ -51,6 +51,16 @@ int runProgram(const ProgramSetup &setup)
         return 1;
     }
 
+    // Later starts are answered from here on, also while a box about a start-up error is open;
+    // their files wait until the window exists.
+    guard.holdDeliveries(true);
+    try {
+        guard.listen();
+    } catch (const SingleInstanceError &e) {
+        prompts.showError(nullptr, e.message());
+        return 1;
+    }
+
     // The menus are always the window's own: asking the desktop for a global menu bar costs a
     // D-Bus round trip before the first paint, and the menu bar is made with the window.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -82,7 +92,7 @@ int runProgram(const ProgramSetup &setup)
         window.actionTable().requireHandlers();
     });
 
-    // Files handed over by later starts open only once the windows exist.
+    // Files handed over by later starts open once the windows exist.
     QObject::connect(&guard, &SingleInstance::openFileRequested, &window,
                      &MainWindow::openHandOffFile);
     QObject::connect(&guard, &SingleInstance::activateRequested, &window,
@@ -92,13 +102,8 @@ int runProgram(const ProgramSetup &setup)
     QObject::connect(&window, &MainWindow::closeAccepted, &guard, &SingleInstance::stopAccepting);
     QObject::connect(&window, &MainWindow::closeAccepted, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    try {
-        guard.listen();
-    } catch (const SingleInstanceError &e) {
-        prompts.showError(nullptr, e.message());
-        return 1;
-    }
-    // SIGTERM and the end of the session close the window as Exit does.
+    guard.holdDeliveries(false);
+    // SIGTERM, SIGHUP, SIGINT and the end of the session close the window as Exit does.
     EndRequests endRequests(window);
 
     window.show();

@@ -393,6 +393,13 @@ void SingleInstance::readConnection(QLocalSocket *socket)
         m_deliveryTimer.start(0);
 }
 
+void SingleInstance::holdDeliveries(bool held)
+{
+    m_held = held;
+    if (!held && !m_pending.isEmpty() && !m_deliveryTimer.isActive())
+        m_deliveryTimer.start(0);
+}
+
 void SingleInstance::dropConnection(QLocalSocket *socket)
 {
     if (!m_connections.remove(socket))
@@ -408,7 +415,7 @@ void SingleInstance::deliverPending()
     if (m_delivering)
         return;
     m_delivering = true;
-    while (m_accepting && !m_pending.isEmpty()) {
+    while (m_accepting && !m_pending.isEmpty() && !m_held) {
         if (m_isBusy && m_isBusy()) {
             m_deliveryTimer.start(BusyPollInterval);
             break;

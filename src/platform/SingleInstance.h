@@ -42,15 +42,18 @@ struct SingleInstanceNames
 };
 
 // Keeps one instance of the program per user. The first start holds a lock file for its whole
-// run and, once its windows exist, listens for hand-offs; a later start sends it its arguments as
-// files to open, then asks it to come to the front, and ends without a window.
+// run and listens for hand-offs; a later start sends it its arguments as files to open, then asks
+// it to come to the front, and ends without a window.
 //
 // Use from main(), after the application object exists:
 //     SingleInstance guard;
 //     if (guard.start(arguments) == SingleInstance::Role::Second) return 0;
-//     ... create the main window and the tool windows, connect the two signals ...
+//     guard.holdDeliveries(true);
 //     guard.listen();
-// and call stopAccepting() once the main window's close is accepted.
+//     ... create the main window and the tool windows, connect the two signals ...
+//     guard.holdDeliveries(false);
+// and call stopAccepting() once the main window's close is accepted. Listening before the windows
+// exist answers a second start at once also while a box about a start-up error is open.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -102,6 +105,9 @@ public:
     // Hand-offs wait while this returns true; by default while a modal dialog, a message box or
     // a popup menu is open, so a file never opens under a running command.
     void setBusyCheck(std::function<bool()> isBusy) { m_isBusy = std::move(isBusy); }
+    // While held, hand-offs are taken and answered but wait, as they do while a dialog is open:
+    // until the receivers of the signals exist.
+    void holdDeliveries(bool held);
 
 signals:
     // Emitted from the event loop of the thread that owns this object (the main thread), one
@@ -140,6 +146,7 @@ private:
     QTimer m_deliveryTimer;
     bool m_delivering = false;
     bool m_accepting = false;
+    bool m_held = false;
     std::function<bool()> m_isBusy;
 };
 

@@ -34,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <signal.h>
@@ -501,18 +503,24 @@ TEST_F(Program, ASettingsFileThatCannotBeWrittenIsToldOnceAndTheProgramEnds)
 namespace {
 
 // Prompts whose error box is modal as a real one is: it runs its own event loop until the user
-// answers (here after a short while), and records a box whose loop was ended by someone else.
+// answers (here after a short while, or once whileOpen has run), and records a box whose loop was
+// ended by someone else.
 class ModalBoxPrompts : public ScriptedPrompts
 {
 public:
     void showError(QWidget *parent, const QString &text) override
     {
         ScriptedPrompts::showError(parent, text);
-        QEventLoop box;
+        QDialog box;
+        box.setModal(true);
         bool answered = false;
-        QTimer::singleShot(300, &box, [&] {
-            answered = true;
-            box.quit();
+        QTimer::singleShot(0, &box, [&] {
+            if (const auto run = std::exchange(whileOpen, {}))
+                run();
+            QTimer::singleShot(300, &box, [&] {
+                answered = true;
+                box.accept();
+            });
         });
         box.exec();
         if (!answered)
@@ -520,6 +528,7 @@ public:
     }
 
     QStringList cutShort;
+    std::function<void()> whileOpen; // runs once, in the next box
 };
 
 } // namespace
@@ -547,6 +556,49 @@ TEST_F(Program, ASettingsWriteThatFailsAtTheCloseIsAnsweredBeforeTheProgramEnds)
               QStringList({"error: Unable to write to " + notAFolder + "/Editor.ini"}));
     EXPECT_TRUE(boxes.cutShort.isEmpty()) << boxes.cutShort.join(u'\n').toStdString();
     EXPECT_FALSE(hasMainWindow());
+}
+
+// A box about a start-up error (here a file of the command line that cannot be read) may stay
+// open as long as the user likes: a second start meanwhile is answered at once, and its file
+// opens once the box is answered and the window is there.
+TEST_F(Program, ASecondStartWhileAStartUpErrorIsShownIsTakenAtOnce)
+{
+    QCoreApplication::sendPostedEvents();
+    writeScript(dir, QStringLiteral("late.vsc"), "ret\r\n");
+    ModalBoxPrompts boxes;
+    ProgramSetup s = setup({QStringLiteral("missing.vsc")});
+    s.prompts = &boxes;
+    int secondCode = -1;
+    qint64 secondTook = -1;
+    bool openedUnderTheBox = true;
+    boxes.whileOpen = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        secondCode = secondStart({QStringLiteral("late.vsc")}, 4000);
+        secondTook = clock.elapsed();
+        settle(100);
+        openedUnderTheBox = false;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<MainWindow *>(w))
+                openedUnderTheBox = tabCaptions(*window).contains(QStringLiteral("late.vsc"));
+        }
+    };
+    s.runLoop = [&](MainWindow &w) {
+        EXPECT_TRUE(
+            waitUntil([&] { return tabCaptions(w).contains(QStringLiteral("late.vsc")); }, 3000));
+        EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1", "late.vsc"}));
+        EXPECT_TRUE(w.close());
+        return 0;
+    };
+    EXPECT_EQ(runProgram(s), 0);
+    EXPECT_EQ(secondCode, 0);
+    EXPECT_LT(secondTook, 2000) << "the second start waited for the box";
+    EXPECT_FALSE(openedUnderTheBox);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(boxes.asked.first().startsWith(QStringLiteral("error: Cannot open file")))
+        << boxes.asked.first().toStdString();
+    EXPECT_TRUE(boxes.cutShort.isEmpty());
+    EXPECT_TRUE(secondPrompts.asked.isEmpty());
 }
 
 // A second start whose files the running instance does not take in time (here every connection
