@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/EmptyHitMark.h"
 #include "dialogs/RegexSearchEngine.h"
 #include "dialogs/SearchEngine.h"
 
@@ -8,14 +9,16 @@
 namespace quillon {
 
 // What the find and replace dialogs and the main window's Find Next share for the whole run:
-// the one set of search flags and the editor's two engines, of which one is current (the
-// dialogs switch it each time a search is confirmed; it stays until the next one).
+// the one set of search flags, the editor's two engines, of which one is current (the dialogs
+// switch it each time a search is confirmed; it stays until the next one), and where the last
+// search in the editor ended on an empty match.
 struct SearchContext
 {
     SearchOptionSet options = 0;
     PlainSearchEngine plain;
     RegexSearchEngine regex;
     SearchEngine *engine = &plain;
+    EmptyHitMark emptyHit;
 
     void setFlag(quint8 flag, bool on)
     {

@@ -60,8 +60,27 @@ private:
 
 } // namespace
 
+bool EmptyHitMark::isAt(const TextBuffer &buffer, TextPlace place) const
+{
+    return m_line == place.line && m_column == place.column && buffer.selectionStart() == place
+        && buffer.selectionEnd() == place && buffer.line(m_line) == m_text;
+}
+
+void EmptyHitMark::placeAtCaret(const TextBuffer &buffer)
+{
+    const TextPlace caret = buffer.selectionStart();
+    if (buffer.selectionEnd() != caret) {
+        clear();
+        return;
+    }
+    m_line = caret.line;
+    m_column = caret.column;
+    m_text = buffer.line(caret.line);
+}
+
 int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &search,
-                  const QString &replacement, SearchOptionSet options, const ReplacePrompt &prompt)
+                  const QString &replacement, SearchOptionSet options, const ReplacePrompt &prompt,
+                  EmptyHitMark *mark)
 {
     if (search.isEmpty() || buffer.lineCount() <= 0)
         return 0;
@@ -80,12 +99,31 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
     const TextPlace regionStart = selectedOnly ? selStart : TextPlace {0, 0};
     // Columns past a line's end are taken as its end.
     const TextPlace regionEnd = selectedOnly ? selEnd : TextPlace {buffer.lineCount() - 1, INT_MAX};
+    // A selection is searched whole: the caret stands at one of its ends.
+    const bool fromCaret = !entireScope && !selectedOnly;
     TextPlace start
-        = entireScope ? (backwards ? regionEnd : regionStart) : (backwards ? selStart : selEnd);
+        = fromCaret ? (backwards ? selStart : selEnd) : (backwards ? regionEnd : regionStart);
     start = std::clamp(start, regionStart, regionEnd);
-    // From the caret a hit of no length right there is the one found last time: pass it over.
-    const auto passedOver = [&](int line, const Hit &hit) {
-        return !entireScope && line == start.line && hit.length == 0 && hit.start == start.column;
+    // A hit of no length where the search starts from the caret is passed over when the last
+    // search ended on it, so that repeating the search moves on.
+    const bool passOverStart = fromCaret && mark && mark->isAt(buffer, start);
+    // Passed over, or outside the region: a hit of no length at the selection's end.
+    const auto skipped = [&](int line, const Hit &hit) {
+        if (hit.length != 0)
+            return false;
+        if (passOverStart && line == start.line && hit.start == start.column)
+            return true;
+        return selectedOnly && line == regionEnd.line && hit.start == regionEnd.column;
+    };
+    // Whether the last hit handled had no length; none handled yet.
+    std::optional<bool> lastHitEmpty;
+    const auto leaveMark = [&] {
+        if (!mark || !lastHitEmpty)
+            return;
+        if (*lastHitEmpty)
+            mark->placeAtCaret(buffer);
+        else
+            mark->clear();
     };
 
     UndoGroup undo(buffer);
@@ -120,6 +158,7 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
     const auto handle = [&](const QString &text, int index, const Hit &hit) {
         const TextPlace at {now, hit.start + shift};
         const TextPlace end {now, hit.end() + shift};
+        lastHitEmpty = hit.length == 0;
         if (!replacing) {
             if (backwards)
                 buffer.select(end, at);
@@ -170,6 +209,7 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
               }
               const auto [from, to] = replaceAt(hits[first].start, hits[last].end(), joined);
               count += int(last - first + 1);
+              lastHitEmpty = hits[backwards ? first : last].length == 0;
               return backwards ? from : to;
           };
 
@@ -186,16 +226,17 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
                                                   : int(text.size());
             if (from > to)
                 continue;
-            const std::vector<Hit> hits = hitsWithin(engine, text, from, to);
+            std::vector<Hit> hits = hitsWithin(engine, text, from, to);
+            std::erase_if(hits, [&](const Hit &hit) { return skipped(line, hit); });
             for (size_t k = 0; k < hits.size(); ++k) {
-                if (passedOver(line, hits[k]))
-                    continue;
                 if (all && !ask) {
                     lastReplaced = replaceRun(text, hits, k, hits.size() - 1);
                     break;
                 }
-                if (!handle(text, hits[k].index, hits[k]))
+                if (!handle(text, hits[k].index, hits[k])) {
+                    leaveMark();
                     return count;
+                }
                 lastReplaced = TextPlace {now, hits[k].end() + shift};
             }
             added = now - line;
@@ -210,18 +251,19 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
                 = line == start.line ? std::min<int>(start.column, text.size()) : int(text.size());
             if (from > to)
                 continue;
-            const std::vector<Hit> hits = hitsWithin(engine, text, from, to);
+            std::vector<Hit> hits = hitsWithin(engine, text, from, to);
+            std::erase_if(hits, [&](const Hit &hit) { return skipped(line, hit); });
             for (size_t k = hits.size(); k-- > 0;) {
-                if (passedOver(line, hits[k]))
-                    continue;
                 if (all && !ask) {
                     lastReplaced = replaceRun(text, hits, 0, k);
                     break;
                 }
                 now = line;
                 shift = 0;
-                if (!handle(text, hits[k].index, hits[k]))
+                if (!handle(text, hits[k].index, hits[k])) {
+                    leaveMark();
                     return count;
+                }
                 lastReplaced = TextPlace {line, hits[k].start};
             }
         }
@@ -230,6 +272,7 @@ int searchReplace(TextBuffer &buffer, SearchEngine &engine, const QString &searc
     // backward).
     if (lastReplaced)
         buffer.select(*lastReplaced, *lastReplaced);
+    leaveMark();
     return count;
 }
 

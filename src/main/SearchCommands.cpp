@@ -107,7 +107,8 @@ int SearchCommands::searchReplace(const QString &search, const QString &replacem
         }
         return ReplaceAnswer::Cancel;
     };
-    return quillon::searchReplace(buffer, *m_context.engine, search, replacement, options, prompt);
+    return quillon::searchReplace(buffer, *m_context.engine, search, replacement, options, prompt,
+                                  &m_context.emptyHit);
 }
 
 // The shown document's text is stored first (one copy); the others are read as their records

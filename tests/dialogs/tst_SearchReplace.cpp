@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <vector>
 
 using namespace quillon;
 using namespace quillon::search_option;
@@ -138,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {0, 9},
                   {0, 12}},
-        FindCase {"RegexEmptyHitAtTheCaretIsPassedOver",
+        FindCase {"RegexEmptyHitAtTheCaretCounts",
                   {"ab", "cd"},
                   {0, 2},
                   {0, 2},
@@ -146,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   true,
                   1,
-                  {1, 2},
-                  {1, 2}},
+                  {0, 2},
+                  {0, 2}},
         FindCase {"RegexEmptyHitAtTheRegionStartCounts",
                   {"ab"},
                   {0, 1},
@@ -190,6 +194,7 @@ struct ReplaceCase
     bool regex;
     int count;
     QStringList after;
+    std::optional<TextPlace> anchor = std::nullopt; // the selection's other end
 };
 
 class Replacing : public ::testing::TestWithParam<ReplaceCase>
@@ -200,7 +205,8 @@ TEST_P(Replacing, ReplacesAsOneUndoStep)
 {
     const ReplaceCase &c = GetParam();
     LineBuffer buffer(c.lines);
-    buffer.anchor = buffer.caret = c.caret;
+    buffer.caret = c.caret;
+    buffer.anchor = c.anchor.value_or(c.caret);
     PlainSearchEngine plain;
     RegexSearchEngine regex;
     SearchEngine &engine = c.regex ? static_cast<SearchEngine &>(regex) : plain;
@@ -292,15 +298,43 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      4,
                      {"-a-b-", "-"}},
-        ReplaceCase {"RegexEmptyMatchAtTheCaretIsPassedOver",
+        ReplaceCase {"RegexEmptyMatchAtTheCaretCounts",
                      {"ab"},
                      {0, 1},
                      "x*",
                      "-",
                      Replace | ReplaceAll,
                      true,
-                     1,
-                     {"ab-"}},
+                     2,
+                     {"a-b-"}},
+        ReplaceCase {"RegexEmptyMatchesFromTheCaretAtTheStart",
+                     {"axb"},
+                     {0, 0},
+                     "x*",
+                     "-",
+                     Replace | ReplaceAll,
+                     true,
+                     4,
+                     {"-a--b-"}},
+        ReplaceCase {"RegexLineStartsFromTheCaretAtTheStart",
+                     {"mov a", "ret", ""},
+                     {0, 0},
+                     "^",
+                     "// ",
+                     Replace | ReplaceAll,
+                     true,
+                     3,
+                     {"// mov a", "// ret", "// "}},
+        ReplaceCase {"RegexLineStartsInASelectionOfWholeLines",
+                     {"a", "b", "c", "d"},
+                     {3, 0},
+                     "^",
+                     "// ",
+                     Replace | ReplaceAll | SelectedOnly,
+                     true,
+                     2,
+                     {"a", "// b", "// c", "d"},
+                     TextPlace {1, 0}},
         ReplaceCase {"RegexLookAroundKeepsItsContext",
                      {"w 12px 3px", "$5 6"},
                      {0, 0},
@@ -320,6 +354,134 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {"Cat dog catalog"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Repeating a search, as Find Next does, from where the last one left the caret: an empty match
+// that the last search ended on is passed over, so the repeats move on through the text and end;
+// one that no search found before counts.
+struct RepeatCase
+{
+    const char *name;
+    QStringList lines;
+    TextPlace caret;
+    const char *search;
+    const char *replacement;
+    SearchOptionSet options;
+    std::vector<TextPlace> carets; // after each run that finds something; then one that does not
+    QStringList after;
+};
+
+class Repeating : public ::testing::TestWithParam<RepeatCase>
+{
+};
+
+TEST_P(Repeating, MovesOnPastTheEmptyMatchItEndedOn)
+{
+    const RepeatCase &c = GetParam();
+    LineBuffer buffer(c.lines);
+    buffer.anchor = buffer.caret = c.caret;
+    RegexSearchEngine engine;
+    EmptyHitMark mark;
+    const auto run = [&] {
+        return searchReplace(buffer, engine, QString::fromUtf8(c.search),
+                             QString::fromUtf8(c.replacement), c.options, {}, &mark);
+    };
+    for (size_t k = 0; k < c.carets.size(); ++k) {
+        ASSERT_GT(run(), 0) << "run " << k;
+        EXPECT_EQ(buffer.caret, c.carets[k]) << "run " << k;
+    }
+    const TextPlace last = buffer.caret;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 0) << "nothing found leaves the mark where it was";
+    EXPECT_EQ(buffer.caret, last);
+    EXPECT_EQ(buffer.lines, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Repeating,
+    ::testing::Values(
+        RepeatCase {"LineStarts", {"ab", "cd"}, {0, 0}, "^", "", 0, {{0, 0}, {1, 0}}, {"ab", "cd"}},
+        RepeatCase {"LineEndsBackward",
+                    {"ab", "cd"},
+                    {1, 2},
+                    "$",
+                    "",
+                    Backwards,
+                    {{1, 2}, {0, 2}},
+                    {"ab", "cd"}},
+        RepeatCase {"EmptyAndLongerMatches",
+                    {"axb"},
+                    {0, 0},
+                    "x*",
+                    "",
+                    0,
+                    {{0, 0}, {0, 2}, {0, 2}, {0, 3}},
+                    {"axb"}},
+        RepeatCase {"ReplaceOneAtATime",
+                    {"axb"},
+                    {0, 0},
+                    "x*",
+                    "-",
+                    Replace,
+                    {{0, 1}, {0, 3}, {0, 4}, {0, 6}},
+                    {"-a--b-"}},
+        RepeatCase {"ReplaceOneBackward",
+                    {"ab", "cd"},
+                    {1, 2},
+                    "$",
+                    ";",
+                    Replace | Backwards,
+                    {{1, 2}, {0, 2}},
+                    {"ab;", "cd;"}},
+        RepeatCase {"ReplaceByNothingEnds",
+                    {"ab", "cd"},
+                    {0, 0},
+                    "^",
+                    "",
+                    Replace,
+                    {{0, 0}, {1, 0}},
+                    {"ab", "cd"}},
+        RepeatCase {"ReplaceAllThenAgain",
+                    {"axb"},
+                    {0, 0},
+                    "x*",
+                    "-",
+                    Replace | ReplaceAll,
+                    {{0, 6}},
+                    {"-a--b-"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The mark holds only while nothing is selected and the line reads as the search left it.
+TEST(SearchReplace, AnEmptyMatchCountsAgainOnceItsLineChangedOrSomethingIsSelected)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(LineBuffer &)> change;
+        SearchOptionSet options;
+        TextPlace expected; // the caret after the second search
+    } changes[] = {
+        {"nothing", [](LineBuffer &) {}, 0, {1, 0}},
+        {"the line edited", [](LineBuffer &b) { b.lines[0] = QStringLiteral("xab"); }, 0, {0, 0}},
+        {"selected from there",
+         [](LineBuffer &b) {
+             b.caret = {0, 1};
+         },
+         Backwards,
+         {0, 0}},
+    };
+    for (const auto &change : changes) {
+        LineBuffer buffer({"ab", "cd"});
+        RegexSearchEngine engine;
+        EmptyHitMark mark;
+        const auto find = [&](SearchOptionSet options) {
+            return searchReplace(buffer, engine, QStringLiteral("^"), {}, options, {}, &mark);
+        };
+        ASSERT_EQ(find(0), 1);
+        change.change(buffer);
+        EXPECT_EQ(find(change.options), 1) << change.name;
+        EXPECT_EQ(buffer.caret, change.expected) << change.name;
+    }
+}
 
 TEST(SearchReplace, ReplaceOneLeavesTheCaretAfterTheReplacementForTheNextRun)
 {
@@ -455,6 +617,137 @@ TEST(SearchReplace, ReplacementsWithLineBreaksReplaceEveryHitOnce)
         }
     }
 }
+
+// Every way of searching "a" in the same text with the same selection: the scope, the origin and
+// the direction decide which hits are searched and in which order; the mode (find, replace one,
+// replace all, with or without questions) decides how many of them are handled. Both engines
+// agree on a pattern without special characters.
+struct ScopeCase
+{
+    const char *name;
+    TextPlace anchor, caret;
+    SearchOptionSet options;
+    std::vector<TextPlace> hits; // in the order the search meets them
+};
+
+class Scopes : public ::testing::TestWithParam<ScopeCase>
+{
+};
+
+TEST_P(Scopes, SearchTheRegionFromWhereTheOriginSays)
+{
+    const ScopeCase &c = GetParam();
+    const QStringList lines {"a1 a2", "a3 a4", "a5 a6", "a7 a8"};
+    const bool backwards = c.options & Backwards;
+    // What replacing the first n hits of the case gives ("b" for "a" keeps every place).
+    const auto replaced = [&](size_t n) {
+        QStringList after = lines;
+        for (size_t k = 0; k < n; ++k)
+            after[c.hits[k].line][c.hits[k].column] = u'b';
+        return after;
+    };
+    const struct
+    {
+        const char *name;
+        SearchOptionSet options;
+        std::vector<ReplaceAnswer> answers; // none: no prompt
+        size_t handled; // of the case's hits, at most
+    } modes[] = {
+        {"find", 0, {}, 1},
+        {"replace one", Replace, {}, 1},
+        {"replace one, asked", Replace | Prompt, {ReplaceAnswer::Replace}, 1},
+        {"replace all", Replace | ReplaceAll, {}, SIZE_MAX},
+        {"replace all, asked each time", Replace | ReplaceAll | Prompt,
+         std::vector<ReplaceAnswer>(8, ReplaceAnswer::Replace), SIZE_MAX},
+        {"replace all, all at the first question",
+         Replace | ReplaceAll | Prompt,
+         {ReplaceAnswer::ReplaceAll},
+         SIZE_MAX},
+    };
+    for (const bool useRegex : {false, true}) {
+        for (const auto &mode : modes) {
+            const std::string what
+                = std::string(mode.name) + (useRegex ? ", regular expression" : ", plain");
+            LineBuffer buffer(lines);
+            buffer.anchor = c.anchor;
+            buffer.caret = c.caret;
+            PlainSearchEngine plain;
+            RegexSearchEngine regex;
+            SearchEngine &engine = useRegex ? static_cast<SearchEngine &>(regex) : plain;
+            size_t asked = 0;
+            std::vector<TextPlace> askedAt;
+            const auto prompt = [&](const QString &) {
+                askedAt.push_back(buffer.selectionStart());
+                return mode.answers[asked++];
+            };
+            const size_t n = std::min(mode.handled, c.hits.size());
+            EXPECT_EQ(searchReplace(buffer, engine, QStringLiteral("a"), QStringLiteral("b"),
+                                    c.options | mode.options | MatchCase,
+                                    mode.answers.empty() ? ReplacePrompt() : ReplacePrompt(prompt)),
+                      int(n))
+                << what;
+            if (!(mode.options & Replace)) {
+                EXPECT_EQ(buffer.lines, lines) << what;
+                if (n == 0)
+                    continue;
+                const TextPlace hit = c.hits[0];
+                const TextPlace end {hit.line, hit.column + 1};
+                EXPECT_EQ(buffer.anchor, backwards ? end : hit) << what;
+                EXPECT_EQ(buffer.caret, backwards ? hit : end) << what;
+                continue;
+            }
+            EXPECT_EQ(buffer.lines, replaced(n)) << what;
+            if (!mode.answers.empty()) {
+                const std::vector<TextPlace> expectAsked(
+                    c.hits.begin(), c.hits.begin() + std::min(n, mode.answers.size()));
+                EXPECT_EQ(askedAt, expectAsked) << what;
+            }
+        }
+    }
+}
+
+// The selection covers "3 a4 / a5 a" (a3 and a7 stick out of it); the caret stands at its end
+// unless the case turns it round.
+const TextPlace selFrom {1, 1}, selTo {2, 4};
+constexpr TextPlace a1 {0, 0}, a2 {0, 3}, a3 {1, 0}, a4 {1, 3}, a5 {2, 0}, a6 {2, 3}, a7 {3, 0},
+    a8 {3, 3};
+
+INSTANTIATE_TEST_SUITE_P(
+    ScopeOriginDirection, Scopes,
+    ::testing::Values(
+        ScopeCase {"GlobalFromTheCaret", selFrom, selTo, 0, {a7, a8}},
+        ScopeCase {"GlobalFromTheCaretBackward", selFrom, selTo, Backwards, {a3, a2, a1}},
+        ScopeCase {
+            "GlobalEntireScope", selFrom, selTo, EntireScope, {a1, a2, a3, a4, a5, a6, a7, a8}},
+        ScopeCase {"GlobalEntireScopeBackward",
+                   selFrom,
+                   selTo,
+                   EntireScope | Backwards,
+                   {a8, a7, a6, a5, a4, a3, a2, a1}},
+        ScopeCase {"SelectedFromTheCaret", selFrom, selTo, SelectedOnly, {a4, a5, a6}},
+        ScopeCase {
+            "SelectedFromTheCaretAtTheSelectionStart", selTo, selFrom, SelectedOnly, {a4, a5, a6}},
+        ScopeCase {
+            "SelectedFromTheCaretBackward", selFrom, selTo, SelectedOnly | Backwards, {a6, a5, a4}},
+        ScopeCase {"SelectedFromTheCaretAtTheSelectionStartBackward",
+                   selTo,
+                   selFrom,
+                   SelectedOnly | Backwards,
+                   {a6, a5, a4}},
+        ScopeCase {"SelectedEntireScope", selFrom, selTo, SelectedOnly | EntireScope, {a4, a5, a6}},
+        ScopeCase {"SelectedEntireScopeBackward",
+                   selFrom,
+                   selTo,
+                   SelectedOnly | EntireScope | Backwards,
+                   {a6, a5, a4}},
+        ScopeCase {
+            "SelectedWithoutASelectionFromTheCaret", a4, a4, SelectedOnly, {a4, a5, a6, a7, a8}},
+        ScopeCase {"SelectedWithoutASelectionBackward",
+                   a5,
+                   a5,
+                   SelectedOnly | Backwards,
+                   {a4, a3, a2, a1}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct PromptCase
 {

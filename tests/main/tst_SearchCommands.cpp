@@ -444,4 +444,159 @@ TEST_F(Search, AnInvalidExpressionLeavesTheResultsAlone)
     EXPECT_EQ(results().results().results()[0].children[0].hitLength, 5);
 }
 
+// Keys, as a user's arrive, to whatever has the focus.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+}
+
+// The window active and the editor focused, as after a click into it.
+void focusEditor(QWidget &window, ScriptEditor &editor)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    editor.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &editor; }));
+}
+
+// Ctrl and a letter in the editor open a search dialog, which takes the focus into its box.
+void openWithKeys(Qt::Key letter, QDialog &dialog)
+{
+    press(letter, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil(
+        [&] { return QApplication::focusWidget() == &part<QComboBox>(dialog, "comboFind"); }));
+}
+
+// Types over the text of the focused box.
+void typeOver(const QString &text)
+{
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+// Lines selected with the keys, then Ctrl+F: the dialog opens on "Selected text" and "From
+// cursor", and Enter finds the first hit in the selection, Backward its last one. F3 then goes on
+// from the caret over the whole document.
+TEST_F(Search, FindInASelectionFindsItsHits)
+{
+    for (const bool backward : {false, true}) {
+        editor().setAllText(QStringLiteral("mov eax, 1\r\nmov eax, 2\r\nmov eax, 3"));
+        ASSERT_NO_FATAL_FAILURE(focusEditor(*window, editor()));
+        press(Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_Home, Qt::ControlModifier);
+        press(Qt::Key_Down, Qt::ShiftModifier);
+        press(Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_NO_FATAL_FAILURE(openWithKeys(Qt::Key_F, find()));
+        EXPECT_TRUE(in<QRadioButton>(find(), "rgScope11").isChecked());
+        EXPECT_TRUE(in<QRadioButton>(find(), "rgOrigin10").isChecked());
+        typeOver(QStringLiteral("mov"));
+        if (backward != in<QRadioButton>(find(), "rgDirection11").isChecked()) {
+            press(backward ? Qt::Key_B : Qt::Key_D, Qt::AltModifier);
+            ASSERT_TRUE(waitUntil(
+                [&] { return in<QRadioButton>(find(), "rgDirection11").isChecked() == backward; }));
+        }
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !find().isVisible(); }));
+        EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'|').toStdString();
+        EXPECT_EQ(editor().selText(), QStringLiteral("mov"));
+        EXPECT_EQ(editor().caretXY(), backward ? QPoint(1, 2) : QPoint(4, 1));
+
+        // Back in the editor, as the closed dialog leaves a user.
+        ASSERT_NO_FATAL_FAILURE(focusEditor(*window, editor()));
+        press(Qt::Key_F3);
+        if (backward) {
+            EXPECT_EQ(editor().caretXY(), QPoint(1, 1));
+        } else {
+            EXPECT_EQ(editor().caretXY(), QPoint(4, 2));
+            press(Qt::Key_F3);
+            EXPECT_EQ(editor().caretXY(), QPoint(4, 3)) << "F3 leaves the selection behind";
+        }
+        EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'|').toStdString();
+    }
+}
+
+// Replace All over lines 3 to 5 selected with the keys, asking before each replacement: the
+// questions and the replacements stay within the selection.
+TEST_F(Search, ReplaceAllInASelectionStaysInIt)
+{
+    const QString script = QStringLiteral("a 1\r\na 2\r\na 3\r\na 4\r\na 5\r\na 6");
+    for (const bool allAtTheFirst : {false, true}) {
+        editor().setAllText(script);
+        ASSERT_NO_FATAL_FAILURE(focusEditor(*window, editor()));
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_NO_FATAL_FAILURE(openWithKeys(Qt::Key_R, replace()));
+        EXPECT_TRUE(in<QRadioButton>(replace(), "rgScope1").isChecked());
+        EXPECT_TRUE(in<QRadioButton>(replace(), "rgOrigin0").isChecked());
+        EXPECT_TRUE(in<QCheckBox>(replace(), "cbPrompt").isChecked());
+        typeOver(QStringLiteral("a"));
+        press(Qt::Key_Tab);
+        typeOver(QStringLiteral("b"));
+        prompts.asked.clear();
+        if (allAtTheFirst)
+            prompts.replies = {RA::All};
+        else
+            prompts.replies = {RA::Yes, RA::No, RA::Yes};
+        press(Qt::Key_A, Qt::AltModifier);
+        ASSERT_TRUE(waitUntil([&] { return !replace().isVisible(); }));
+        EXPECT_EQ(editor().allText(),
+                  allAtTheFirst ? QStringLiteral("a 1\r\na 2\r\nb 3\r\nb 4\r\nb 5\r\na 6")
+                                : QStringLiteral("a 1\r\na 2\r\nb 3\r\na 4\r\nb 5\r\na 6"));
+        EXPECT_EQ(prompts.asked.size(), allAtTheFirst ? 1 : 3);
+        EXPECT_TRUE(prompts.replies.empty());
+    }
+}
+
+// With regular expressions, a match of no length at the caret counts in the first search: the
+// first line is commented too.
+TEST_F(Search, ReplaceAllOfEmptyMatchesFromTheStart)
+{
+    const struct
+    {
+        QString text, search, replacement, expected;
+    } cases[] = {
+        {QStringLiteral("mov a\r\nret\r\n"), QStringLiteral("^"), QStringLiteral("// "),
+         QStringLiteral("// mov a\r\n// ret\r\n// ")},
+        {QStringLiteral("axb"), QStringLiteral("x*"), QStringLiteral("-"),
+         QStringLiteral("-a--b-")},
+    };
+    for (const auto &c : cases) {
+        editor().setAllText(c.text);
+        ASSERT_NO_FATAL_FAILURE(focusEditor(*window, editor()));
+        ASSERT_NO_FATAL_FAILURE(openWithKeys(Qt::Key_R, replace()));
+        typeOver(c.search);
+        press(Qt::Key_Tab);
+        typeOver(c.replacement);
+        QCheckBox &regex = in<QCheckBox>(replace(), "cbRegEx");
+        if (!regex.isChecked())
+            QTest::mouseClick(&regex, Qt::LeftButton);
+        ASSERT_TRUE(regex.isChecked());
+        if (in<QCheckBox>(replace(), "cbPrompt").isChecked())
+            press(Qt::Key_P, Qt::AltModifier);
+        ASSERT_TRUE(waitUntil([&] { return !in<QCheckBox>(replace(), "cbPrompt").isChecked(); }));
+        press(Qt::Key_A, Qt::AltModifier);
+        ASSERT_TRUE(waitUntil([&] { return !replace().isVisible(); }));
+        EXPECT_EQ(editor().allText(), c.expected);
+        EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'|').toStdString();
+    }
+}
+
+// Find Next steps over matches of no length one at a time, and ends.
+TEST_F(Search, FindNextStepsOverEmptyMatches)
+{
+    editor().setAllText(QStringLiteral("ab\r\ncd"));
+    commands->find();
+    in<QComboBox>(find(), "comboFind").setEditText(QStringLiteral("^"));
+    in<QCheckBox>(find(), "cbRegEx1").setChecked(true);
+    in<QPushButton>(find(), "btnOK").click();
+    EXPECT_EQ(editor().caretXY(), QPoint(1, 1));
+    commands->findNext();
+    EXPECT_EQ(editor().caretXY(), QPoint(1, 2));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    commands->findNext();
+    EXPECT_EQ(prompts.asked, QStringList {"info: Search string '^' not found."});
+}
+
 } // namespace
