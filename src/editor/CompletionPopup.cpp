@@ -1,5 +1,6 @@
 #include "editor/CompletionPopup.h"
 
+#include "base/AsciiText.h"
 #include "editor/ScriptEditor.h"
 #include "widgets/SystemColors.h"
 
@@ -301,6 +302,13 @@ bool CompletionPopup::handleKey(QKeyEvent &event)
         }
         return chooseSelected();
     case Qt::Key_Tab:
+        // A suggestion whose entry is the typed word itself has nothing to complete: the Tab
+        // belongs to the text.
+        if (m_byItself && selectedRow() >= 0
+            && asciiEqualsNoCase(m_model->item(selectedRow()).name, m_typed)) {
+            cancel();
+            return false;
+        }
         return chooseSelected();
     default:
         break;

@@ -25,8 +25,9 @@ class CompletionListModel;
 //
 // A list that opened by itself while the user types is only a suggestion: Enter and the end
 // characters go to the editor as typed, and only Tab, a double click, or a move in the list (which
-// makes the moved-to row the user's pick until the word changes) lead to a choice. It closes as
-// soon as no name begins with the typed word.
+// makes the moved-to row the user's pick until the word changes) lead to a choice. Tab chooses
+// only an entry that changes the word beyond its case; on the typed word's own entry it closes
+// the list and is typed. It closes as soon as no name begins with the typed word.
 class CompletionPopup : public QFrame
 {
     Q_OBJECT

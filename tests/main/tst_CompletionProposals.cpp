@@ -44,7 +44,7 @@ protected:
         const int lines = editor().lineCount();
         editor().setCaretXY({int(editor().lineAt(lines - 1).size()) + 1, lines});
     }
-    // Keys as a user types them, to whatever has the focus; "\n" is Enter.
+    // Keys as a user types them, to whatever has the focus; "\n" is Enter, "\t" Tab.
     static void typeKeys(const char *keys)
     {
         for (const char *k = keys; *k != 0; ++k) {
@@ -52,6 +52,8 @@ protected:
             ASSERT_NE(focus, nullptr);
             if (*k == '\n')
                 QTest::keyClick(focus, Qt::Key_Return);
+            else if (*k == '\t')
+                QTest::keyClick(focus, Qt::Key_Tab);
             else
                 QTest::keyClick(focus, *k);
         }
@@ -171,6 +173,57 @@ TEST_F(Completion, AMoveInTheSuggestionOrTabPicksTheEntry)
     press(Qt::Key_Escape);
     EXPECT_FALSE(commands().isActive());
     EXPECT_EQ(editor().allText(), QStringLiteral("mo"));
+}
+
+TEST_F(Completion, TabAfterAWordTheSuggestionAlreadyMatchesIsTyped)
+{
+    start();
+    // What the keys give without any list: the Tab as the editor types it.
+    const auto typedAlone = [this](const char *keys) {
+        setSettings([](CompletionSettings &s) { s.autoInvoke = false; });
+        setText(QString());
+        typeKeys(keys);
+        setSettings([](CompletionSettings &s) { s.autoInvoke = true; });
+        return editor().allText();
+    };
+    // The suggestion takes Tab only when its entry would change the word beyond its case;
+    // otherwise the list closes and the Tab is typed.
+    const struct
+    {
+        const char *keys;
+        const char *picked; // the text when Tab picks the entry; null: as typed without a list
+    } cases[] = {
+        {"mov\teax, 1", nullptr},    {"MOV\teax, 1", nullptr}, {"Ret\t", nullptr},
+        {"mo\teax, 1", "MOVeax, 1"}, {"jn\t", "JNE"},
+    };
+    for (const bool limit : {true, false}) {
+        for (const auto &c : cases) {
+            const QString expected = c.picked ? QString::fromLatin1(c.picked) : typedAlone(c.keys);
+            setSettings([limit](CompletionSettings &s) { s.limitToMatchedText = limit; });
+            setText(QString());
+            typeKeys(c.keys);
+            EXPECT_EQ(editor().allText(), expected) << "limit " << limit << ": " << c.keys;
+            EXPECT_FALSE(commands().isActive()) << "limit " << limit << ": " << c.keys;
+            press(Qt::Key_Escape);
+        }
+        // A move in the list back to the typed word's own entry still lets the Tab through.
+        const QString tabbed = typedAlone("jne\t");
+        ASSERT_NE(tabbed, QStringLiteral("jne"));
+        setText(QString());
+        typeKeys("jne");
+        ASSERT_TRUE(commands().isActive());
+        press(Qt::Key_Down);
+        press(Qt::Key_Up);
+        typeKeys("\t");
+        EXPECT_EQ(editor().allText(), tabbed) << "limit " << limit;
+        EXPECT_FALSE(commands().isActive());
+        // The list opened by its shortcut keeps Tab as its choosing key.
+        setText(QStringLiteral("mov"));
+        press(Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(commands().isActive());
+        press(Qt::Key_Tab);
+        EXPECT_EQ(editor().allText(), QStringLiteral("MOV")) << "limit " << limit;
+    }
 }
 
 TEST_F(Completion, AListOpenedByItsShortcutCompletesWithEnterTabAndEndCharacters)
