@@ -26,6 +26,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillon {
 
@@ -144,7 +145,11 @@ ScriptEditor::ScriptEditor(QWidget *parent)
         }
         numberShownLines();
     });
-    connect(this, &QsciScintillaBase::SCN_PAINTED, this, [this] { numberShownLines(); });
+    connect(this, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+        numberShownLines();
+        if (std::exchange(m_caretIntoViewAfterPaint, false))
+            m_sci.send(SCI_SCROLLCARET);
+    });
 
     prepareDocument();
     applyOptions(builtInEditorOptions());
@@ -919,6 +924,15 @@ void ScriptEditor::setLexer(QsciLexer *lexer)
     QsciScintilla::setLexer(lexer);
     applyStyles();
     applyGutter();
+}
+
+void ScriptEditor::setWrapMode(WrapMode mode)
+{
+    QsciScintilla::setWrapMode(mode);
+    // The lines are laid out again as they are painted: only then is it known where the caret
+    // lies.
+    m_sci.send(SCI_SCROLLCARET);
+    m_caretIntoViewAfterPaint = true;
 }
 
 // --- Events -------------------------------------------------------------------------------------

@@ -182,6 +182,9 @@ public:
     void setActiveLineColor(Color32 color);
 
     void setLexer(QsciLexer *lexer = nullptr) override;
+    // Switching wrapping keeps the caret in view: the control itself scrolls back to the start
+    // of the lines.
+    void setWrapMode(WrapMode mode) override;
 
     KeyDispatcher &keys() { return *m_keys; }
 
@@ -261,6 +264,7 @@ private:
     bool m_bulkChanged = false;
     bool m_overwriteShown = false;
     bool m_takesSnippets = false;
+    bool m_caretIntoViewAfterPaint = false; // wrapping was switched: the caret is brought into view
     int m_numberDigits = 0;
     // A view never shown, through which documents that are not shown are read.
     mutable std::unique_ptr<QsciScintillaBase> m_reader;

@@ -270,6 +270,44 @@ TEST_F(MainWindowViews, ViewSwitchesShowAndHideTheirParts)
     EXPECT_EQ(window().editor()->wrapMode(), QsciScintilla::WrapNone);
 }
 
+// Switching word wrap on and off with its shortcut, the caret at the end of a long line stays
+// in view, also once the editor has laid the lines out again.
+TEST_F(MainWindowViews, SwitchingWordWrapKeepsTheCaretInView)
+{
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ScriptEditor &editor = *window().editor();
+    editor.setFocus();
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("mov eax, %1").arg(i);
+    lines << QStringLiteral("log \"%1\"").arg(QStringLiteral("word ").repeated(600));
+    lines << QStringLiteral("ret");
+    editor.setAllText(lines.join(QStringLiteral("\r\n")));
+    const int longLine = int(lines.size()) - 1; // from 1
+    editor.setCaretXY({int(lines[longLine - 1].size()) + 1, longLine});
+    const auto caretInView = [&editor] {
+        const long pos = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const QPoint at(
+            int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)),
+            int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)));
+        return editor.viewport()->rect().contains(at);
+    };
+    settle(100);
+    ASSERT_TRUE(caretInView());
+    for (const auto wrap : {QsciScintilla::WrapWord, QsciScintilla::WrapNone}) {
+        SCOPED_TRACE(wrap == QsciScintilla::WrapWord ? "wrap on" : "wrap off");
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, &editor);
+        QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(editor.wrapMode(), wrap);
+        EXPECT_TRUE(waitUntil(caretInView, 2000));
+        settle(300); // the editor wraps and paints the lines
+        EXPECT_TRUE(caretInView());
+        EXPECT_EQ(editor.caretXY(), QPoint(int(lines[longLine - 1].size()) + 1, longLine));
+    }
+}
+
 TEST_F(MainWindowViews, InfoPaneShowsItsPagesCheckBoxesAndCloseGlyph)
 {
     QTabWidget *pane = &part<QTabWidget>("pcInfo");
