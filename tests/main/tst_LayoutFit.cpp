@@ -55,6 +55,37 @@ TEST(LayoutFit, TheWindowFitsIntoTheScreen)
     EXPECT_EQ(fitLayout(layout({0, 0, 1240, 777}), small).bounds, QRect(0, 0, 400, 200));
 }
 
+// A window on a screen that does not start at the origin (a second monitor right of, left of or
+// below the first) stays on that screen where it is; it is only moved onto it where it is off it.
+TEST(LayoutFit, AWindowStaysOnAScreenAwayFromTheOrigin)
+{
+    const struct
+    {
+        const char *what;
+        QRect screen;
+        QRect given;
+        QRect fitted;
+    } cases[] = {
+        // A monitor right of the first one.
+        {"fits", {1280, 0, 1920, 1080}, {1400, 100, 800, 600}, {1400, 100, 800, 600}},
+        {"at its edge", {1280, 0, 1920, 1080}, {1280, 0, 800, 600}, {1280, 0, 800, 600}},
+        {"past its end", {1280, 0, 1920, 1080}, {3000, 100, 800, 600}, {2400, 100, 800, 600}},
+        {"too wide", {1280, 0, 1920, 1080}, {1500, 100, 5000, 600}, {1280, 100, 1920, 600}},
+        {"left of it", {1280, 0, 1920, 1080}, {1000, 100, 800, 600}, {1280, 100, 800, 600}},
+        // A monitor left of the first one.
+        {"left, fits", {-1600, 200, 1600, 900}, {-1500, 300, 800, 600}, {-1500, 300, 800, 600}},
+        {"left, past", {-1600, 200, 1600, 900}, {-500, 300, 800, 600}, {-800, 300, 800, 600}},
+        // A monitor below the first one.
+        {"below, fits", {0, 1024, 1280, 1024}, {200, 1100, 800, 600}, {200, 1100, 800, 600}},
+        {"below, past", {0, 1024, 1280, 1024}, {200, 1900, 800, 600}, {200, 1448, 800, 600}},
+    };
+    for (const auto &c : cases) {
+        LayoutRoom r = room();
+        r.screen = c.screen;
+        EXPECT_EQ(fitLayout(layout(c.given), r).bounds, c.fitted) << c.what;
+    }
+}
+
 // The panes keep their own minimum and take at most half of the room, less where that would
 // leave the editor below its minimum (240 wide beside the items pane, 120 high above the info
 // pane, a 3-pixel splitter between).
