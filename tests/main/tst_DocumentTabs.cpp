@@ -734,6 +734,29 @@ TEST_F(DocumentTabsTest, SaveAllSavesEveryDocumentAndComesBack)
     EXPECT_EQ(prompts.asked, QStringList {"Save changes to Untitled2?"});
 }
 
+// A document Save All writes without showing it is no longer modified, though it is never shown
+// again: closing then asks about nothing.
+TEST_F(DocumentTabsTest, SaveAllLeavesADocumentItNeverShowedUnmodified)
+{
+    tabs->closeCurrent(); // Untitled1, whose Save As dialog would show it
+    open("a.txt", "a\r\n");
+    type("1");
+    open("b.txt", "b\r\n");
+    type("2");
+    watchPrompts();
+    tabs->saveAll();
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_EQ(readFile(path("a.txt")), "1a\r\n");
+    EXPECT_EQ(tabs->currentCaption(), "b.txt");
+    EXPECT_FALSE(tabs->saveEnabled());
+
+    // Nothing is asked, so nothing is shown: a question about a.txt would show it.
+    EXPECT_TRUE(tabs->closeQuery());
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_TRUE(shownWhileAsked.isEmpty());
+    EXPECT_EQ(tabs->currentCaption(), "b.txt");
+}
+
 // The Open and Save As dialogs start in the shown document's folder when it has a file (Save As
 // on its file), otherwise in the folder of the file last chosen in one of them.
 TEST_F(DocumentTabsTest, FileDialogsStartInTheDocumentsFolderOrTheOneLastUsed)
