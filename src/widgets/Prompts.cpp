@@ -1,7 +1,9 @@
 #include "widgets/Prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLayout>
@@ -18,6 +20,32 @@ QString boxTitle()
 {
     return QApplication::applicationName();
 }
+
+// A save dialog that refuses a file in a folder that does not exist, and stays open for another
+// choice: such a file could not be created.
+class SaveFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        // A dialog of the desktop has already closed with its own rules; only ours can stay.
+        const bool ours = !testAttribute(Qt::WA_DontShowOnScreen);
+        const QStringList files = selectedFiles();
+        if (ours && !files.isEmpty()) {
+            const QFileInfo file(files.first());
+            if (!file.isDir() && !QFileInfo(file.absolutePath()).isDir()) {
+                QMessageBox::warning(
+                    this, windowTitle().isEmpty() ? boxTitle() : windowTitle(),
+                    QStringLiteral("%1\nThe folder does not exist. Check the path and try again.")
+                        .arg(QDir::toNativeSeparators(file.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -85,7 +113,7 @@ QString WidgetPrompts::openFileName(QWidget *parent, const QString &filter, cons
 QString WidgetPrompts::saveFileName(QWidget *parent, const QString &filter,
                                     const QString &defaultSuffix, const QString &path)
 {
-    QFileDialog dialog(parent, QString(), path, filter);
+    SaveFileDialog dialog(parent, QString(), path, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

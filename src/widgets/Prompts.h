@@ -30,7 +30,8 @@ public:
     virtual void showError(QWidget *parent, const QString &text) = 0;
     // "Not found" and similar notices: information icon, one OK button.
     virtual void showInfo(QWidget *parent, const QString &text) = 0;
-    // File dialogs; an empty result means cancelled. Filters use Qt's ";;" form.
+    // File dialogs; an empty result means cancelled. Filters use Qt's ";;" form. The save
+    // dialog gives only a file in a folder that exists.
     virtual QString openFileName(QWidget *parent, const QString &filter, const QString &path) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &filter,
                                  const QString &defaultSuffix, const QString &path)

@@ -1,11 +1,17 @@
 #include "widgets/Prompts.h"
 
+#include "support/ModalUser.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -102,4 +108,39 @@ TEST(WidgetPrompts, TheReplaceQuestionOffersYesNoCancelAllInThatOrder)
         EXPECT_EQ(icon, QMessageBox::Information) << c.how;
         EXPECT_EQ(answer, c.answer) << c.how;
     }
+}
+
+// The save dialog refuses a file in a folder that does not exist, says so and stays open; the
+// file typed next, in a folder that exists, is the answer.
+TEST(WidgetPrompts, TheSaveDialogRefusesAFolderThatDoesNotExist)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing/a.txt"));
+    const QString good = dir.filePath(QStringLiteral("b.txt"));
+    QStringList seen; // what the user met, in order
+    ModalUser user([&](QWidget *modal, QWidget *focus) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen << QStringLiteral("box: ") + box->text();
+            QTest::keyClick(focus, Qt::Key_Return);
+        } else if (qobject_cast<QFileDialog *>(modal)) {
+            // The file name field has the focus; its text is replaced with the next path.
+            const QString typed = seen.isEmpty() ? missing : good;
+            seen << QStringLiteral("dialog");
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focus, typed);
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+    });
+    WidgetPrompts prompts;
+    const QString chosen
+        = prompts.saveFileName(nullptr, QStringLiteral("Text File (*.txt)"), "txt", dir.path());
+    EXPECT_FALSE(user.timedOut());
+    EXPECT_EQ(chosen, good);
+    EXPECT_EQ(seen,
+              (QStringList {"dialog",
+                            "box: " + QDir::toNativeSeparators(dir.filePath("missing"))
+                                + "\nThe folder does not exist. Check the path and try again.",
+                            "dialog"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
