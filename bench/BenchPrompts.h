@@ -14,7 +14,7 @@ class BenchPrompts : public Prompts
 {
 public:
     Answer askYesNoCancel(QWidget *, const QString &) override { return Answer::No; }
-    bool askYesNo(QWidget *, const QString &, bool) override { return true; }
+    bool askYesNo(QWidget *, const QString &, bool, Answer) override { return true; }
     ReplaceAnswer askReplace(QWidget *, const QString &) override { return ReplaceAnswer::All; }
     void showError(QWidget *, const QString &text) override { lastError = text; }
     void showInfo(QWidget *, const QString &) override { }

@@ -428,7 +428,9 @@ bool DocumentTabs::writeRecord(Document *record, const QString &path)
     const bool lossy = !fitsWindows1252(text);
     if (lossy) {
         reveal(record);
-        if (!m_prompts.askYesNo(this, lossyQuestion(captionFromPath(path)), true))
+        // No is the default: a stray Enter must not change the user's text for good.
+        if (!m_prompts.askYesNo(this, lossyQuestion(captionFromPath(path)), true,
+                                Prompts::Answer::No))
             return false;
     }
     try {

@@ -61,11 +61,12 @@ Prompts::Answer WidgetPrompts::askYesNoCancel(QWidget *parent, const QString &te
     return Answer::Cancel;
 }
 
-bool WidgetPrompts::askYesNo(QWidget *parent, const QString &text, bool warning)
+bool WidgetPrompts::askYesNo(QWidget *parent, const QString &text, bool warning,
+                             Answer defaultAnswer)
 {
     QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, boxTitle(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

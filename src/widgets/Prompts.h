@@ -21,8 +21,11 @@ public:
 
     // A question with Yes, No and Cancel (Esc = Cancel), question icon.
     virtual Answer askYesNoCancel(QWidget *parent, const QString &text) = 0;
-    // A question with Yes and No, with the warning icon when warning is set.
-    virtual bool askYesNo(QWidget *parent, const QString &text, bool warning = false) = 0;
+    // A question with Yes and No, with the warning icon when warning is set. The default
+    // answer is the one Enter gives: No where Yes would do what cannot be undone.
+    virtual bool askYesNo(QWidget *parent, const QString &text, bool warning = false,
+                          Answer defaultAnswer = Answer::Yes)
+        = 0;
     // The question before a replacement: Yes, No, Cancel and All in that order, information
     // icon; closing the box answers Cancel.
     virtual ReplaceAnswer askReplace(QWidget *parent, const QString &text) = 0;
@@ -46,7 +49,8 @@ class WidgetPrompts : public Prompts
 {
 public:
     Answer askYesNoCancel(QWidget *parent, const QString &text) override;
-    bool askYesNo(QWidget *parent, const QString &text, bool warning) override;
+    bool askYesNo(QWidget *parent, const QString &text, bool warning,
+                  Answer defaultAnswer) override;
     ReplaceAnswer askReplace(QWidget *parent, const QString &text) override;
     void showError(QWidget *parent, const QString &text) override;
     void showInfo(QWidget *parent, const QString &text) override;

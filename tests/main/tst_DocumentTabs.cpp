@@ -5,11 +5,13 @@
 #include "base/ScriptFile.h"
 #include "editor/ScriptEditor.h"
 #include "main/DocumentNames.h"
+#include "support/ModalUser.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -693,6 +695,40 @@ TEST_F(DocumentTabsTest, CharactersTheFileCannotHoldAreAskedAboutAndReplaced)
     clickTab(1);
     EXPECT_EQ(editor().allText(), QStringLiteral("?x?\u00e9?old\r\nline? two\r\n"));
     EXPECT_FALSE(modified());
+}
+
+// The question in its real box: Enter, as a stray key would, answers No, and neither the file
+// nor the document changes.
+TEST(DocumentTabsQuestion, EnterOnTheLossySaveQuestionKeepsTheText)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+    }
+    WidgetPrompts prompts;
+    DocumentTabs tabs(prompts);
+    tabs.resize(640, 480);
+    tabs.show();
+    ASSERT_TRUE(tabs.openFileInNewTab(file));
+    tabs.editor()->replaceSelText(QStringLiteral("\u6f22"));
+    QStringList asked;
+    ModalUser user([&asked](QWidget *modal, QWidget *focus) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            asked << box->text();
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    tabs.save();
+    EXPECT_FALSE(user.timedOut());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.at(0).contains(QStringLiteral("replace them with '?'")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old\r\n");
+    EXPECT_EQ(tabs.editor()->allText(), QStringLiteral("\u6f22old\r\n"));
+    EXPECT_TRUE(tabs.saveEnabled());
 }
 
 // Every document is saved, modified or not. One whose save asks (here the Save As dialog of an

@@ -30,7 +30,7 @@ public:
         seen();
         return take<Answer>(Answer::Cancel);
     }
-    bool askYesNo(QWidget *, const QString &text, bool) override
+    bool askYesNo(QWidget *, const QString &text, bool, Answer) override
     {
         asked << text;
         seen();
