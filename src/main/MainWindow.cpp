@@ -83,7 +83,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     setObjectName(QStringLiteral("fmMain"));
 
     createActions();
-    m_tools = std::make_unique<ToolWindows>(toolWindowList());
     createMenus();
     createToolBar();
     createPanes();
@@ -123,6 +122,14 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     // The Command Info pane shows the descriptions in the script editor's font.
     connect(m_settingsTarget, &SettingsTarget::editorFontChanged, m_infoPane,
             &InfoPane::setDescriptionFont);
+    m_tools
+        = std::make_unique<ToolWindows>(programToolWindows({.reference = *m_commandReference,
+                                                            .attributes = *m_attributes,
+                                                            .prompts = *m_prompts,
+                                                            .settings = *m_settings,
+                                                            .documents = *m_docs,
+                                                            .itemsPane = *m_itemsPane,
+                                                            .settingsTarget = *m_settingsTarget}));
 
     // One lexer per editor, both painting with the one set of attributes; every lexer colours
     // the user's commands like the shipped ones, and takes their new colours at each change.
@@ -193,67 +200,6 @@ void MainWindow::finishStartUp()
     emit startUpDone();
 
     guarded([this] { m_scan->start(*m_scanPanes); });
-}
-
-// A new tool window is one more entry: its command, how it is made and what it follows.
-std::vector<ToolWindow> MainWindow::toolWindowList()
-{
-    return {
-        // The command editor opens the command database and publishes it to the Commands pane,
-        // whose first command is then focused (none is after later publishing).
-        toolEditorWindow(toolsCommandEditor,
-                         [this](QWidget &main) {
-                             auto *window = new CommandEditor(
-                                 {.reference = *m_commandReference,
-                                  .attributes = *m_attributes,
-                                  .prompts = *m_prompts,
-                                  .scriptFont = [this]() -> std::optional<FontSetting> {
-                                      if (const ScriptEditor *e = editor())
-                                          return e->options().font;
-                                      return std::nullopt;
-                                  }},
-                                 &main);
-                             m_settingsTarget->setCommandEditor(*window);
-                             commandsView()->focusRow(0);
-                             return window;
-                         }),
-        // The snippet editor opens "CodeSnippets.dat" and fills the Snippets pane; its insert
-        // button works while a document is open.
-        toolEditorWindow(
-            toolsCodeSnippets,
-            [this](QWidget &main) {
-                auto *window = new SnippetEditor(
-                    {.prompts = *m_prompts,
-                     .attributes = *m_attributes,
-                     .userCommands = &m_commandReference->userCommands(),
-                     .loadSorted
-                     = [this](bool current) { return m_settings->loadSnippetsSorted(current); },
-                     .saveSorted = [this](bool sorted) { m_settings->saveSnippetsSorted(sorted); },
-                     .mainEditor = [this] { return editor(); },
-                     .insertText =
-                         [this](const QString &text) {
-                             if (ScriptEditor *e = editor())
-                                 insertTextAtCaret(*e, text);
-                         },
-                     .mirror = [this](SnippetTree &tree,
-                                      bool startUp) { snippetsPane()->mirror(tree, startUp); }},
-                    &main);
-                window->setDocumentOpen(m_docs->hasDocuments());
-                connect(m_docs, &DocumentTabs::documentStateChanged, window,
-                        &SnippetEditor::setDocumentOpen);
-                return window;
-            }),
-        {.action = toolsHandleFinder,
-         .make =
-             [this](QWidget &main) {
-                 return new HandleFinder(main, *m_prompts,
-                                         createWindowSystem(QGuiApplication::platformName()));
-             },
-         .show = [](QWidget &finder) { static_cast<HandleFinder &>(finder).showFinder(); }},
-        {.action = toolsFindCmdByShortcut,
-         .make = [](QWidget &main) { return new ShortcutDialog(main); },
-         .show = [](QWidget &dialog) { static_cast<ShortcutDialog &>(dialog).showModal(); }},
-    };
 }
 
 MainWindow::~MainWindow()

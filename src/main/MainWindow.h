@@ -175,8 +175,6 @@ private:
     void createPanes();
     void connectDocuments();
     void connectViews();
-    // The tool windows of the Tools menu, in the order the close asks them.
-    std::vector<ToolWindow> toolWindowList();
     void openStartupDocuments(const QStringList &paths);
     void setDocumentState(bool hasDocuments);
     // Shows or hides the tool bar's bookmark buttons by the state of "Toolbar Bookmarks".

@@ -10,7 +10,14 @@
 
 namespace quillon {
 
+class CommandReference;
+class DocumentTabs;
+class HighlighterAttributes;
+class ItemsPane;
+class Prompts;
+class SettingsTarget;
 class ToolEditorWindow;
+class WindowSettingsStore;
 
 // One window of the Tools menu: the command that shows it, how it is made (hidden, as a child
 // of the main window, with whatever it follows), how it is shown, and what it asks while it is
@@ -28,6 +35,23 @@ struct ToolWindow
 // shown again when it closes, its edits written (or their loss accepted) at the program's end.
 ToolWindow toolEditorWindow(ActionName action,
                             std::function<ToolEditorWindow *(QWidget &main)> make);
+
+// What the program's tool windows are made with: the main window's parts.
+struct ToolWindowParts
+{
+    CommandReference &reference;
+    HighlighterAttributes &attributes;
+    Prompts &prompts;
+    WindowSettingsStore &settings;
+    DocumentTabs &documents; // the script editor the tools insert into
+    ItemsPane &itemsPane; // the Commands and Snippets panes
+    SettingsTarget &settingsTarget; // the lists' colouring
+};
+
+// The tool windows of the Tools menu (the command editor, the snippet editor, the handle finder
+// and the find-command-by-shortcut dialog), in the order the program's end asks them. A new
+// tool window is one more entry.
+std::vector<ToolWindow> programToolWindows(const ToolWindowParts &parts);
 
 // The main window's tool windows, made together at the end of start-up and asked in the list's
 // order when the program ends.
