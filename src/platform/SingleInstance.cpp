@@ -4,6 +4,7 @@
 #include "base/GuardedRead.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +92,33 @@ QString lockPathRefusal(const QString &path)
     QFile file;
     const ReadRefusal refusal = openForReading(path, file, MaxLockFileSize);
     return refusal.missing ? QString() : refusal.reason;
+}
+
+// A lock file that nobody holds and that is not new: its owner ended between creating it and
+// writing its process id (a full disk, a kill), or it was written by hand. The lock cannot find
+// such a file stale without an owner to ask after, so every start would wait for an instance that
+// does not run. A live owner keeps its file locked (flock) for its whole run; a file this young
+// may be one whose owner is still taking it.
+constexpr qint64 OrphanedLockAge = 2;
+
+bool removeOrphanedLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat opened;
+    struct stat named;
+    // Held while the name is removed, and the name checked to be still this file: another start
+    // that removes the same orphan meanwhile cannot remove the lock a third one has taken since.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && qAbs(QDateTime::currentSecsSinceEpoch() - qint64(opened.st_mtime)) >= OrphanedLockAge
+        && ::stat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev
+        && named.st_ino == opened.st_ino)
+        removed = ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 // Why the socket path cannot take the server's socket; empty when it is free or a socket (one
@@ -203,6 +233,8 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments,
         if (m_lock->error() != QLockFile::LockFailedError)
             throw SingleInstanceError(
                 cannotCreate(m_names.lockPath, lockFailureReason(m_names.lockPath)));
+        if (!deadline.hasExpired() && removeOrphanedLock(m_names.lockPath))
+            continue;
         // The lock is held. The owner may still be building its windows and not listen yet, or
         // be too busy to take more; it may also have just ended, and then the next round takes
         // the lock. Without its Ack it took nothing, so the next round sends everything again.

@@ -294,6 +294,44 @@ TEST_F(SingleInstanceTest, LockWhosePidNowBelongsToAnotherProgramIsTakenOver)
     other.waitForFinished();
 }
 
+// A lock file that nobody holds and that names no owner (its owner ended before it wrote its
+// process id, or someone wrote it by hand) is taken over: the start does not wait for an instance
+// that does not run. One written a moment ago may be an owner's that is still taking it, and is
+// taken over only once it has aged.
+TEST_F(SingleInstanceTest, ALockFileNobodyHoldsWithoutAnOwnerIsTakenOver)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray content;
+        int ageSeconds;
+    };
+    const Case cases[] = {
+        {"empty", "", 3600},
+        {"no process id", "garbage\nwithout\nan owner\n", 3600},
+        {"empty, just written", "", 0},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir folder;
+        const SingleInstanceNames paths = SingleInstanceNames::inFolder(folder.path());
+        {
+            QFile lock(paths.lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly)) << c.what;
+            lock.write(c.content);
+            lock.flush(); // before the time is set: a later write would set it again
+            ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds),
+                                         QFileDevice::FileModificationTime))
+                << c.what;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        SingleInstance instance(paths);
+        instance.setHandOffTimeout(6000);
+        EXPECT_EQ(instance.start({}, QStringLiteral("/w")), Role::First) << c.what;
+        EXPECT_LT(clock.elapsed(), c.ageSeconds > 0 ? 1000 : 4000) << c.what;
+    }
+}
+
 TEST_F(SingleInstanceTest, LongRunningInstanceKeepsItsLock)
 {
     SingleInstance first(names);
