@@ -79,6 +79,9 @@ SciPos CommandText::atColumn(long line, long col) const
 
 void CommandText::setStreamSelection(SciPos anchor, SciPos caret) const
 {
+    // Setting the stream mode also flips Scintilla's "every move extends" state: it turns it on
+    // when it was off or the mode was another, and off when it was on in stream mode. So when
+    // the first call left it on, the second turns it off again, whatever the state before.
     send(Sci::SCI_SETSELECTIONMODE, Sci::SC_SEL_STREAM);
     if (send(Sci::SCI_GETMOVEEXTENDSSELECTION))
         send(Sci::SCI_SETSELECTIONMODE, Sci::SC_SEL_STREAM);
