@@ -32,15 +32,28 @@ const FindResult *resultRow(const QModelIndex &index)
     return row && row->isResult() ? row : nullptr;
 }
 
-// The width of a result row's text: prefix, the line before the hit, the hit in bold, the rest.
-int resultTextWidth(const FindResult &row, const QFont &font)
+// Walks a result row's text as it is drawn, left to right: prefix, the line before the hit, the
+// hit in bold, the rest; each piece with its font and its x from the text's start. Measuring and
+// drawing both go through here, so a new piece changes this one place. Returns the whole width.
+template<typename Piece>
+int walkResultText(const FindResult &row, const QFont &font, Piece &&piece)
 {
     QFont bold = font;
     bold.setBold(true);
     const auto parts = resultSegments(row);
-    const QFontMetrics normal(font);
-    return normal.horizontalAdvance(shown(parts[0] + parts[1] + parts[3]))
-        + QFontMetrics(bold).horizontalAdvance(shown(parts[2]));
+    int x = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const QFont &partFont = i == 2 ? bold : font;
+        const QString text = shown(parts[i]);
+        piece(text, partFont, x);
+        x += QFontMetrics(partFont).horizontalAdvance(text);
+    }
+    return x;
+}
+
+int resultTextWidth(const FindResult &row, const QFont &font)
+{
+    return walkResultText(row, font, [](const QString &, const QFont &, int) {});
 }
 
 // Group rows are drawn as usual, in bold; result rows are drawn by the view (drawRow), and only
@@ -122,19 +135,12 @@ void SearchResultsView::drawRow(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->fillRect(rect, current ? palette.highlight() : palette.base());
     painter->setPen(current ? palette.highlightedText().color() : palette.text().color());
-    const QFont normal = option.font;
-    QFont bold = normal;
-    bold.setBold(true);
-    const auto parts = resultSegments(*row);
-    int x = rect.left() + resultTextX;
-    for (int i = 0; i < 4; ++i) {
-        const QFont &font = i == 2 ? bold : normal;
-        const QString text = shown(parts[size_t(i)]);
+    const int left = rect.left() + resultTextX;
+    walkResultText(*row, option.font, [&](const QString &text, const QFont &font, int x) {
         painter->setFont(font);
-        const QRect area(x, rect.top(), std::max(0, rect.right() - x), rect.height());
+        const QRect area(left + x, rect.top(), std::max(0, rect.right() - left - x), rect.height());
         painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
-        x += QFontMetrics(font).horizontalAdvance(text);
-    }
+    });
     painter->restore();
     drawConnectorDots(*painter, rect, indent, index);
 }
