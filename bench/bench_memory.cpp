@@ -10,6 +10,9 @@
 //   idle when none of its threads is running and it has used no processor time for two seconds:
 //   the files are open, the scanners have run and their results are shown. Per script: the
 //   resident size with ten minus that with none, over ten.
+// IdleMemoryEveryTabShown: the same with every tab shown and painted once, in turn, before the
+//   process goes idle, as a user who has looked at each file (bench_window_probe runshown), and
+//   the peer with every document shown and painted once (bareidleshown).
 // LongSession: the program with the ten scripts for ROUNDS rounds of a session (each round shows
 //   the next tab, so both scanners run, and types at another line; see the probe's session mode),
 //   its resident size every 100 rounds: whether it levels off; and after a pause of two seconds at
@@ -142,8 +145,11 @@ long idleRss(const QStringList &arguments)
     return quiet < 20 ? -1 : statusKb(pid, "VmRSS");
 }
 
-void IdleMemory(benchmark::State &state)
+// Per script and in all, the program ("run" mode) against the peer ("bareidle" mode); shown
+// takes their forms with every tab shown once.
+void idleMemory(benchmark::State &state, bool shown)
 {
+    const QString suffix = shown ? QStringLiteral("shown") : QString();
     const QStringList files = scripts().paths;
     std::vector<double> ours, bare, oursTen, bareTen, oursNone, bareNone;
     bool programFirst = true;
@@ -151,7 +157,8 @@ void IdleMemory(benchmark::State &state)
         long kb[2][2] = {}; // [program, peer][none, ten]
         for (int turn = 0; turn < 2; ++turn) {
             const bool program = (turn == 0) == programFirst;
-            const QString mode = program ? QStringLiteral("run") : QStringLiteral("bareidle");
+            const QString mode
+                = (program ? QStringLiteral("run") : QStringLiteral("bareidle")) + suffix;
             kb[program ? 0 : 1][1] = idleRss(QStringList {mode} + files);
             kb[program ? 0 : 1][0] = idleRss({mode});
         }
@@ -178,7 +185,18 @@ void IdleMemory(benchmark::State &state)
     state.counters["bare none MB"] = median(bareNone);
     state.counters["file MB"] = double(scripts().firstBytes.size()) / 1024.0 / 1024.0;
 }
+
+void IdleMemory(benchmark::State &state)
+{
+    idleMemory(state, false);
+}
 BENCHMARK(IdleMemory)->Unit(benchmark::kSecond)->Iterations(3);
+
+void IdleMemoryEveryTabShown(benchmark::State &state)
+{
+    idleMemory(state, true);
+}
+BENCHMARK(IdleMemoryEveryTabShown)->Unit(benchmark::kSecond)->Iterations(3);
 
 void LongSession(benchmark::State &state)
 {

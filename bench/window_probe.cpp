@@ -11,6 +11,10 @@
 //                                               its command line, until it is ended
 //   bench_window_probe bareidle FOLDER FILE...  the peer with one document per FILE (the last
 //                                               one shown), until it is ended
+//   bench_window_probe runshown FOLDER FILE...  as run, with every tab shown and painted once,
+//                                               in turn, as a user looking at each file
+//   bench_window_probe bareidleshown FOLDER FILE...  as bareidle, with every document shown and
+//                                               painted once, in turn
 //   bench_window_probe session FOLDER ROUNDS FILE...  the program with every FILE, then ROUNDS
 //                                               rounds of a long session (see session())
 //
@@ -19,8 +23,9 @@
 // nanoseconds (the same clock for every process of the machine): main() entered, the window
 // first exposed, and the paint of that expose done (the next turn of the event loop); then, as
 // a check, how often the editor had painted by then and how many lines it held. memory prints
-// VmRSS before the files, VmRSS after them and VmHWM, in kB. run and bareidle print nothing: the
-// caller reads their memory from outside, as the system counts it, once they are idle.
+// VmRSS before the files, VmRSS after them and VmHWM, in kB. run, bareidle and their "shown"
+// forms print nothing: the caller reads their memory from outside, as the system counts it, once
+// they are idle.
 #include "BarePeer.h"
 #include "BenchPrompts.h"
 #include "CountingScans.h"
@@ -128,6 +133,31 @@ void settle()
     QApplication::processEvents();
 }
 
+// Runs the event loop for a while: a user's look at what is shown, long enough for the scanners
+// to run and hand over their results.
+void look(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    while (timer.isActive())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Waits until the window is exposed, so that what is shown in it is also painted.
+void waitForExposed(QWidget &window)
+{
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        look(10);
+}
+
+// Paints the editor's view now, as the screen shows it.
+void paintNow(QAbstractScrollArea &editor)
+{
+    editor.viewport()->repaint();
+    settle();
+}
+
 int memory(const QString &folder, const QStringList &files)
 {
     BenchPrompts prompts;
@@ -170,17 +200,24 @@ int bareMemory(const QStringList &files)
     return 0;
 }
 
-// The peer left running with one document per file, the last one shown.
-int bareIdle(const QStringList &files)
+// The peer left running with one document per file, the last one shown; with everyShown, each
+// document is painted and looked at once while it is shown.
+int bareIdle(const QStringList &files, bool everyShown)
 {
     PeerWindow bare;
     bare.window.resize(1240, 777);
     bare.window.show();
+    if (everyShown)
+        waitForExposed(bare.window);
     std::list<QsciDocument> documents;
     for (const QString &file : files) {
         documents.emplace_back();
         bare.editor->setDocument(documents.back());
         bare.editor->setText(readScriptFile(file));
+        if (everyShown) {
+            paintNow(*bare.editor);
+            look(300);
+        }
     }
     return QApplication::exec();
 }
@@ -267,8 +304,8 @@ int main(int argc, char *argv[])
         return memory(folder, args.mid(2));
     if (mode == QLatin1String("barememory"))
         return bareMemory(args.mid(2));
-    if (mode == QLatin1String("bareidle"))
-        return bareIdle(args.mid(2));
+    if (mode == QLatin1String("bareidle") || mode == QLatin1String("bareidleshown"))
+        return bareIdle(args.mid(2), mode == QLatin1String("bareidleshown"));
     if (mode == QLatin1String("session") && args.size() > 2)
         return session(folder, args[2].toInt(), args.mid(3));
 
@@ -305,14 +342,27 @@ int main(int argc, char *argv[])
         setup.currentFolder = QDir::currentPath();
         setup.prompts = &prompts;
         setup.settingsPaths = SettingsPaths::inFolder(folder);
-        if (mode != QLatin1String("run")) {
+        const bool runs = mode == QLatin1String("run") || mode == QLatin1String("runshown");
+        if (mode == QLatin1String("runshown")) {
+            // Every tab shown and painted once, in turn, ending on the last one as at the start.
+            setup.runLoop = [](MainWindow &window) {
+                waitForExposed(window);
+                DocumentTabs &tabs = *window.documents();
+                for (int i = 0; i < tabs.count(); ++i) {
+                    tabs.selectDocument(i);
+                    paintNow(*window.editor());
+                    look(300);
+                }
+                return QApplication::exec();
+            };
+        } else if (!runs) {
             setup.runLoop = [&](MainWindow &window) {
                 lines = window.editor()->lines();
                 return watchUntilPainted(window, *window.editor());
             };
         }
         code = runProgram(setup);
-        if (mode == QLatin1String("run"))
+        if (runs)
             return code;
         if (!prompts.lastError.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(prompts.lastError));
