@@ -87,11 +87,12 @@ private:
     {
         if (replies.empty())
             return fallback;
-        Reply r = replies.front();
+        // The answer is taken from the reply in the queue, without a copy of the whole variant
+        // (GCC's optimiser takes the copy's other alternatives for maybe uninitialised).
+        const T *v = std::get_if<T>(&replies.front());
+        T answer = v ? *v : std::move(fallback);
         replies.pop_front();
-        if (const T *v = std::get_if<T>(&r))
-            return *v;
-        return fallback;
+        return answer;
     }
 };
 
