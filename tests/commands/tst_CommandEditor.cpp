@@ -113,8 +113,10 @@ protected:
         ASSERT_NE(line, nullptr);
         line->setText(text);
         QTest::keyClick(line, Qt::Key_Return);
-        // The editor commits after the key press; a refusal is told once the editor is gone.
-        QTest::qWait(20);
+        // The view commits the edit by a queued call after the key press, and a refusal is told
+        // by another once the editor is gone: wait for the commit, then deliver what it posted.
+        ASSERT_TRUE(waitUntil([this] { return !editor().isRenaming(); }));
+        QCoreApplication::sendPostedEvents();
     }
     // Sends a key to the window as the system does: through the window, to the focused control.
     void pressInWindow(Qt::Key key, Qt::KeyboardModifiers modifiers)
