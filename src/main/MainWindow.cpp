@@ -1,10 +1,8 @@
 #include "main/MainWindow.h"
 
 #include "base/Error.h"
-#include "commands/CommandEditor.h"
 #include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
-#include "commands/ShortcutDialog.h"
 #include "editor/EditorRoutines.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
@@ -25,17 +23,12 @@
 #include "main/SearchCommands.h"
 #include "main/SettingsTarget.h"
 #include "main/WindowHooks.h"
-#include "platform/WindowQueries.h"
-#include "tools/HandleFinder.h"
-#include "tools/SnippetEditor.h"
 #include "tools/SnippetsPane.h"
 #include "widgets/ActionTable.h"
 #include "widgets/Guard.h"
 #include "widgets/Prompts.h"
-#include "widgets/SystemColors.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
