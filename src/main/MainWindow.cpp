@@ -76,11 +76,10 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     setObjectName(QStringLiteral("fmMain"));
 
     createActions();
-    createMenus();
-    createToolBar();
+    m_bars = buildMainBars(*this, *m_actions);
     createPanes();
-    m_reopen = new ReopenMenu({.menu = *m_reopenMenu,
-                               .openButton = m_openButton,
+    m_reopen = new ReopenMenu({.menu = *m_bars.reopen,
+                               .openButton = m_bars.openButton,
                                .recent = *m_recent,
                                .documents = *m_docs,
                                .prompts = *m_prompts,
@@ -93,7 +92,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
                                      .window = *this});
     connectViews();
     connectDocuments();
-    createContextMenus();
+    m_contextMenus = buildContextMenus(*this, *m_actions);
+    editor()->installEventFilter(this);
+    m_docs->tabBar()->installEventFilter(this);
     m_editing = std::make_unique<EditingCommands>(EditingCommands::Setup {
         .editor = *editor(), .actions = *m_actions, .prompts = *m_prompts, .window = *this});
     m_inserter = std::make_unique<CommandInserter>(
@@ -265,133 +266,6 @@ void MainWindow::createActions()
     actions.bind(helpAbout, [this] { showAbout(); });
 }
 
-void MainWindow::createMenus()
-{
-    const ActionTable &actions = *m_actions;
-    constexpr ActionName sep = separatorEntry;
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
-
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    actions.addTo(*file, {fileNew, fileOpen});
-    m_reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
-    m_reopenMenu->setObjectName(QStringLiteral("mnuReopen"));
-    actions.addTo(
-        *file,
-        {sep, fileSave, fileSaveAs, fileSaveAll, sep, fileClose, fileCloseAll, sep, fileExit});
-
-    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    actions.addTo(
-        *edit, {editUndo, editRedo, sep, editCut, editCopy, editPaste, editSelectAll, editDelete});
-
-    QMenu *format = bar->addMenu(QStringLiteral("For&mat"));
-    format->setObjectName(QStringLiteral("mnuFormat"));
-    actions.addTo(*format,
-                  {formatIndent, formatUnindent, sep, formatLowerCase, formatUpperCase, sep,
-                   formatToggleComment});
-
-    QMenu *search = bar->addMenu(QStringLiteral("&Search"));
-    search->setObjectName(QStringLiteral("mnuSearch"));
-    actions.addTo(*search,
-                  {searchFind, searchFindInFiles, searchReplace, searchFindNext, searchGoto});
-
-    QMenu *view = bar->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    QMenu *showHide = view->addMenu(QStringLiteral("&Show/Hide"));
-    showHide->setObjectName(QStringLiteral("mnuShowHide"));
-    actions.addTo(*showHide,
-                  {viewShowBookmarks, sep, viewShowToolbar, viewShowStatusBar, viewShowInfo,
-                   viewShowKeyItems, sep, viewShowRegisters, viewShowSnippets, viewShowLabels,
-                   viewShowCommands});
-    actions.addTo(*view, {sep, viewAutoSelect, viewWordWrap, sep, viewHighlighting});
-
-    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    actions.addTo(*tools,
-                  {toolsCodeSnippets, toolsCommandEditor, sep, toolsFindCmdByShortcut,
-                   toolsHandleFinder, sep, toolsRecordMacro, toolsPlayMacro, sep, toolsOptions});
-
-    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    actions.addTo(*help, {helpAbout});
-}
-
-void MainWindow::createContextMenus()
-{
-    const ActionTable &actions = *m_actions;
-    constexpr ActionName sep = separatorEntry;
-    // The script editor's menu instead of the editor control's own: the window's actions, so the
-    // editing entries feed their shortcut to the editor like the Edit menu does.
-    m_editorMenu = new QMenu(this);
-    m_editorMenu->setObjectName(QStringLiteral("EditorPopupMenu"));
-    actions.addTo(*m_editorMenu,
-                  {editUndo, editRedo, sep, editCut, editCopy, editPaste, editDelete, sep,
-                   editSelectAll, sep, formatToggleComment});
-    QMenu *bookmarkMenu = m_editorMenu->addMenu(QStringLiteral("Toggle Boo&kmarks"));
-    bookmarkMenu->setObjectName(QStringLiteral("mnuToggleBookmarks"));
-    for (ActionName name : bookmarks)
-        actions.addTo(*bookmarkMenu, {name});
-    m_editorMenu->addSeparator();
-    // Close under the caption this menu gives it.
-    QAction &close = act(fileClose);
-    QAction *closePage = m_editorMenu->addAction(close.icon(), QStringLiteral("Close Page"));
-    closePage->setObjectName(QStringLiteral("ClosePage1"));
-    closePage->setEnabled(close.isEnabled());
-    connect(&close, &QAction::enabledChanged, closePage, &QAction::setEnabled);
-    connect(closePage, &QAction::triggered, &close, &QAction::trigger);
-
-    m_tabMenu = new QMenu(this);
-    m_tabMenu->setObjectName(QStringLiteral("TabPopupMenu"));
-    actions.addTo(*m_tabMenu, {fileClose});
-
-    editor()->installEventFilter(this);
-    m_docs->tabBar()->installEventFilter(this);
-}
-
-void MainWindow::createToolBar()
-{
-    m_toolBar = new QToolBar(QStringLiteral("Tool Bar"), this);
-    m_toolBar->setObjectName(QStringLiteral("ActionToolBar1"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setIconSize(QSize(16, 16));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    // Only "Toolbar" hides the tool bar, so the entry's inverting handler stays in step.
-    m_toolBar->toggleViewAction()->setEnabled(false);
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-
-    constexpr ActionName sep = separatorEntry;
-    m_actions->addTo(*m_toolBar,
-                     {fileNew, fileOpen, fileSave, fileSaveAll, fileClose, sep, editUndo, editRedo,
-                      sep, searchFind, searchReplace, sep, toolsCodeSnippets, toolsCommandEditor,
-                      toolsRecordMacro, toolsPlayMacro});
-    // The Open button drops down the recent files.
-    m_openButton = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(&act(fileOpen)));
-    // The bookmark buttons sit in one widget of their own, so hiding them from the tool bar
-    // leaves the bookmark actions visible elsewhere (the editor's popup menu).
-    m_bookmarkSeparator = m_toolBar->addSeparator();
-    auto *buttons = new QWidget(m_toolBar);
-    buttons->setObjectName(QStringLiteral("BookmarkButtons"));
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    for (int n = 0; n < 10; ++n) {
-        auto *button = new QToolButton(buttons);
-        button->setDefaultAction(&act(bookmarks[n]));
-        button->setAutoRaise(true);
-        button->setIconSize(m_toolBar->iconSize());
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        row->addWidget(button);
-    }
-    m_bookmarkGroup = m_toolBar->addWidget(buttons);
-
-    auto *status = statusBar();
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(true);
-}
-
 QMenu *MainWindow::createPopupMenu()
 {
     return nullptr;
@@ -453,9 +327,7 @@ void MainWindow::createPanes()
 
 void MainWindow::applyBookmarkGroup()
 {
-    const bool shown = act(viewShowBookmarks).isChecked();
-    m_bookmarkSeparator->setVisible(shown);
-    m_bookmarkGroup->setVisible(shown);
+    m_bars.showBookmarkGroup(act(viewShowBookmarks).isChecked());
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -467,7 +339,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::ContextMenu && m_docs
                && (watched == editor() || watched == editor()->viewport()
                    || watched == m_docs->tabBar())) {
-        QMenu *menu = watched == m_docs->tabBar() ? m_tabMenu : m_editorMenu;
+        QMenu *menu = watched == m_docs->tabBar() ? m_contextMenus.tab : m_contextMenus.editor;
         menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
@@ -478,7 +350,8 @@ void MainWindow::connectViews()
 {
     auto checked = [this](ActionName name) { return act(name).isChecked(); };
     m_actions->bind(viewShowBookmarks, [this] { applyBookmarkGroup(); });
-    m_actions->bind(viewShowToolbar, [this] { m_toolBar->setHidden(!m_toolBar->isHidden()); });
+    m_actions->bind(viewShowToolbar,
+                    [this] { m_bars.toolBar->setHidden(!m_bars.toolBar->isHidden()); });
     m_actions->bind(viewShowStatusBar,
                     [this, checked] { statusBar()->setVisible(checked(viewShowStatusBar)); });
     // A switch only: the status bar's lookup reads it at the next caret line.
@@ -674,7 +547,7 @@ WindowSettings MainWindow::settings() const
     layout.maximised = isMaximized();
     layout.minimised = isMinimized();
     layout.toolbarBookmarks = act(viewShowBookmarks).isChecked();
-    layout.toolbar = !m_toolBar->isHidden();
+    layout.toolbar = !m_bars.toolBar->isHidden();
     layout.statusBar = !statusBar()->isHidden();
 
     s.view.autoSelect = act(viewAutoSelect).isChecked();
@@ -718,7 +591,7 @@ void MainWindow::applySettings(const WindowSettings &s)
 
     act(viewShowBookmarks).setChecked(layout.toolbarBookmarks);
     applyBookmarkGroup();
-    setShown(m_toolBar, layout.toolbar);
+    setShown(m_bars.toolBar, layout.toolbar);
     act(viewShowToolbar).setChecked(layout.toolbar);
     setShown(statusBar(), layout.statusBar);
     act(viewShowStatusBar).setChecked(layout.statusBar);
@@ -737,7 +610,7 @@ WindowLayout MainWindow::fittedLayout(const WindowLayout &layout) const
     // Above and below the editor and the info pane: the bars the settings show, and the margin
     // over the documents.
     room.chromeHeight = menuBar()->sizeHint().height() + builtWindow::documentsMargin
-        + (layout.toolbar ? m_toolBar->sizeHint().height() : 0)
+        + (layout.toolbar ? m_bars.toolBar->sizeHint().height() : 0)
         + (layout.statusBar ? statusBar()->sizeHint().height() : 0);
     room.itemsPaneMinimum = m_itemsPane->minimumWidth();
     room.infoPaneMinimum = m_infoPane->minimumHeight();

@@ -2,6 +2,7 @@
 
 #include "base/SettingsPaths.h"
 #include "commands/CommandRecord.h"
+#include "main/MainMenus.h"
 #include "main/ToolWindows.h"
 #include "main/WindowHooks.h"
 #include "main/WindowState.h"
@@ -137,7 +138,7 @@ public:
     CommandInserter &commandInserter() const { return *m_inserter; }
 
     // The File menu's Reopen entries, one per recent file, newest first.
-    QMenu *reopenMenu() const { return m_reopenMenu; }
+    QMenu *reopenMenu() const { return m_bars.reopen; }
 
 public Q_SLOTS:
     // A file handed over by a second start: a new tab, and the top of the recent files.
@@ -168,10 +169,6 @@ private:
     // Runs a handler inside the program's error guard.
     bool guarded(const std::function<void()> &handler);
     void createActions();
-    void createMenus();
-    void createToolBar();
-    // The script editor's and the tab bar's context menus.
-    void createContextMenus();
     void createPanes();
     void connectDocuments();
     void connectViews();
@@ -195,17 +192,12 @@ private:
     std::unique_ptr<EditingCommands> m_editing;
 
     std::unique_ptr<ActionTable> m_actions;
-    QMenu *m_reopenMenu = nullptr;
+    MainBars m_bars;
+    WindowContextMenus m_contextMenus;
     ReopenMenu *m_reopen = nullptr;
     ScanPaneHooks *m_scanPanes = nullptr;
     CommandStatus *m_commandStatus = nullptr;
     SettingsTarget *m_settingsTarget = nullptr;
-    QToolButton *m_openButton = nullptr;
-    QMenu *m_editorMenu = nullptr;
-    QMenu *m_tabMenu = nullptr;
-    QToolBar *m_toolBar = nullptr;
-    QAction *m_bookmarkSeparator = nullptr;
-    QAction *m_bookmarkGroup = nullptr;
 
     DocumentTabs *m_docs = nullptr;
     QSplitter *m_mainSplitter = nullptr; // documents above the info pane

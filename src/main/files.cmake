@@ -16,6 +16,7 @@ quillon_core_component(settingsstore DEPENDS settings startup editoroptions high
 # UI: everything else (the Options and Highlighting commands with their dialogs among it).
 list(APPEND QUILLON_UI_SOURCES
     main/MainWindow.cpp
+    main/MainMenus.cpp
     main/ReopenMenu.cpp
     main/ScanPaneHooks.cpp
     main/CommandInserter.cpp
