@@ -1,12 +1,13 @@
-# The foundation, QtCore only: text rules, errors, safe file writes and the guarded reader,
-# Windows-1252, the INI file and the settings value forms, the editor's command numbers and
-# key-stroke lists, script files, and the start-up rules for the command line and the settings
-# location.
+# The foundation, QtCore only: text rules, errors, safe file writes, files set aside under a free
+# name, the guarded reader, Windows-1252, the INI file and the settings value forms, the editor's
+# command numbers and key-stroke lists, script files, and the start-up rules for the command line
+# and the settings location.
 quillon_core_component(base SOURCES
     base/AsciiText.cpp
     base/AtomicFile.cpp
     base/Error.cpp
     base/GuardedRead.cpp
+    base/SetAside.cpp
     base/Windows1252.cpp
 )
 # The editor's UTF-8 text as the program's UTF-16: decoding, columns and byte offsets.
