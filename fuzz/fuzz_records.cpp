@@ -3,6 +3,7 @@
 // and stored, and (2) into a snippet tree. Whatever was read must be published and saved without
 // an error; what was saved must read again without one, and after one round the bytes must stay
 // the same.
+#include "base/SetAside.h"
 #include "commands/CommandDatabase.h"
 #include "commands/TreeStream.h"
 #include "language/UserCommands.h"
@@ -63,7 +64,8 @@ void commands(QByteArrayView input)
     static QTemporaryDir folder;
     const QString before = QDir::currentPath();
     check(QDir::setCurrent(folder.path()));
-    QFile::remove(CommandDatabase::backupFileName());
+    // An input sets a damaged file aside at most once: under the first backup name, kept free.
+    QFile::remove(asideName(CommandDatabase::fileName(), 0));
     {
         QFile file(CommandDatabase::fileName());
         check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

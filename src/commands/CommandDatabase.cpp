@@ -37,7 +37,7 @@ QString CommandDatabase::normalizeName(QStringView text)
 CommandDatabase::CommandDatabase(UserCommands &userCommands)
     : m_userCommands(userCommands)
     , m_tree(std::make_unique<CommandTree>())
-    , m_damaged(fileName(), backupFileName())
+    , m_damaged(fileName())
 {
     setUpTree(*m_tree);
 }

@@ -24,8 +24,6 @@ class CommandDatabase
 {
 public:
     static QString fileName() { return QStringLiteral("Commands.dat"); }
-    // Where a start-up file that did not load is kept before it is first written over.
-    static QString backupFileName() { return QStringLiteral("Commands.dat.bak"); }
 
     // Trimmed of every code unit up to U+0020 and upper-cased (ASCII letters only).
     static QString normalizeName(QStringView text);
@@ -45,12 +43,16 @@ public:
     QString open();
     // Whether the file read at start-up was damaged and will be set aside by store().
     bool setsAsideDamagedFile() const { return m_damaged.isDamaged(); }
+    // For the user, after the loader's message: the name store() will keep the damaged file as.
+    QString setAsideForecast() const { return m_damaged.forecast(u"commands"); }
 
     // Writes the whole tree to "Commands.dat", replacing it only once every byte is written.
-    // When the file read at start-up was damaged, it is first renamed to "Commands.dat.bak"
-    // (replacing an older one); the returned text then tells the user so (otherwise it is
-    // empty). Throws Error ("Cannot create file "Commands.dat". <reason>") and leaves the old
-    // file in place when writing fails.
+    // When the file read at start-up was damaged, it is first renamed to "Commands.dat.bak", or
+    // "Commands.dat.bak1" and so on where that name is taken (a file under the name is never
+    // replaced); the returned text then names it for the user (otherwise it is empty). Throws
+    // Error and leaves the damaged file in place when no name can be had, and throws Error
+    // ("Cannot create file "Commands.dat". <reason>") leaving the old file in place when writing
+    // fails.
     QString store();
 
     // Replaces the tree by the file's commands. A file that does not load changes nothing:

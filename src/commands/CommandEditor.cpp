@@ -394,9 +394,7 @@ void CommandEditor::open()
         // Nothing is focused or published: the Commands pane stays empty until the next close
         // of this window.
         if (m_reference.database().setsAsideDamagedFile())
-            failure += QStringLiteral("\n\nThe damaged file will be kept as \"%1\" when the "
-                                      "commands are next saved.")
-                           .arg(CommandDatabase::backupFileName());
+            failure += QStringLiteral("\n\n") + m_reference.database().setAsideForecast();
         // This window is not shown yet: the box goes over the one that made it.
         m_prompts.showError(parentWidget(), failure);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <utility>
 
@@ -17,19 +18,21 @@ class NodeTree;
 void loadFileReplacing(NodeTree &target, NodeTree &scratch, const QString &path);
 
 // Remembers that a tree's file did not load, and sets that file aside once, just before the
-// first write over it.
+// first write over it, under a name that nothing stands under (setFileAside()).
 class DamagedFileKeeper
 {
 public:
-    DamagedFileKeeper(QString fileName, QString backupFileName);
+    explicit DamagedFileKeeper(QString fileName);
 
-    const QString &backupFileName() const { return m_backupFileName; }
     void setDamaged(bool damaged) { m_damaged = damaged; }
     bool isDamaged() const { return m_damaged; }
 
-    // When the file is marked damaged and still there, renames it to the backup name (replacing
-    // an older backup) and keeps a notice for the user. A failed rename throws Error and keeps
-    // the mark, so the next write tries again.
+    // What the next write will do with the damaged file, told with the loader's message: the
+    // name it will be kept as, as far as can be said now. what names what is saved ("commands").
+    QString forecast(QStringView what) const;
+    // When the file is marked damaged and still there, renames it to the first free aside name
+    // and keeps a notice for the user that names it. A failed rename (every name taken among
+    // others) throws Error and keeps the mark, so the next write tries again.
     void setAsideBeforeWrite();
     // The notice of a file set aside, once ("" when there is none); taken after the write, so
     // that a write that fails leaves it for the next one.
@@ -37,7 +40,6 @@ public:
 
 private:
     QString m_fileName;
-    QString m_backupFileName;
     bool m_damaged = false;
     QString m_notice;
 };

@@ -401,10 +401,7 @@ void SnippetEditor::open()
         return;
     if (!opened.error.isEmpty()) {
         m_prompts.showError(parentWidget(),
-                            opened.error
-                                + QStringLiteral("\n\nThe damaged file will be kept as \"%1\" "
-                                                 "when the code snippets are next saved.")
-                                      .arg(SnippetLibrary::backupFileName()));
+                            opened.error + QStringLiteral("\n\n") + m_library.setAsideForecast());
         return;
     }
     if (m_sort->isChecked())

@@ -169,7 +169,7 @@ bool dropSnippet(SnippetTree &tree, TreeNode *dragged, TreeNode *target, DropMod
 
 SnippetLibrary::SnippetLibrary()
     : m_tree(std::make_unique<SnippetTree>())
-    , m_damaged(fileName(), backupFileName())
+    , m_damaged(fileName())
 {
     setUpSnippetTree(*m_tree);
 }

@@ -89,8 +89,6 @@ class SnippetLibrary
 {
 public:
     static QString fileName() { return QStringLiteral("CodeSnippets.dat"); }
-    // Where a start-up file that did not load is kept before it is first written over.
-    static QString backupFileName() { return QStringLiteral("CodeSnippets.dat.bak"); }
 
     SnippetLibrary();
     SnippetLibrary(const SnippetLibrary &) = delete;
@@ -104,10 +102,14 @@ public:
         QString error; // the loader's message for a damaged file
     };
     // Reads "CodeSnippets.dat" when it is a file. A damaged file keeps the nodes read before the
-    // fault, and is set aside as "CodeSnippets.dat.bak" by the next store().
+    // fault, and is set aside by the next store(): as "CodeSnippets.dat.bak", or
+    // "CodeSnippets.dat.bak1" and so on where that name is taken.
     OpenResult open();
+    // For the user, after the loader's message: the name store() will keep the damaged file as.
+    QString setAsideForecast() const { return m_damaged.forecast(u"code snippets"); }
     // Writes the whole tree to "CodeSnippets.dat" in one step (the old file stays unless every
-    // byte is written). Returns the notice of a damaged file set aside, else "". Throws Error.
+    // byte is written). Returns the notice of a damaged file set aside, naming where it was
+    // kept, else "". Throws Error, and writes nothing, when the damaged file cannot be set aside.
     QString store();
     // Replaces the tree by the file's; a file that does not load changes nothing and throws
     // TreeStreamError.

@@ -1,4 +1,5 @@
 #include "base/AsciiText.h"
+#include "base/SetAside.h"
 #include "commands/BuiltInCommands.h"
 #include "commands/CommandDatabase.h"
 #include "commands/TreeStream.h"
@@ -221,31 +222,88 @@ TEST_F(CommandDatabaseTest, GivesEveryLoadedCommandACheckBox)
     EXPECT_EQ(mixed.checkState(), CheckState::MixedNormal);
 }
 
+// The damaged file takes the first backup name that nothing stands under; whatever stands under
+// a taken one (the user's own copy among them) stays byte for byte. The box at start-up and the
+// notice after the store name the name taken.
 TEST_F(CommandDatabaseTest, SetsADamagedStartUpFileAsideBeforeWritingOverIt)
 {
     const QByteArray full = builtInCommandsStream();
     const QByteArray damaged = full.first(full.size() / 2);
-    writeRaw(u"Commands.dat"_s, damaged);
-    writeRaw(u"Commands.dat.bak"_s, "older backup");
+    struct Case
+    {
+        const char *what;
+        QStringList taken {}; // files named so, each holding its own name
+        bool folder = false; // "Commands.dat.bak" is a folder
+        bool danglingLink = false; // "Commands.dat.bak" is a link that leads nowhere
+        QString expected {};
+    };
+    const Case cases[] = {
+        {.what = "no backup yet", .expected = u"Commands.dat.bak"_s},
+        {.what = "the user's own backup",
+         .taken = {u"Commands.dat.bak"_s},
+         .expected = u"Commands.dat.bak1"_s},
+        {.what = "several taken",
+         .taken = {u"Commands.dat.bak"_s, u"Commands.dat.bak1"_s, u"Commands.dat.bak2"_s},
+         .expected = u"Commands.dat.bak3"_s},
+        {.what = "a folder", .folder = true, .expected = u"Commands.dat.bak1"_s},
+        {.what = "a link that leads nowhere",
+         .danglingLink = true,
+         .expected = u"Commands.dat.bak1"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case in a folder of its own, as the current one.
+        const QString place = path(QString::number(&c - cases));
+        ASSERT_TRUE(QDir().mkpath(place));
+        ASSERT_TRUE(QDir::setCurrent(place));
+        const QDir here;
+        writeRaw(u"Commands.dat"_s, damaged);
+        for (const QString &name : c.taken)
+            writeRaw(name, name.toUtf8());
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(u"Commands.dat.bak/inside"_s));
+        }
+        if (c.danglingLink) {
+            ASSERT_TRUE(QFile::link(u"nowhere"_s, u"Commands.dat.bak"_s));
+        }
 
-    CommandDatabase db(userCommands);
-    const QString error = db.open();
-    EXPECT_FALSE(error.isEmpty());
-    const int read = db.tree().topLevelCount();
-    EXPECT_GT(read, 0);
-    EXPECT_LT(read, 147);
+        CommandDatabase db(userCommands);
+        const QString error = db.open();
+        EXPECT_FALSE(error.isEmpty());
+        const int read = db.tree().topLevelCount();
+        EXPECT_GT(read, 0);
+        EXPECT_LT(read, 147);
+        EXPECT_EQ(db.setAsideForecast(),
+                  u"The damaged file will be kept as \""_s + c.expected
+                      + u"\" when the commands are next saved."_s);
 
-    const QString notice = db.store();
-    EXPECT_TRUE(notice.contains(u"\"Commands.dat.bak\""_s)) << notice.toStdString();
-    EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
-    CommandTree stored;
-    setCommandRecordHandlers(stored);
-    loadFromFile(stored, u"Commands.dat"_s);
-    EXPECT_EQ(stored.topLevelCount(), read);
+        const QString notice = db.store();
+        EXPECT_EQ(notice,
+                  u"The file \"Commands.dat\" could not be read when the program started; it was "
+                  "kept as \""_s
+                      + c.expected + u"\"."_s);
+        EXPECT_EQ(readRaw(c.expected), damaged);
+        for (const QString &name : c.taken)
+            EXPECT_EQ(readRaw(name), name.toUtf8()) << name.toStdString();
+        if (c.folder) {
+            EXPECT_TRUE(QFileInfo(u"Commands.dat.bak/inside"_s).isDir());
+        }
+        if (c.danglingLink) {
+            EXPECT_EQ(QFileInfo(u"Commands.dat.bak"_s).symLinkTarget(),
+                      here.absoluteFilePath(u"nowhere"_s));
+        }
+        CommandTree stored;
+        setCommandRecordHandlers(stored);
+        loadFromFile(stored, u"Commands.dat"_s);
+        EXPECT_EQ(stored.topLevelCount(), read);
 
-    // Only the damaged file is kept: later stores leave the backup alone.
-    EXPECT_EQ(db.store(), QString());
-    EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
+        // Only the damaged file is kept: later stores leave the backups alone and take no name.
+        const QStringList before
+            = here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        EXPECT_EQ(db.store(), QString());
+        EXPECT_EQ(readRaw(c.expected), damaged);
+        EXPECT_EQ(here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    }
 }
 
 // A file larger than any command list is refused before a byte of it is read, and one that
@@ -281,8 +339,10 @@ TEST_F(CommandDatabaseTest, AHugeFileOrAClaimBeyondTheFileIsADamagedFile)
     CommandDatabase damaged(userCommands);
     EXPECT_EQ(damaged.open(), u"Stream data corrupt. Unexpected data after node's end position."_s);
     EXPECT_TRUE(damaged.setsAsideDamagedFile());
-    EXPECT_TRUE(damaged.store().contains(u"\"Commands.dat.bak\""_s));
-    EXPECT_EQ(QFileInfo(u"Commands.dat.bak"_s).size(), 16 << 20);
+    // The first one keeps its name.
+    EXPECT_TRUE(damaged.store().contains(u"\"Commands.dat.bak1\""_s));
+    EXPECT_EQ(QFileInfo(u"Commands.dat.bak1"_s).size(), 16 << 20);
+    EXPECT_EQ(QFileInfo(u"Commands.dat.bak"_s).size(), qint64(4) << 30);
 }
 
 // A command that the damage cut off before its record was read whole is dropped: it would come
@@ -327,27 +387,38 @@ TEST_F(CommandDatabaseTest, ACommandCutOffByTheDamageIsDropped)
     }
 }
 
+// With every backup name taken the damaged file stays, the store fails and says so, and nothing
+// is written over the file; the box at start-up has said so already.
 TEST_F(CommandDatabaseTest, NeverWritesOverADamagedFileThatCouldNotBeSetAside)
 {
     const QByteArray full = builtInCommandsStream();
     const QByteArray damaged = full.first(100);
     writeRaw(u"Commands.dat"_s, damaged);
-    // A folder with content cannot be replaced by the damaged file.
     ASSERT_TRUE(QDir().mkpath(u"Commands.dat.bak/inside"_s));
+    for (int index = 1; index < AsideNameCount; ++index)
+        ASSERT_TRUE(QFile::link(u"nowhere"_s, u"Commands.dat.bak"_s + QString::number(index)));
 
     CommandDatabase db(userCommands);
     EXPECT_FALSE(db.open().isEmpty());
+    EXPECT_EQ(db.setAsideForecast(),
+              u"The damaged file cannot be kept: the names \"Commands.dat.bak\" to "
+              "\"Commands.dat.bak9999\" are all taken. The commands cannot be saved until one of "
+              "them is free."_s);
     try {
         db.store();
         FAIL() << "no error";
     } catch (const Error &e) {
-        EXPECT_TRUE(e.message().contains(u"\"Commands.dat.bak\""_s)) << e.message().toStdString();
+        EXPECT_EQ(e.message(),
+                  u"Cannot rename file \"Commands.dat\": the names \"Commands.dat.bak\" to "
+                  "\"Commands.dat.bak9999\" are all taken. Move some of them away."_s);
     }
     EXPECT_EQ(readRaw(u"Commands.dat"_s), damaged);
+    EXPECT_TRUE(QFileInfo(u"Commands.dat.bak/inside"_s).isDir());
+    EXPECT_TRUE(db.setsAsideDamagedFile());
 
-    // Once the way is clear, the next store sets the file aside and says so.
+    // Once a name is free, the next store sets the file aside and says so.
     ASSERT_TRUE(QDir(u"Commands.dat.bak"_s).removeRecursively());
-    EXPECT_FALSE(db.store().isEmpty());
+    EXPECT_TRUE(db.store().contains(u"\"Commands.dat.bak\""_s));
     EXPECT_EQ(readRaw(u"Commands.dat.bak"_s), damaged);
 }
 

@@ -76,6 +76,15 @@ protected:
     {
         ASSERT_TRUE(editor().focusCommand(node(name))) << name.toStdString();
     }
+    // A database with a user command, its end cut off; damaged is what the file holds.
+    static void writeDamagedDatabase(QByteArray &damaged)
+    {
+        writeDatabase([](CommandDatabase &d) { d.addCommand(QStringLiteral("MINE")); });
+        QFile file(CommandDatabase::fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 10));
+        damaged = (file.seek(0), file.readAll());
+    }
     QStringList paneNames()
     {
         QStringList list;
@@ -694,12 +703,8 @@ TEST_F(CommandEditorTest, TheProgramEndsWithoutTheCommandsWhenTheyCannotBeWritte
 
 TEST_F(CommandEditorTest, ADamagedDatabaseIsKeptAsideBeforeItIsWrittenOver)
 {
-    writeDatabase([](CommandDatabase &d) { d.addCommand(QStringLiteral("MINE")); });
-    QFile file(CommandDatabase::fileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.resize(file.size() - 10));
-    const QByteArray damaged = (file.seek(0), file.readAll());
-    file.close();
+    QByteArray damaged;
+    ASSERT_NO_FATAL_FAILURE(writeDamagedDatabase(damaged));
 
     open();
     ASSERT_EQ(fixture.prompts.asked.size(), 1);
@@ -708,12 +713,42 @@ TEST_F(CommandEditorTest, ADamagedDatabaseIsKeptAsideBeforeItIsWrittenOver)
     EXPECT_TRUE(paneNames().isEmpty());
 
     EXPECT_TRUE(editor().close());
-    QFile backup(CommandDatabase::backupFileName());
+    QFile backup(QStringLiteral("Commands.dat.bak"));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), damaged);
     // What was read before the fault is published now.
     EXPECT_FALSE(paneNames().isEmpty());
     EXPECT_TRUE(fixture.prompts.asked.last().startsWith(QStringLiteral("info: ")));
+}
+
+// A backup of the user's own under the name stays: the damaged file goes to the next free name,
+// and both the box at start-up and the notice at the close name that one.
+TEST_F(CommandEditorTest, ADamagedDatabaseIsKeptUnderAFreeNameBesideTheUsersBackup)
+{
+    QByteArray damaged;
+    ASSERT_NO_FATAL_FAILURE(writeDamagedDatabase(damaged));
+    const auto readFile = [](const QString &name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QFile users(QStringLiteral("Commands.dat.bak"));
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+    users.write("the user's own copy");
+    users.close();
+
+    open();
+    ASSERT_EQ(fixture.prompts.asked.size(), 1);
+    EXPECT_TRUE(fixture.prompts.asked[0].endsWith(
+        QStringLiteral("\n\nThe damaged file will be kept as \"Commands.dat.bak1\" when the "
+                       "commands are next saved.")))
+        << fixture.prompts.asked[0].toStdString();
+
+    EXPECT_TRUE(editor().close());
+    EXPECT_EQ(fixture.prompts.asked.last(),
+              QStringLiteral("info: The file \"Commands.dat\" could not be read when the program "
+                             "started; it was kept as \"Commands.dat.bak1\"."));
+    EXPECT_EQ(readFile(QStringLiteral("Commands.dat.bak1")), damaged);
+    EXPECT_EQ(readFile(QStringLiteral("Commands.dat.bak")), QByteArray("the user's own copy"));
 }
 
 } // namespace

@@ -439,6 +439,40 @@ TEST_F(SnippetEditorTest, FileMenuSavesAndLoadsAndADamagedFileLeavesTheTreeAsItW
     EXPECT_EQ(shape(pane.tree()), u"other"_s);
 }
 
+// A damaged file read at start-up is set aside at the close under the first free backup name, a
+// backup of the user's own staying as it was; the box at start-up and the notice name that one.
+TEST_F(SnippetEditorTest, ADamagedFileIsKeptUnderAFreeNameBesideTheUsersBackup)
+{
+    SnippetLibrary sound;
+    insertSnippet(sound.tree(), {}, {u"one"_s, u"1"_s, 0});
+    insertSnippet(sound.tree(), {}, {u"two"_s, u"2"_s, 0});
+    ASSERT_NO_THROW(sound.saveFile(SnippetLibrary::fileName()));
+    QByteArray damaged;
+    {
+        QFile file(SnippetLibrary::fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 10));
+        damaged = (file.seek(0), file.readAll());
+    }
+    writeRaw(u"CodeSnippets.dat.bak"_s, "the user's own copy");
+
+    make();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].startsWith(u"error: "_s)) << prompts.asked[0].toStdString();
+    EXPECT_TRUE(prompts.asked[0].endsWith(u"\n\nThe damaged file will be kept as "
+                                          "\"CodeSnippets.dat.bak1\" when the code snippets are "
+                                          "next saved."_s))
+        << prompts.asked[0].toStdString();
+
+    editor->showEditor();
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(prompts.asked.last(),
+              u"info: The file \"CodeSnippets.dat\" could not be read when the program started; "
+              "it was kept as \"CodeSnippets.dat.bak1\"."_s);
+    EXPECT_EQ(readRaw(u"CodeSnippets.dat.bak1"_s), damaged);
+    EXPECT_EQ(readRaw(u"CodeSnippets.dat.bak"_s), "the user's own copy");
+}
+
 // Load Code Snippets from File on a FIFO (no writer) or a link to /dev/zero answers at once,
 // says why and leaves the tree and the focus; Save Code Snippets to File over a FIFO refuses
 // and leaves the FIFO a FIFO.

@@ -393,29 +393,52 @@ TEST_F(SnippetLibraryTest, MissingFileStartsEmptyAndStoreCreatesIt)
     EXPECT_EQ(shape(again.tree()), u"New Group[]"_s);
 }
 
+// The damaged file is kept under the first backup name that is free: a backup of the user's own
+// under "CodeSnippets.dat.bak" stays as it was.
 TEST_F(SnippetLibraryTest, DamagedFileKeepsWhatLoadedAndIsSetAsideBeforeTheFirstWrite)
 {
     const QByteArray good = twoSnippets();
     const QByteArray damaged = good.left(good.size() - 30);
-    writeRaw(SnippetLibrary::fileName(), damaged);
-    SnippetLibrary library;
-    const auto opened = library.open();
-    EXPECT_TRUE(opened.found);
-    EXPECT_FALSE(opened.error.isEmpty());
-    EXPECT_EQ(nameOf(library.tree().topLevelNode(0)), u"one"_s);
+    for (const bool usersBackup : {false, true}) {
+        SCOPED_TRACE(usersBackup);
+        // Each case in a folder of its own, as the current one.
+        const QString place = path(QString::number(usersBackup));
+        ASSERT_TRUE(QDir().mkpath(place));
+        ASSERT_TRUE(QDir::setCurrent(place));
+        writeRaw(SnippetLibrary::fileName(), damaged);
+        if (usersBackup)
+            writeRaw(u"CodeSnippets.dat.bak"_s, "the user's own copy");
+        const QString keptAs = usersBackup ? u"CodeSnippets.dat.bak1"_s : u"CodeSnippets.dat.bak"_s;
+        SnippetLibrary library;
+        const auto opened = library.open();
+        EXPECT_TRUE(opened.found);
+        EXPECT_FALSE(opened.error.isEmpty());
+        EXPECT_EQ(nameOf(library.tree().topLevelNode(0)), u"one"_s);
+        EXPECT_EQ(library.setAsideForecast(),
+                  u"The damaged file will be kept as \""_s + keptAs
+                      + u"\" when the code snippets are next saved."_s);
 
-    const QString notice = library.store();
-    EXPECT_TRUE(notice.contains(u"CodeSnippets.dat.bak"_s)) << notice.toStdString();
-    EXPECT_EQ(readRaw(SnippetLibrary::backupFileName()), damaged);
-    // The second write replaces the file only.
-    insertSnippet(library.tree(), {}, {u"three"_s, {}, 0});
-    EXPECT_EQ(library.store(), QString());
-    EXPECT_EQ(readRaw(SnippetLibrary::backupFileName()), damaged);
-    SnippetLibrary again;
-    EXPECT_TRUE(again.open().error.isEmpty());
-    ASSERT_GE(again.tree().topLevelCount(), 2);
-    EXPECT_EQ(nameOf(again.tree().topLevelNode(0)), u"three"_s);
-    EXPECT_EQ(nameOf(again.tree().topLevelNode(1)), u"one"_s);
+        const QString notice = library.store();
+        EXPECT_EQ(notice,
+                  u"The file \"CodeSnippets.dat\" could not be read when the program started; "
+                  "it was kept as \""_s
+                      + keptAs + u"\"."_s);
+        EXPECT_EQ(readRaw(keptAs), damaged);
+        if (usersBackup) {
+            EXPECT_EQ(readRaw(u"CodeSnippets.dat.bak"_s), "the user's own copy");
+        }
+        // The second write replaces the file only.
+        insertSnippet(library.tree(), {}, {u"three"_s, {}, 0});
+        EXPECT_EQ(library.store(), QString());
+        EXPECT_EQ(readRaw(keptAs), damaged);
+        EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+                  usersBackup ? 3 : 2);
+        SnippetLibrary again;
+        EXPECT_TRUE(again.open().error.isEmpty());
+        ASSERT_GE(again.tree().topLevelCount(), 2);
+        EXPECT_EQ(nameOf(again.tree().topLevelNode(0)), u"three"_s);
+        EXPECT_EQ(nameOf(again.tree().topLevelNode(1)), u"one"_s);
+    }
 }
 
 TEST_F(SnippetLibraryTest, ChosenFileThatFailsToLoadKeepsTheTree)
