@@ -56,9 +56,11 @@ const char *ScriptLexer::language() const
 
 QString ScriptLexer::description(int style) const
 {
+    if (style == SpaceStyle)
+        return QStringLiteral("Space");
     if (style < 0 || style >= StyleCount)
         return {};
-    const std::string_view name = TokenKindNames[std::size_t(style)];
+    const std::string_view name = TokenKindNames[std::size_t(kindOfStyle(style))];
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
@@ -179,7 +181,7 @@ void ScriptLexer::setEditorColors(const QColor &paper, const QColor &text)
 ScriptLexer::Look ScriptLexer::lookOf(int style) const
 {
     Look look {m_editorText, m_editorPaper, m_baseFont, QColor()};
-    const HighlighterAttribute *attribute = attrs().tokenAttribute(style);
+    const HighlighterAttribute *attribute = attrs().tokenAttribute(kindOfStyle(style));
     if (!attribute)
         return look;
     look.color = colorFromValue(attribute->foreground).value_or(m_editorText);
@@ -337,19 +339,20 @@ void ScriptLexer::styleLines(int firstLine, int lastLine)
             const int last = first + int(m_tokenizer.token().size());
             const int from = identity ? first : offsets[first];
             const int to = identity ? last : offsets[last];
-            const int kind = m_tokenizer.tokenKindNumber();
-            std::memset(lineStyles + from, kind, std::size_t(to - from));
-            if (m_anyStrikeOut && m_looks[std::size_t(kind)].strike.isValid() && to > from) {
+            const int style = styleOfKind(m_tokenizer.tokenKindNumber());
+            std::memset(lineStyles + from, style, std::size_t(to - from));
+            if (m_anyStrikeOut && m_looks[std::size_t(style)].strike.isValid() && to > from) {
                 const int at = startPos + lineOffset + from;
-                if (!m_strikeRuns.empty() && m_strikeRuns.back().style == kind
+                if (!m_strikeRuns.empty() && m_strikeRuns.back().style == style
                     && m_strikeRuns.back().start + m_strikeRuns.back().length == at)
                     m_strikeRuns.back().length += to - from;
                 else
-                    m_strikeRuns.push_back({at, to - from, kind});
+                    m_strikeRuns.push_back({at, to - from, style});
             }
             m_tokenizer.next();
         }
-        std::memset(lineStyles + lineBytes, TokenKind::Null, std::size_t(lineEnd - contentEnd));
+        std::memset(lineStyles + lineBytes, styleOfKind(TokenKind::Null),
+                    std::size_t(lineEnd - contentEnd));
         sci.send(Sci::SCI_SETLINESTATE, line, long(m_tokenizer.range()));
         lineStart = lineEnd;
     }

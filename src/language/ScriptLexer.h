@@ -20,9 +20,9 @@ class QsciScintilla;
 
 namespace quillon {
 
-// Colours one editor's text with the script tokenizer: one style per token kind (the style
-// number is the kind's ordinal), taken from the shared highlighter attributes. A QScintilla
-// lexer serves one editor only, so every editor has its own adapter over the one attribute set.
+// Colours one editor's text with the script tokenizer: one style per token kind (styleOfKind),
+// taken from the shared highlighter attributes. A QScintilla lexer serves one editor only, so
+// every editor has its own adapter over the one attribute set.
 //
 // Styling is incremental and lazy: each line's range (what it leaves open for the next line) is
 // kept as the line's state, so styling can start at any changed line; and only what the editor
@@ -83,9 +83,16 @@ public:
     // The indicator that draws strikeout (one of those Scintilla leaves to lexers).
     static constexpr int StrikeOutIndicator = 7;
 
-    // Style numbers in use; the ordinal of TokenKind::Null (the line ends) takes the editor's
-    // colours.
-    static constexpr int StyleCount = TokenKindCount;
+    // Style 0 has the editor's colours and no character ever gets it: Scintilla paints the space
+    // past the end of the last line (an empty last line, the caret past the end) with style 0,
+    // since no character there has a style of its own. A token kind's style is the next number
+    // after its ordinal; TokenKind::Null (the line ends) has the editor's colours too.
+    static constexpr int SpaceStyle = 0;
+    static constexpr int styleOfKind(int kind) noexcept { return kind + 1; }
+    // -1 for SpaceStyle.
+    static constexpr int kindOfStyle(int style) noexcept { return style - 1; }
+    // Style numbers in use.
+    static constexpr int StyleCount = TokenKindCount + 1;
 
     // Overrides of the base class's per-style settings: the attributes decide every style, so a
     // font or colour given for all styles (style -1, or the default style) is taken as the
@@ -106,6 +113,7 @@ private:
         QColor strike; // invalid: no strikeout
     };
     static constexpr int DefaultStyle = 32; // Scintilla's STYLE_DEFAULT
+    static_assert(StyleCount <= DefaultStyle, "the styles from 32 on are Scintilla's own");
 
     const HighlighterAttributes &attrs() const;
     Look lookOf(int style) const;

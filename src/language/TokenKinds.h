@@ -10,7 +10,7 @@
 namespace quillon {
 
 // The kinds of a script token with their ordinals, which are fixed: callers store kinds by
-// number, and the editor uses the ordinal as its style number. Each line is one kind, in ordinal
+// number, and the editor's style numbers follow from them. Each line is one kind, in ordinal
 // order; a new kind goes at the end with the next number and needs its row in TokenKindTable
 // (the build fails without it). The enumeration, the count and the names are made from this list.
 #define QUILLON_TOKEN_KINDS(KIND)                                                                  \

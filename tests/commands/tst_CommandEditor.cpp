@@ -5,8 +5,10 @@
 #include "commands/CommandsView.h"
 #include "commands/TreeModel.h"
 #include "editor/ScriptEditor.h"
+#include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 
+#include "support/PaintedLine.h"
 #include "support/Wait.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -185,22 +188,23 @@ TEST_F(CommandEditorTest, UserCommandsAreColouredInTheScriptAtOnce)
     script.setAllText(QStringLiteral("mycmd 1"));
     script.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
     ASSERT_EQ(int(script.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)),
-              int(TokenKind::Identifier));
-    auto styleOfFirstWord = [&script] {
+              ScriptLexer::styleOfKind(TokenKind::Identifier));
+    auto kindOfFirstWord = [&script] {
         script.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
-        return int(script.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L));
+        return ScriptLexer::kindOfStyle(
+            int(script.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)));
     };
 
     add(QStringLiteral("mycmd"));
-    EXPECT_EQ(styleOfFirstWord(), int(TokenKind::Commands));
+    EXPECT_EQ(kindOfFirstWord(), int(TokenKind::Commands));
     focus(QStringLiteral("MYCMD"));
     rename(QStringLiteral("othercmd"));
-    EXPECT_EQ(styleOfFirstWord(), int(TokenKind::Identifier));
+    EXPECT_EQ(kindOfFirstWord(), int(TokenKind::Identifier));
     focus(QStringLiteral("OTHERCMD"));
     fixture.prompts.replies = {true};
     editor().deleteCommand();
     EXPECT_EQ(userNames(), QStringList());
-    EXPECT_EQ(styleOfFirstWord(), int(TokenKind::Identifier));
+    EXPECT_EQ(kindOfFirstWord(), int(TokenKind::Identifier));
 }
 
 // The description is script text: the reference's user commands are coloured in it too.
@@ -209,14 +213,34 @@ TEST_F(CommandEditorTest, TheDescriptionColoursTheUserCommandsOfTheReference)
     open();
     add(QStringLiteral("MINE"));
     description().setAllText(QStringLiteral("mine 1"));
-    const auto shownStyle = [this] {
+    const auto shownKind = [this] {
         QCoreApplication::processEvents();
-        return int(description().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L));
+        return ScriptLexer::kindOfStyle(
+            int(description().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)));
     };
-    ASSERT_EQ(shownStyle(), int(TokenKind::Commands));
+    ASSERT_EQ(shownKind(), int(TokenKind::Commands));
     rename(QStringLiteral("other"));
     ASSERT_EQ(userNames(), QStringList {"OTHER"});
-    EXPECT_EQ(shownStyle(), int(TokenKind::Identifier));
+    EXPECT_EQ(shownKind(), int(TokenKind::Identifier));
+}
+
+// The description paints the space past the end of its last line (an empty one, or an empty
+// text) with its own background, not with the paper of the first token kind.
+TEST_F(CommandEditorTest, SpacePastTheDescriptionsLastLineShowsItsBackground)
+{
+    open();
+    for (const QString &text : {QStringLiteral("mov eax, 1\r\n"), QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        description().setAllText(text);
+        pressInFocusedEditor(
+            description(),
+            {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Right, Qt::NoModifier, 5}});
+        ASSERT_EQ(
+            description().SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L),
+            5);
+        EXPECT_EQ(paintedColors(description(), spacePastLineEnd(description())),
+                  std::set {editorPaper(description())});
+    }
 }
 
 TEST_F(CommandEditorTest, DeletingRefusesShippedCommandsAndMovesTheFocus)

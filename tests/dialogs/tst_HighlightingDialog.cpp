@@ -2,6 +2,7 @@
 #include "dialogs/HighlightingDialog.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
+#include "language/ScriptLexer.h"
 #include "language/TokenKindTable.h"
 #include "support/Deadline.h"
 #include "support/Parts.h"
@@ -68,7 +69,8 @@ TEST_F(HighlightingDialogTest, PreviewShowsEveryListedKind)
     std::set<long> shown;
     const long length = p->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     for (long pos = 0; pos < length; ++pos)
-        shown.insert(p->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos));
+        shown.insert(ScriptLexer::kindOfStyle(
+            int(p->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos))));
     int listed = 0;
     for (const TokenKindRow &row : TokenKindTable) {
         if (!row.caption)

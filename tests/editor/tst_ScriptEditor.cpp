@@ -4,6 +4,7 @@
 #include "editor/KeyDispatcher.h"
 #include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
+#include "support/PaintedLine.h"
 #include "support/PaintedRegion.h"
 #include "widgets/SciAccess.h"
 
@@ -27,6 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace quillon;
 
@@ -81,7 +85,8 @@ TEST(ScriptEditor, TheLineTheCaretIsShownOnIsStyledFirstAndNoMore)
     const long endStyled = editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
     EXPECT_GE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L));
     EXPECT_LE(endStyled, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
-    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L), TokenKind::Commands);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L),
+              ScriptLexer::styleOfKind(TokenKind::Commands));
 
     // The same for the line the caret is shown on, up to its end and no further.
     editor.setCaretXY({1, 2});
@@ -784,15 +789,16 @@ TEST(ScriptEditor, OptionsReachTheScriptLexer)
     editor.applyOptions(o);
     auto *lexer = new ScriptLexer(&editor);
     editor.setLexer(lexer);
-    EXPECT_EQ(lexer->font(TokenKind::Null).pointSize(), 13);
-    EXPECT_EQ(lexer->paper(TokenKind::Null), QColor(0xEE, 0xFF, 0x00));
-    EXPECT_EQ(lexer->color(TokenKind::Null), QColor(0xFF, 0x00, 0x00));
+    const int lineEnd = ScriptLexer::styleOfKind(TokenKind::Null);
+    EXPECT_EQ(lexer->font(lineEnd).pointSize(), 13);
+    EXPECT_EQ(lexer->paper(lineEnd), QColor(0xEE, 0xFF, 0x00));
+    EXPECT_EQ(lexer->color(lineEnd), QColor(0xFF, 0x00, 0x00));
 
     o.font.size = 9;
     o.color = Color::None; // the palette's base colour
     editor.applyOptions(o);
-    EXPECT_EQ(lexer->font(TokenKind::Comment).pointSize(), 9);
-    EXPECT_EQ(lexer->paper(TokenKind::Null), editor.palette().color(QPalette::Base));
+    EXPECT_EQ(lexer->font(ScriptLexer::styleOfKind(TokenKind::Comment)).pointSize(), 9);
+    EXPECT_EQ(lexer->paper(lineEnd), editor.palette().color(QPalette::Base));
 }
 
 TEST(ScriptEditor, CaretShapeFollowsMode)
@@ -1101,4 +1107,80 @@ TEST(ScriptEditor, MovingScrollBarsRepaintNothingBehindTheEditor)
     QCoreApplication::processEvents();
     EXPECT_FALSE(vertical.region.isEmpty()); // it did move
     EXPECT_TRUE(behind.region.isEmpty());
+}
+
+// Space past the end of a line shows the editor's background, or what the whole line is painted
+// with (the active line's colour, a selection): never a token kind's paper, though the space of
+// a last line has no character whose style it could take. Calls & Returns has a cyan paper by
+// default, and a "ret" keeps it.
+TEST(ScriptEditor, SpacePastALinesEndShowsTheEditorsBackground)
+{
+    enum class Shows { Paper, ActiveLine, Selection };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        std::vector<Press> keys;
+        bool wrap;
+        Color32 activeLine;
+        Shows shows;
+    };
+    const Press toEnd {Qt::Key_End, Qt::ControlModifier};
+    const Press fiveRight {Qt::Key_Right, Qt::NoModifier, 5};
+    const Case cases[] = {
+        {"the empty last line",
+         QStringLiteral("mov eax, 1\r\n"),
+         {toEnd, fiveRight},
+         false,
+         Color::None,
+         Shows::Paper},
+        {"an empty text", QString(), {toEnd, fiveRight}, false, Color::None, Shows::Paper},
+        {"a line with a line break",
+         QStringLiteral("ret\r\nmov eax, 1\r\n"),
+         {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End}, fiveRight},
+         false,
+         Color::None,
+         Shows::Paper},
+        {"word wrap",
+         QStringLiteral("ret\r\n"),
+         {toEnd, fiveRight},
+         true,
+         Color::None,
+         Shows::Paper},
+        {"the active line",
+         QStringLiteral("ret\r\n"),
+         {toEnd, fiveRight},
+         false,
+         0xFFE0C0,
+         Shows::ActiveLine},
+        {"a selection",
+         QStringLiteral("ret\r\n"),
+         {toEnd, {Qt::Key_Right, Qt::ShiftModifier, 5}},
+         false,
+         Color::None,
+         Shows::Selection},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptEditor editor;
+        editor.resize(400, 200);
+        editor.setLexer(new ScriptLexer(&editor));
+        EditorOptions o = editor.options();
+        o.selectedColor.background = 0x804020;
+        editor.applyOptions(o);
+        editor.setActiveLineColor(c.activeLine);
+        editor.setWrapMode(c.wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+        editor.setAllText(c.text);
+        pressInFocusedEditor(editor, c.keys);
+        ASSERT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L),
+                  5);
+
+        const std::string expected = c.shows == Shows::Paper ? editorPaper(editor)
+            : c.shows == Shows::ActiveLine                   ? colorName(0xFFE0C0)
+                                                             : colorName(0x804020);
+        EXPECT_EQ(paintedColors(editor, spacePastLineEnd(editor)), std::set {expected});
+        if (c.text.startsWith(u"ret") && c.shows == Shows::Paper) {
+            EXPECT_TRUE(paintedColors(editor, spanOfText(editor, 0, 3)).contains("#00ffff"));
+        }
+    }
 }

@@ -175,7 +175,7 @@ TEST(Utf8Agreement, TheLexerStylesTheCharactersTheEditorCounts)
         send(editor, Sci::SCI_COLOURISE, 0, -1);
         std::vector<int> actual;
         for (long p = 0, n = send(editor, Sci::SCI_GETLENGTH); p < n; ++p)
-            actual.push_back(int(send(editor, Sci::SCI_GETSTYLEAT, p)));
+            actual.push_back(ScriptLexer::kindOfStyle(int(send(editor, Sci::SCI_GETSTYLEAT, p))));
         EXPECT_EQ(actual, expected);
     }
 }

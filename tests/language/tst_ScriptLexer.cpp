@@ -82,10 +82,14 @@ struct Editor
         send(widget, Sci::SCI_SETFIRSTVISIBLELINE, line);
         paint();
     }
-    int styleAt(int position) const { return int(send(widget, Sci::SCI_GETSTYLEAT, position)); }
-    int styleOfLine(int line) const
+    // The token kind a byte is styled as (-1: no kind's style).
+    int kindAt(int position) const
     {
-        return styleAt(int(send(widget, Sci::SCI_POSITIONFROMLINE, line)));
+        return ScriptLexer::kindOfStyle(int(send(widget, Sci::SCI_GETSTYLEAT, position)));
+    }
+    int kindOfLine(int line) const
+    {
+        return kindAt(int(send(widget, Sci::SCI_POSITIONFROMLINE, line)));
     }
     int endStyled() const { return int(send(widget, Sci::SCI_GETENDSTYLED)); }
     int length() const { return int(send(widget, Sci::SCI_GETLENGTH)); }
@@ -99,11 +103,11 @@ struct Editor
     ScriptLexer *lexer = nullptr;
 };
 
-// The style every byte of the text should have: the tokenizer's kind for each code unit, the
-// bytes of a character outside the BMP on its first unit, TokenKind::Null on the line breaks.
-std::vector<int> expectedStyles(const QStringList &lines, const UserCommandSnapshot &commands = {})
+// The kind every byte of the text should be styled as: the tokenizer's kind for each code unit,
+// the bytes of a character outside the BMP on its first unit, TokenKind::Null on the line breaks.
+std::vector<int> expectedKinds(const QStringList &lines, const UserCommandSnapshot &commands = {})
 {
-    std::vector<int> styles;
+    std::vector<int> expected;
     ScriptTokenizer tokenizer;
     tokenizer.setUserCommands(commands);
     for (int l = 0; l < lines.size(); ++l) {
@@ -121,20 +125,20 @@ std::vector<int> expectedStyles(const QStringList &lines, const UserCommandSnaps
                 bytes = 4;
             else if (!line[i].isLowSurrogate() || i == 0 || !line[i - 1].isHighSurrogate())
                 bytes = QString(line[i]).toUtf8().size();
-            styles.insert(styles.end(), std::size_t(bytes), kinds[std::size_t(i)]);
+            expected.insert(expected.end(), std::size_t(bytes), kinds[std::size_t(i)]);
         }
         if (l + 1 < lines.size())
-            styles.insert(styles.end(), 2, TokenKind::Null);
+            expected.insert(expected.end(), 2, TokenKind::Null);
     }
-    return styles;
+    return expected;
 }
 
-std::vector<int> actualStyles(const Editor &editor)
+std::vector<int> actualKinds(const Editor &editor)
 {
-    std::vector<int> styles;
+    std::vector<int> kinds;
     for (int pos = 0; pos < editor.length(); ++pos)
-        styles.push_back(editor.styleAt(pos));
-    return styles;
+        kinds.push_back(editor.kindAt(pos));
+    return kinds;
 }
 
 QString manyLines(int count, const QString &line)
@@ -163,7 +167,7 @@ TEST(ScriptLexer, StylesFollowTheTokenizer)
     Editor editor;
     editor.setText(lines.join(u"\r\n"));
     send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
-    EXPECT_EQ(actualStyles(editor), expectedStyles(lines));
+    EXPECT_EQ(actualKinds(editor), expectedKinds(lines));
 
     // Each line keeps what it leaves open for the next: the comment of line 0 is still open.
     EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 0), RangeState::BlockComment);
@@ -174,7 +178,7 @@ TEST(ScriptLexer, StylesFollowTheTokenizer)
     send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
     QStringList changed = lines;
     changed[5] = u"/*"_qs;
-    EXPECT_EQ(actualStyles(editor), expectedStyles(changed));
+    EXPECT_EQ(actualKinds(editor), expectedKinds(changed));
 }
 
 TEST(ScriptLexer, TextThatIsNotUtf8IsStyledByteForByte)
@@ -194,7 +198,7 @@ TEST(ScriptLexer, TextThatIsNotUtf8IsStyledByteForByte)
            TokenKind::Registers,   TokenKind::Null,        TokenKind::UnCondJumps,
            TokenKind::UnCondJumps, TokenKind::UnCondJumps, TokenKind::Unknown,
            TokenKind::Identifier};
-    EXPECT_EQ(actualStyles(editor), expected);
+    EXPECT_EQ(actualKinds(editor), expected);
 }
 
 // A line of megabytes is styled whole and right, and the buffers it took are not held afterwards;
@@ -208,7 +212,7 @@ TEST(ScriptLexer, AHugeLineIsStyledAndItsBuffersAreLetGo)
     const QStringList lines {huge, QStringLiteral("JMP x")};
     editor.widget.setText(lines.join(u"\r\n"));
     send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
-    EXPECT_EQ(actualStyles(editor), expectedStyles(lines));
+    EXPECT_EQ(actualKinds(editor), expectedKinds(lines));
     EXPECT_LT(editor.lexer->bufferBytes(), std::size_t(1024 * 1024));
 
     editor.setText(QStringLiteral("mov eax, 1\nJMP x"));
@@ -247,7 +251,7 @@ TEST(ScriptLexer, IncrementalStylingAgreesWithStylingFromScratch)
         const QByteArray bytes = editor.widget.bytes(0, editor.length());
         fresh.widget.SendScintilla(Sci::SCI_SETTEXT, uintptr_t(0), bytes.constData());
         send(fresh.widget, Sci::SCI_COLOURISE, 0, -1);
-        ASSERT_EQ(actualStyles(editor), actualStyles(fresh)) << "step " << step;
+        ASSERT_EQ(actualKinds(editor), actualKinds(fresh)) << "step " << step;
         const int lines = int(send(editor.widget, Sci::SCI_GETLINECOUNT));
         for (int line = 0; line < lines; ++line)
             ASSERT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, line),
@@ -261,23 +265,23 @@ TEST(ScriptLexer, ABlockCommentReachesFarLinesButStylesOnlyWhatIsShown)
     Editor editor;
     editor.setText(manyLines(2000, u"MOV eax, 1"_qs));
     send(editor.widget, Sci::SCI_COLOURISE, 0, -1);
-    ASSERT_EQ(editor.styleOfLine(999), TokenKind::Commands);
+    ASSERT_EQ(editor.kindOfLine(999), TokenKind::Commands);
 
     editor.insert(0, "/*");
     editor.paint();
-    EXPECT_EQ(editor.styleOfLine(1), TokenKind::Comment);
+    EXPECT_EQ(editor.kindOfLine(1), TokenKind::Comment);
     EXPECT_LT(editor.endStyled(), editor.length() / 10) << "styled beyond what is shown";
     editor.showLine(995);
-    EXPECT_EQ(editor.styleOfLine(999), TokenKind::Comment);
+    EXPECT_EQ(editor.kindOfLine(999), TokenKind::Comment);
     EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 999), RangeState::BlockComment);
 
     // Closing the comment on line 2 gives the far lines their own styles back.
     editor.showLine(0);
     editor.insert(int(send(editor.widget, Sci::SCI_POSITIONFROMLINE, 1)), "*/");
     editor.paint();
-    EXPECT_EQ(editor.styleOfLine(2), TokenKind::Commands);
+    EXPECT_EQ(editor.kindOfLine(2), TokenKind::Commands);
     editor.showLine(995);
-    EXPECT_EQ(editor.styleOfLine(999), TokenKind::Commands);
+    EXPECT_EQ(editor.kindOfLine(999), TokenKind::Commands);
     EXPECT_EQ(send(editor.widget, Sci::SCI_GETLINESTATE, 999), RangeState::Unknown);
 }
 
@@ -299,30 +303,30 @@ TEST(ScriptLexer, ChangedUserCommandsRestyleEveryEditorAndDocument)
     // The second editor does not show that document at the moment of the change.
     second.widget.setDocument(other);
     second.setText(u"other"_qs);
-    EXPECT_EQ(first.styleAt(2), TokenKind::Identifier);
+    EXPECT_EQ(first.kindAt(2), TokenKind::Identifier);
 
     commands.add(u"MYCMD"_qs);
     first.lexer->restyle();
     second.lexer->restyle();
     first.paint();
-    EXPECT_EQ(first.styleAt(2), TokenKind::Commands);
-    EXPECT_EQ(first.styleAt(7), TokenKind::Unknown);
+    EXPECT_EQ(first.kindAt(2), TokenKind::Commands);
+    EXPECT_EQ(first.kindAt(7), TokenKind::Unknown);
     second.widget.setDocument(hidden);
     second.paint();
-    EXPECT_EQ(second.styleAt(2), TokenKind::Commands);
+    EXPECT_EQ(second.kindAt(2), TokenKind::Commands);
 
     // A repaint alone is enough: the lexer sees that the names it styled with are not current.
     commands.remove(u"mycmd");
     first.paint();
-    EXPECT_EQ(first.styleAt(2), TokenKind::Identifier);
+    EXPECT_EQ(first.kindAt(2), TokenKind::Identifier);
     second.paint();
-    EXPECT_EQ(second.styleAt(2), TokenKind::Identifier);
+    EXPECT_EQ(second.kindAt(2), TokenKind::Identifier);
 
     // Without a source no word is a user command.
     first.lexer->setUserCommands(nullptr);
     commands.add(u"MYCMD"_qs);
     first.paint();
-    EXPECT_EQ(first.styleAt(2), TokenKind::Identifier);
+    EXPECT_EQ(first.kindAt(2), TokenKind::Identifier);
 }
 
 TEST(ScriptLexer, StylesTakeTheSharedAttributes)
@@ -331,13 +335,17 @@ TEST(ScriptLexer, StylesTakeTheSharedAttributes)
     Editor editor(&attributes);
     Editor other(&attributes);
     editor.lexer->setEditorColors(QColor(0x10, 0x20, 0x30), QColor(0xE0, 0xD0, 0xC0));
+    // What a kind's style says.
+    const auto get = [](const Editor &e, unsigned int message, int kind) {
+        return send(e.widget, message, ScriptLexer::styleOfKind(kind));
+    };
     const auto fore
-        = [](const Editor &e, int style) { return send(e.widget, Sci::SCI_STYLEGETFORE, style); };
+        = [&get](const Editor &e, int kind) { return get(e, Sci::SCI_STYLEGETFORE, kind); };
     const auto back
-        = [](const Editor &e, int style) { return send(e.widget, Sci::SCI_STYLEGETBACK, style); };
+        = [&get](const Editor &e, int kind) { return get(e, Sci::SCI_STYLEGETBACK, kind); };
     // QScintilla passes the font weight negated.
-    const auto bold = [](const Editor &e, int style) {
-        return std::abs(send(e.widget, Sci::SCI_STYLEGETWEIGHT, style)) >= Sci::SC_WEIGHT_BOLD;
+    const auto bold = [&get](const Editor &e, int kind) {
+        return std::abs(get(e, Sci::SCI_STYLEGETWEIGHT, kind)) >= Sci::SC_WEIGHT_BOLD;
     };
     // $00BBGGRR throughout; no colour is the editor's own colour.
     EXPECT_EQ(back(editor, TokenKind::CallRet), 0xFFFF00);
@@ -345,8 +353,11 @@ TEST(ScriptLexer, StylesTakeTheSharedAttributes)
     EXPECT_EQ(back(editor, TokenKind::Commands), 0x302010);
     EXPECT_EQ(fore(editor, TokenKind::Null), 0xC0D0E0);
     EXPECT_EQ(back(editor, TokenKind::Null), 0x302010);
+    // The style of what no character covers has the editor's colours too.
+    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETFORE, ScriptLexer::SpaceStyle), 0xC0D0E0);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETBACK, ScriptLexer::SpaceStyle), 0x302010);
     EXPECT_EQ(fore(editor, TokenKind::Unknown), fore(editor, TokenKind::Identifier));
-    EXPECT_TRUE(send(editor.widget, Sci::SCI_STYLEGETITALIC, TokenKind::Comment));
+    EXPECT_TRUE(get(editor, Sci::SCI_STYLEGETITALIC, TokenKind::Comment));
     EXPECT_TRUE(bold(editor, TokenKind::Label));
     EXPECT_FALSE(bold(editor, TokenKind::String));
 
@@ -356,7 +367,7 @@ TEST(ScriptLexer, StylesTakeTheSharedAttributes)
     for (const Editor *e : {&editor, &other}) {
         EXPECT_EQ(fore(*e, TokenKind::String), 0x0000FF);
         EXPECT_TRUE(bold(*e, TokenKind::String));
-        EXPECT_TRUE(send(e->widget, Sci::SCI_STYLEGETUNDERLINE, TokenKind::String));
+        EXPECT_TRUE(get(*e, Sci::SCI_STYLEGETUNDERLINE, TokenKind::String));
     }
     attributes.setForeground(HighlighterAttributes::StringAttri, Color::None);
     EXPECT_EQ(fore(editor, TokenKind::String), 0xC0D0E0);
@@ -366,8 +377,9 @@ TEST(ScriptLexer, StylesTakeTheSharedAttributes)
     QFont font(QStringLiteral("Monospace"));
     font.setPointSize(17);
     editor.lexer->setBaseFont(font);
-    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, TokenKind::Label), 17);
-    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, TokenKind::Null), 17);
+    EXPECT_EQ(get(editor, Sci::SCI_STYLEGETSIZE, TokenKind::Label), 17);
+    EXPECT_EQ(get(editor, Sci::SCI_STYLEGETSIZE, TokenKind::Null), 17);
+    EXPECT_EQ(send(editor.widget, Sci::SCI_STYLEGETSIZE, ScriptLexer::SpaceStyle), 17);
     EXPECT_TRUE(bold(editor, TokenKind::Label));
     EXPECT_FALSE(bold(editor, TokenKind::Identifier));
 }
@@ -400,7 +412,8 @@ TEST(ScriptLexer, DescribesEveryStyleAndUsesTheIdentifierCharacters)
 {
     ScriptLexer lexer;
     for (int style = 0; style < 64; ++style)
-        EXPECT_EQ(lexer.description(style).isEmpty(), style >= TokenKindCount) << style;
+        EXPECT_EQ(lexer.description(style).isEmpty(), style >= ScriptLexer::StyleCount) << style;
+    EXPECT_EQ(lexer.description(ScriptLexer::styleOfKind(TokenKind::CallRet)), "CallRet");
     const std::string word = lexer.wordCharacters();
     for (char16_t c = 1; c < 0x80; ++c)
         EXPECT_EQ(word.find(char(c)) != std::string::npos, isIdentChar(c)) << int(c);

@@ -6,6 +6,7 @@
 #include "commands/TreeModel.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
+#include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 #include "language/UserCommands.h"
 #include "main/CommandInserter.h"
@@ -277,10 +278,10 @@ TEST_F(CommandPane, UserCommandsAreColouredAsCommandsInTheScriptAndInThePane)
     editor().setAllText(QStringLiteral("mycmd 1\r\nothercmd 1"));
     editor().SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
     EXPECT_EQ(int(editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L)),
-              int(TokenKind::Commands));
+              ScriptLexer::styleOfKind(TokenKind::Commands));
     const long second = long(editor().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
     EXPECT_EQ(int(editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, second)),
-              int(TokenKind::Identifier));
+              ScriptLexer::styleOfKind(TokenKind::Identifier));
 
     // In the pane each name takes the attribute of its class of script word.
     EXPECT_EQ(view().attributeIndexOf(QStringLiteral("MYCMD")),
@@ -302,20 +303,21 @@ TEST_F(CommandPane, TheScriptsThePaneAndTheCompletionFollowTheCommandReference)
     ScriptEditor &info = part<ScriptEditor>(*fixture.window, "seInfo");
     editor().setAllText(QStringLiteral("mine 1\r\nours 1"));
     info.setText(QStringLiteral("ours 1"));
-    // The styles shown once the events that follow a change have run; nothing asks for styling
+    // The kinds shown once the events that follow a change have run; nothing asks for styling
     // here, so a word changes its style only when the window restyles after the change.
-    const auto shownStyles = [&] {
+    const auto shownKinds = [&] {
         QCoreApplication::processEvents();
-        const auto styleAt = [](ScriptEditor &e, long position) {
-            return int(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position));
+        const auto kindAt = [](ScriptEditor &e, long position) {
+            return ScriptLexer::kindOfStyle(
+                int(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position)));
         };
         const long second
             = long(editor().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L));
-        return std::vector<int> {styleAt(editor(), 0), styleAt(editor(), second), styleAt(info, 0)};
+        return std::vector<int> {kindAt(editor(), 0), kindAt(editor(), second), kindAt(info, 0)};
     };
     const std::vector<int> none {TokenKind::Identifier, TokenKind::Identifier,
                                  TokenKind::Identifier};
-    ASSERT_EQ(shownStyles(), none);
+    ASSERT_EQ(shownKinds(), none);
     const auto own = [&] {
         QStringList names = paneNames();
         names.removeIf([](const QString &n) { return n != u"MINE" && n != u"OURS"; });
@@ -328,7 +330,7 @@ TEST_F(CommandPane, TheScriptsThePaneAndTheCompletionFollowTheCommandReference)
     // The user commands change the scripts at once; the pane and the completion at publishing.
     CommandTree::Node *node = reference.appendCommand(QStringLiteral("MINE"));
     EXPECT_EQ(
-        shownStyles(),
+        shownKinds(),
         (std::vector<int> {TokenKind::Commands, TokenKind::Identifier, TokenKind::Identifier}));
     EXPECT_EQ(own(), QStringList());
     EXPECT_FALSE(offered("MINE"));
@@ -340,7 +342,7 @@ TEST_F(CommandPane, TheScriptsThePaneAndTheCompletionFollowTheCommandReference)
               int(HighlighterAttributes::CommandsAttri));
 
     ASSERT_TRUE(reference.renameCommand(node, QStringLiteral("OURS")));
-    EXPECT_EQ(shownStyles(),
+    EXPECT_EQ(shownKinds(),
               (std::vector<int> {TokenKind::Identifier, TokenKind::Commands, TokenKind::Commands}));
     EXPECT_EQ(own(), QStringList {"MINE"});
     reference.publish();
@@ -349,7 +351,7 @@ TEST_F(CommandPane, TheScriptsThePaneAndTheCompletionFollowTheCommandReference)
     EXPECT_FALSE(offered("MINE"));
 
     ASSERT_TRUE(reference.deleteCommand(node));
-    EXPECT_EQ(shownStyles(), none);
+    EXPECT_EQ(shownKinds(), none);
     EXPECT_EQ(view().attributeIndexOf(QStringLiteral("OURS")),
               int(HighlighterAttributes::IdentifierAttri));
     reference.publish();

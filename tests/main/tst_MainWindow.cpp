@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "editor/ScriptEditor.h"
+#include "language/ScriptLexer.h"
 #include "language/TokenKinds.h"
 #include "main/MainWindow.h"
 
@@ -16,11 +17,13 @@ using namespace quillon;
 
 namespace {
 
-int styleAt(ScriptEditor &editor, int line, int column)
+// The token kind the character at a line and column is styled as.
+int kindAt(ScriptEditor &editor, int line, int column)
 {
     const long pos = editor.SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, line - 1, column - 1);
     editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
-    return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
+    return ScriptLexer::kindOfStyle(
+        int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)));
 }
 
 } // namespace
@@ -78,10 +81,10 @@ TEST(MainWindow, OpensAColouredScriptAndEditsItWithTheKeyBindings)
     editor.setFocus();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("unpack.vsc - Quillon by Marvane"));
 
-    EXPECT_EQ(styleAt(editor, 1, 1), int(TokenKind::Label));
-    EXPECT_EQ(styleAt(editor, 2, 3), int(TokenKind::Commands));
-    EXPECT_EQ(styleAt(editor, 2, 7), int(TokenKind::Registers));
-    EXPECT_EQ(styleAt(editor, 3, 3), int(TokenKind::UnCondJumps));
+    EXPECT_EQ(kindAt(editor, 1, 1), int(TokenKind::Label));
+    EXPECT_EQ(kindAt(editor, 2, 3), int(TokenKind::Commands));
+    EXPECT_EQ(kindAt(editor, 2, 7), int(TokenKind::Registers));
+    EXPECT_EQ(kindAt(editor, 3, 3), int(TokenKind::UnCondJumps));
 
     // Bookmark 2 at line 2, column 5; move away; jump back.
     editor.setCaretXY(QPoint(5, 2));
@@ -97,7 +100,7 @@ TEST(MainWindow, OpensAColouredScriptAndEditsItWithTheKeyBindings)
     editor.setCaretXY(QPoint(1, 4));
     QTest::keyClicks(&editor, QStringLiteral("ret"));
     EXPECT_EQ(editor.lineAt(3), QStringLiteral("ret"));
-    EXPECT_EQ(styleAt(editor, 4, 1), int(TokenKind::CallRet));
+    EXPECT_EQ(kindAt(editor, 4, 1), int(TokenKind::CallRet));
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor.lineAt(3), QString());
     EXPECT_TRUE(editor.isModified() == false);
