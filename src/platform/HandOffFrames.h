@@ -17,6 +17,9 @@ namespace quillon::handoff {
 // The receiver answers an Activate with one Ack byte once it has taken everything the connection
 // brought. A receiver that cannot take them now (too many connections, too many files waiting)
 // answers Busy and closes the connection having taken nothing, so the sender may try again.
+// A receiver whose close has begun answers Closing and takes nothing either: it may end at any
+// moment, or stay if the user cancels the close, so the sender tries again until it is taken or
+// the receiver has ended and the sender can be the running instance itself.
 
 enum class Kind : quint8 { Open = 1, Activate = 2 };
 
@@ -25,6 +28,7 @@ inline constexpr qsizetype HeaderSize = 5;
 inline constexpr qsizetype MaxPayload = 64 * 1024;
 inline constexpr char Ack = 0x06;
 inline constexpr char Busy = 0x15;
+inline constexpr char Closing = 0x04;
 
 // The Open frame for a path; empty when the path cannot be sent (empty, or over MaxPayload).
 QByteArray encodeOpen(QStringView path);

@@ -221,7 +221,7 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments,
         frames += handoff::encodeOpen(path);
     frames += handoff::encodeActivate();
 
-    const QDeadlineTimer deadline(m_handOffTimeout);
+    QDeadlineTimer deadline(m_handOffTimeout);
     for (;;) {
         const QString refusal = lockPathRefusal(m_names.lockPath);
         if (!refusal.isEmpty()) {
@@ -238,9 +238,18 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments,
         // The lock is held. The owner may still be building its windows and not listen yet, or
         // be too busy to take more; it may also have just ended, and then the next round takes
         // the lock. Without its Ack it took nothing, so the next round sends everything again.
-        const bool delivered = sendHandOff(frames, deadline);
-        if (delivered || deadline.hasExpired()) {
-            m_delivered = delivered;
+        const char answer = sendHandOff(frames, deadline);
+        if (answer == handoff::Ack) {
+            m_delivered = true;
+            m_lock.reset();
+            return Role::Second;
+        }
+        // Its close has begun: it answers while its questions are up, and either ends, freeing
+        // the lock for this start, or stays and takes the files. Only silence runs out the time.
+        if (answer == handoff::Closing)
+            deadline.setRemainingTime(m_handOffTimeout);
+        if (deadline.hasExpired()) {
+            m_delivered = false;
             m_lock.reset();
             return Role::Second;
         }
@@ -248,16 +257,16 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments,
     }
 }
 
-bool SingleInstance::sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline)
+char SingleInstance::sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(m_names.serverName);
     if (!socket.waitForConnected(qMin(RetryInterval * 5, remainingMs(deadline))))
-        return false;
-    // The instance takes the frames all or none: it answers Ack, or Busy when it took none, or
-    // closes the connection without a word. Its answer may come before everything is written,
-    // and a connection it closed may end in an error before the answer is read: whatever is not
-    // an Ack means that nothing was taken.
+        return 0;
+    // The instance takes the frames all or none: it answers Ack, or Busy or Closing when it took
+    // none, or closes the connection without a word. Its answer may come before everything is
+    // written, and a connection it closed may end in an error before the answer is read: whatever
+    // is not an Ack means that nothing was taken.
     socket.write(frames);
     while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState
            && !deadline.hasExpired()) {
@@ -268,9 +277,9 @@ bool SingleInstance::sendHandOff(const QByteArray &frames, const QDeadlineTimer 
     }
     char answer = 0;
     if (socket.bytesAvailable() == 0 || !socket.getChar(&answer))
-        return false;
+        return 0;
     socket.disconnectFromServer();
-    return answer == handoff::Ack;
+    return answer;
 }
 
 void SingleInstance::listen()
@@ -337,11 +346,30 @@ void SingleInstance::stopAccepting()
         m_server->close();
 }
 
+void SingleInstance::setClosing(bool closing)
+{
+    m_closing = closing;
+    if (closing)
+        deliverPending();
+    else if (!m_pending.isEmpty() && !m_deliveryTimer.isActive())
+        m_deliveryTimer.start(0);
+}
+
+QStringList SingleInstance::waitingFiles() const
+{
+    QStringList files;
+    for (const handoff::Message &message : m_pending) {
+        if (message.kind == handoff::Kind::Open)
+            files << message.path;
+    }
+    return files;
+}
+
 void SingleInstance::takeConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         if (!m_accepting || m_connections.size() >= MaxConnections) {
-            refuseBusy(socket);
+            refuse(socket, handoff::Busy);
             continue;
         }
         // Owned here: the server may be made again while the connection is open.
@@ -363,11 +391,11 @@ void SingleInstance::takeConnections()
     }
 }
 
-void SingleInstance::refuseBusy(QLocalSocket *socket)
+void SingleInstance::refuse(QLocalSocket *socket, char answer)
 {
     m_connections.remove(socket);
     socket->disconnect(this);
-    socket->putChar(handoff::Busy);
+    socket->putChar(answer);
     socket->flush();
     socket->abort();
     socket->deleteLater();
@@ -400,9 +428,14 @@ void SingleInstance::readConnection(QLocalSocket *socket)
         const auto activate = std::find_if(messages.cbegin(), messages.cend(), isActivate);
         if (activate == messages.cend())
             break;
+        // Answered once the sender has written everything, so that it reads the answer.
+        if (m_closing) {
+            refuse(socket, handoff::Closing);
+            return;
+        }
         const qsizetype taken = activate - messages.cbegin() + 1;
         if (m_pending.size() + taken > MaxQueued) {
-            refuseBusy(socket);
+            refuse(socket, handoff::Busy);
             return;
         }
         const qsizetype before = m_pending.size();

@@ -52,8 +52,9 @@ struct SingleInstanceNames
 //     guard.listen();
 //     ... create the main window and the tool windows, connect the two signals ...
 //     guard.holdDeliveries(false);
-// and call stopAccepting() once the main window's close is accepted. Listening before the windows
-// exist answers a second start at once also while a box about a start-up error is open.
+// Listening before the windows exist answers a second start at once also while a box about a
+// start-up error is open. When the main window's close begins, call setClosing(true), and
+// setClosing(false) when it is cancelled; once it is accepted, stopAccepting().
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -88,8 +89,11 @@ public:
     // Decides whether this process is the first instance. A second start hands over `arguments`
     // (the command line without the program path), each made absolute against `currentFolder`,
     // then one activation, and returns Second. Throws SingleInstanceError when the lock cannot be
-    // created. Blocks for at most the hand-off timeout: until the instance confirms that it took
-    // everything it tries again, and when it never does, handOffDelivered() says so.
+    // created. Until the instance confirms that it took everything it tries again, for at most
+    // the hand-off timeout, and when it never does, handOffDelivered() says so. An instance that
+    // answers that it is closing is alive: each such answer gives it the timeout anew, so the
+    // start waits as long as the close's questions are up, and returns First once the instance
+    // has ended and its lock is free.
     Role start(const QStringList &arguments, const QString &currentFolder);
     Role start(const QStringList &arguments);
     // After a Second start: whether the running instance took the files and the activation.
@@ -101,6 +105,14 @@ public:
     void listen();
     // Closes the server and drops hand-offs not yet delivered; nothing more is emitted.
     void stopAccepting();
+    // While the program's close runs (its questions may be up for minutes, and it may end the
+    // program), hand-offs are answered Closing and nothing of them is taken: a second start waits
+    // for the answer to the close, then hands over again or becomes the running instance itself.
+    // What was taken before the close began is delivered at once when nothing is busy, so that
+    // it opens before the close's first question.
+    void setClosing(bool closing);
+    // The files taken from second starts and not delivered yet.
+    QStringList waitingFiles() const;
 
     // Hand-offs wait while this returns true; by default while a modal dialog, a message box or
     // a popup menu is open, so a file never opens under a running command.
@@ -116,15 +128,15 @@ signals:
     void activateRequested();
 
 private:
-    // Whether the instance answered that it took everything.
-    bool sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline);
+    // The instance's answer to the hand-off (Ack when it took everything), 0 when none came.
+    char sendHandOff(const QByteArray &frames, const QDeadlineTimer &deadline);
     // Listens at the server name, replacing whatever is there; the reason when it cannot.
     QString makeServer();
     void checkServer();
     void takeConnections();
     void readConnection(QLocalSocket *socket);
-    // Tells a connection that nothing of it was taken, and closes it.
-    void refuseBusy(QLocalSocket *socket);
+    // Tells a connection that nothing of it was taken (Busy or Closing), and closes it.
+    void refuse(QLocalSocket *socket, char answer);
     void dropConnection(QLocalSocket *socket);
     void deliverPending();
 
@@ -146,6 +158,7 @@ private:
     QTimer m_deliveryTimer;
     bool m_delivering = false;
     bool m_accepting = false;
+    bool m_closing = false;
     bool m_held = false;
     std::function<bool()> m_isBusy;
 };

@@ -798,3 +798,99 @@ TEST_F(SingleInstanceTest, ServerIsMadeAgainWhenItsSocketGoesOrAnAcceptFails)
     ASSERT_TRUE(waitUntil([&] { return recorder.events.size() == 2; }));
     EXPECT_EQ(recorder.events.first(), QStringLiteral("open /two"));
 }
+
+// ---- While the program closes -----------------------------------------------------------------
+
+// A start that comes while the instance's close is under way (its questions may be up for
+// minutes, far longer than a hand-off may take) is told so and waits for the answer: its files are
+// taken once the close is cancelled, and once the instance has ended it is the first instance
+// itself. Nothing of it is taken meanwhile, so nothing is dropped with an instance that ends.
+TEST_F(SingleInstanceTest, AStartDuringTheCloseWaitsForItsOutcome)
+{
+    for (const bool cancelled : {true, false}) {
+        auto first = firstInstance();
+        Recorder recorder(*first);
+        first->setClosing(true);
+        SecondStart second;
+        const std::unique_ptr<QThread> thread = startInThread(names, {"/late"}, 500, second);
+        settle(1500);
+        EXPECT_FALSE(thread->isFinished()) << cancelled << ": gave up on a closing instance";
+        EXPECT_TRUE(recorder.events.isEmpty()) << cancelled;
+        if (cancelled)
+            first->setClosing(false);
+        else
+            first.reset();
+        EXPECT_TRUE(waitUntil([&] { return thread->isFinished(); }, 3000)) << cancelled;
+        thread->wait();
+        EXPECT_EQ(second.role, cancelled ? Role::Second : Role::First) << cancelled;
+        EXPECT_EQ(second.delivered, cancelled) << cancelled;
+        if (cancelled) {
+            EXPECT_TRUE(waitUntil([&] { return recorder.events.size() == 2; })) << cancelled;
+            EXPECT_EQ(recorder.events, (QStringList {"open /late", "activate"}));
+        }
+    }
+}
+
+// Only answers keep a start waiting: a closing instance that stops answering (hung, or too long
+// in ending) runs out its time as any other, and the start says that nothing was taken.
+TEST_F(SingleInstanceTest, AStartGivesUpOnAClosingInstanceThatStopsAnswering)
+{
+    const auto first = firstInstance();
+    Recorder recorder(*first);
+    first->setClosing(true);
+    SecondStart second;
+    const std::unique_ptr<QThread> thread = startInThread(names, {"/late"}, 500, second);
+    settle(1000);
+    ASSERT_FALSE(thread->isFinished());
+    QThread::msleep(1500); // this thread, the instance's, answers nothing meanwhile
+    EXPECT_TRUE(thread->isFinished()) << "waited on an instance that answered nothing";
+    // Open to hand-offs again: a start still waiting would hand over now.
+    first->setClosing(false);
+    settle();
+    EXPECT_TRUE(recorder.events.isEmpty());
+    thread->wait();
+    EXPECT_EQ(second.role, Role::Second);
+    EXPECT_FALSE(second.delivered);
+}
+
+// What was taken before the close began opens before its first question, as long as nothing is
+// busy; when a dialog is open it keeps waiting, and the instance can name it.
+TEST_F(SingleInstanceTest, WhatWasTakenBeforeTheCloseIsDeliveredAsItBegins)
+{
+    for (const bool dialogOpen : {false, true}) {
+        const auto first = firstInstance();
+        Recorder recorder(*first);
+        bool busy = true;
+        first->setBusyCheck([&busy] { return busy; });
+        ASSERT_TRUE(runSecondStart(names, {"/taken"}).delivered) << dialogOpen;
+        busy = dialogOpen;
+        first->setClosing(true); // no event is processed in between
+        EXPECT_EQ(recorder.events,
+                  dialogOpen ? QStringList() : QStringList({"open /taken", "activate"}))
+            << dialogOpen;
+        EXPECT_EQ(first->waitingFiles(), dialogOpen ? QStringList {"/taken"} : QStringList())
+            << dialogOpen;
+    }
+}
+
+// A connection under way when the close begins has its answer from the close: Closing, with
+// nothing of it taken.
+TEST_F(SingleInstanceTest, AConnectionUnderWayWhenTheCloseBeginsIsToldClosing)
+{
+    const auto first = firstInstance();
+    Recorder recorder(*first);
+    const auto client = connectedClient(names.serverName);
+    client->write(handoff::encodeOpen(u"/under-way"));
+    client->flush();
+    settle(100);
+    first->setClosing(true);
+    client->write(handoff::encodeActivate());
+    client->flush();
+    ASSERT_TRUE(waitUntil([&] { return client->bytesAvailable() > 0; }));
+    EXPECT_EQ(client->read(1), QByteArray(1, handoff::Closing));
+    EXPECT_TRUE(closedByServer(*client));
+    first->setClosing(false);
+    settle();
+    EXPECT_TRUE(recorder.events.isEmpty());
+    EXPECT_TRUE(first->waitingFiles().isEmpty());
+}
