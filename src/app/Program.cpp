@@ -97,9 +97,29 @@ int runProgram(const ProgramSetup &setup)
                      &MainWindow::openHandOffFile);
     QObject::connect(&guard, &SingleInstance::activateRequested, &window,
                      &MainWindow::activateFromHandOff);
+    // From the start of the close later starts are told to wait for its answer: a file handed
+    // over now could be dropped with the program. A cancelled close takes them again.
+    QObject::connect(&window, &MainWindow::closeStarted, &guard,
+                     [&guard] { guard.setClosing(true); });
+    QObject::connect(&window, &MainWindow::closeCancelled, &guard,
+                     [&guard] { guard.setClosing(false); });
     // Once the close is accepted no hand-off may arrive, and the program ends even while tool
-    // windows are open.
-    QObject::connect(&window, &MainWindow::closeAccepted, &guard, &SingleInstance::stopAccepting);
+    // windows are open. Files taken while a dialog was open that the close began under (the end
+    // of the session does not wait for it) were never opened; their starts have ended, so this
+    // one says so.
+    QObject::connect(&window, &MainWindow::closeAccepted, &guard, [&guard, &window, &prompts] {
+        guard.holdDeliveries(true);
+        const QStringList unopened = guard.waitingFiles();
+        if (!unopened.isEmpty()) {
+            const QString message
+                = QStringLiteral("Quillon is ending; these files handed over to it were not "
+                                 "opened:\n")
+                + unopened.join(u'\n');
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            prompts.showError(&window, message);
+        }
+        guard.stopAccepting();
+    });
     QObject::connect(&window, &MainWindow::closeAccepted, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     guard.holdDeliveries(false);

@@ -508,16 +508,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     const QScopedValueRollback closing(m_closing, true);
+    emit closeStarted();
+    const auto cancel = [this, event] {
+        event->ignore();
+        emit closeCancelled();
+    };
     // An open tool editor closes first, so its edits are written; Cancel there, or staying when
     // they cannot be written, keeps the program running.
     if (!m_tools->closeForProgramEnd()) {
-        event->ignore();
+        cancel();
         return;
     }
     bool canClose = false;
     guarded([&] { canClose = m_docs->closeQuery(); });
     if (!canClose) {
-        event->ignore();
+        cancel();
         return;
     }
     m_closed = true;

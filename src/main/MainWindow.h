@@ -148,6 +148,11 @@ public Q_SLOTS:
     void showAbout();
 
 Q_SIGNALS:
+    // A close begins: its first question (about a tool window or an unsaved document) comes
+    // next, or it goes on without one. It ends in closeAccepted() or closeCancelled().
+    void closeStarted();
+    // The user cancelled the close (or a document could not be saved): the program goes on.
+    void closeCancelled();
     // The close was accepted and every message of it answered: hand-offs must stop; the program
     // ends once this returns.
     void closeAccepted();

@@ -24,6 +24,7 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSessionManager>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -296,6 +297,17 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return thread->isFinished(); }, handOffTimeout + 10000));
         thread->wait();
         return code;
+    }
+
+    // A later start of the program in a process of its own (program_probe.cpp), which can become
+    // the running instance and show its window; it prints what it showed and was asked.
+    void startInProcess(QProcess &process, const QStringList &arguments, int handOffTimeout)
+    {
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(QUILLON_PROGRAM_PROBE),
+                      QStringList {dir.filePath(QStringLiteral("run")), dir.path(),
+                                   QString::number(handOffTimeout)}
+                          + arguments);
     }
 
     QTemporaryDir dir;
@@ -639,6 +651,89 @@ TEST_F(Program, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
     };
     EXPECT_EQ(runProgram(s), 0);
     EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// A later start while the question of the close is up (a modal box, for as long as the user
+// likes) is never lost, whatever the answer: No ends the program, and the later start becomes the
+// running instance and shows its file; Cancel keeps the program, and the file opens in its window.
+TEST_F(Program, AStartWhileTheCloseAsksOpensItsFileWhateverTheAnswer)
+{
+    writeScript(dir, QStringLiteral("late.vsc"), "ret\r\n");
+    for (const Prompts::Answer answer : {Prompts::Answer::No, Prompts::Answer::Cancel}) {
+        const bool ends = answer == Prompts::Answer::No;
+        QCoreApplication::sendPostedEvents();
+        prompts.asked.clear();
+        prompts.replies = {answer, Prompts::Answer::No};
+        QProcess later;
+        bool asked = false;
+        bool waitedThroughTheQuestion = false;
+        prompts.whileAsked = [&] {
+            if (std::exchange(asked, true))
+                return;
+            QDialog box;
+            box.setModal(true);
+            QTimer::singleShot(0, &box, [&] {
+                startInProcess(later, {QStringLiteral("late.vsc")}, 2000);
+                // Well beyond the later start's time for a hand-off.
+                settle(5000);
+                waitedThroughTheQuestion = later.state() == QProcess::Running;
+                box.accept();
+            });
+            box.exec();
+        };
+        ProgramSetup s = setup();
+        s.runLoop = [&](MainWindow &w) {
+            w.editor()->replaceLine(0, QStringLiteral("log eax"));
+            EXPECT_EQ(w.close(), ends) << ends;
+            if (!ends) {
+                EXPECT_TRUE(
+                    waitUntil([&] { return tabCaptions(w).contains(QStringLiteral("late.vsc")); }));
+                EXPECT_EQ(tabCaptions(w), QStringList({"Untitled1", "late.vsc"}));
+                EXPECT_TRUE(w.close());
+            }
+            return 0;
+        };
+        EXPECT_EQ(runProgram(s), 0) << ends;
+        EXPECT_TRUE(waitUntil([&] { return later.state() == QProcess::NotRunning; }, 30000))
+            << ends;
+        EXPECT_TRUE(waitedThroughTheQuestion) << ends;
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit) << ends;
+        EXPECT_EQ(later.exitCode(), 0) << ends;
+        EXPECT_EQ(QString::fromUtf8(later.readAllStandardOutput()),
+                  ends ? QStringLiteral("tabs: late.vsc\n") : QString())
+            << ends << later.readAllStandardError().toStdString();
+        EXPECT_EQ(prompts.asked.count(QStringLiteral("Save changes to Untitled1?")), ends ? 1 : 2);
+    }
+}
+
+// A file taken while a dialog is open waits for the dialog to go. When the end of the session
+// closes the program under the dialog, the file was never opened, and its start has ended: the
+// program says so before it ends.
+TEST_F(Program, FilesTakenUnderADialogThatTheSessionEndsUnderAreNamed)
+{
+    QCoreApplication::sendPostedEvents();
+    auto *manager = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(manager, nullptr);
+    const QString path = writeScript(dir, QStringLiteral("late.vsc"), "ret\r\n");
+    ProgramSetup s = setup();
+    s.runLoop = [&](MainWindow &w) {
+        QDialog dialog(&w);
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_EQ(secondStart({QStringLiteral("late.vsc")}), 0);
+            emit qApp->commitDataRequest(*manager);
+            EXPECT_FALSE(w.isVisible());
+            dialog.reject();
+        });
+        dialog.exec();
+        return 0;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runProgram(s), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const QString message
+        = "Quillon is ending; these files handed over to it were not opened:\n" + path;
+    EXPECT_EQ(prompts.asked, QStringList {"error: " + message});
+    EXPECT_NE(said.find(message.toStdString()), std::string::npos) << said;
 }
 
 // SIGTERM, SIGHUP (the terminal the program was started from was closed) and SIGINT (Ctrl+C in
