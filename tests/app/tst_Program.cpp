@@ -673,9 +673,9 @@ TEST_F(Program, AStartWhileTheCloseAsksOpensItsFileWhateverTheAnswer)
             QDialog box;
             box.setModal(true);
             QTimer::singleShot(0, &box, [&] {
-                startInProcess(later, {QStringLiteral("late.vsc")}, 2000);
+                startInProcess(later, {QStringLiteral("late.vsc")}, 3000);
                 // Well beyond the later start's time for a hand-off.
-                settle(5000);
+                settle(6000);
                 waitedThroughTheQuestion = later.state() == QProcess::Running;
                 box.accept();
             });

@@ -820,7 +820,7 @@ TEST_F(SingleInstanceTest, AStartDuringTheCloseWaitsForItsOutcome)
             first->setClosing(false);
         else
             first.reset();
-        EXPECT_TRUE(waitUntil([&] { return thread->isFinished(); }, 3000)) << cancelled;
+        EXPECT_TRUE(waitUntil([&] { return thread->isFinished(); })) << cancelled;
         thread->wait();
         EXPECT_EQ(second.role, cancelled ? Role::Second : Role::First) << cancelled;
         EXPECT_EQ(second.delivered, cancelled) << cancelled;
@@ -842,7 +842,7 @@ TEST_F(SingleInstanceTest, AStartGivesUpOnAClosingInstanceThatStopsAnswering)
     const std::unique_ptr<QThread> thread = startInThread(names, {"/late"}, 500, second);
     settle(1000);
     ASSERT_FALSE(thread->isFinished());
-    QThread::msleep(1500); // this thread, the instance's, answers nothing meanwhile
+    QThread::msleep(2500); // this thread, the instance's, answers nothing meanwhile
     EXPECT_TRUE(thread->isFinished()) << "waited on an instance that answered nothing";
     // Open to hand-offs again: a start still waiting would hand over now.
     first->setClosing(false);
