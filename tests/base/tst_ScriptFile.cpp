@@ -2,7 +2,9 @@
 
 #include "base/Error.h"
 
+#include "support/ChildProcess.h"
 #include "support/FailingCommits.h"
+#include "support/RawFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,19 +36,6 @@ QString text(std::u16string_view units)
 QByteArray bytes(std::string_view raw)
 {
     return QByteArray(raw.data(), qsizetype(raw.size()));
-}
-
-QByteArray readRaw(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeRaw(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(content), content.size());
 }
 
 // The message of the quillon::Error that run() throws, or "<no error>".
@@ -81,72 +67,20 @@ struct stat statOf(const QString &path)
     return status;
 }
 
-// The user "nobody" of most systems.
-constexpr uid_t kOtherUser = 65534;
-constexpr gid_t kOtherGroup = 65534;
-
-// In a child process: the child ends when the test's process does, also when that one is ended
-// at its time limit while the child waits.
-void endsWithTheTest()
-{
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
-        ::_exit(1);
-}
-
-// Runs check as a user without privileges and returns its result. Permission bits do not stop
-// root, so a test run as root runs it in a child process that has become kOtherUser.
-bool asUnprivilegedUser(const std::function<bool()> &check)
-{
-    if (::geteuid() != 0)
-        return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        endsWithTheTest();
-        const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(kOtherGroup) == 0
-            && ::setuid(kOtherUser) == 0 && check();
-        ::_exit(ok ? 0 : 1); // nothing of the test's own process runs in the child
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
-}
-
 // Runs run() in a child process whose files may not grow past limit bytes (as on a disk that is
 // almost full) and returns the message of the error it throws, "<no error>", or "<child failed>".
 // The limit ends with the child; the test's own process never has it.
 QString errorUnderFileSizeLimit(rlim_t limit, const std::function<void()> &run)
 {
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return QStringLiteral("<child failed>");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        endsWithTheTest();
-        ::close(pipe[0]);
+    const ChildEnd end = runInChild([&] {
         const struct rlimit small = {limit, limit};
         // Past the limit a write fails with EFBIG instead of ending the process.
         std::signal(SIGXFSZ, SIG_IGN);
         if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
             ::_exit(1);
-        const QByteArray message = errorOf(run).toUtf8();
-        const bool sent = ::write(pipe[1], message.constData(), size_t(message.size()))
-            == ssize_t(message.size());
-        ::_exit(sent ? 0 : 1); // nothing of the test's own process runs in the child
-    }
-    ::close(pipe[1]);
-    QByteArray message;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
-        if (got > 0)
-            message.append(buffer, got);
-        else if (errno != EINTR)
-            break;
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    const bool ended = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
-    return ended ? QString::fromUtf8(message) : QStringLiteral("<child failed>");
+        return errorOf(run).toUtf8();
+    });
+    return end.exited ? QString::fromUtf8(end.output) : QStringLiteral("<child failed>");
 }
 
 } // namespace
