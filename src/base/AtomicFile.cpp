@@ -7,8 +7,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -18,17 +20,22 @@ namespace quillon {
 namespace {
 
 CommitFaultsForTesting commitFaults;
+InPlaceFaultsForTesting inPlaceFaults;
 
-// 0 or the error of the sync.
-int syncToDisk(int fd)
+// 0 or the error of the sync to the disk.
+int syncFile(int fd)
 {
-    if (commitFaults.syncError != 0)
-        return commitFaults.syncError;
     int synced;
     do
         synced = ::fsync(fd);
     while (synced != 0 && errno == EINTR);
     return synced == 0 ? 0 : errno;
+}
+
+// syncFile() for the atomic replace, which a test may make fail.
+int syncToDisk(int fd)
+{
+    return commitFaults.syncError != 0 ? commitFaults.syncError : syncFile(fd);
 }
 
 // The reason for a save that did not touch the file, saying so: an in-place write that fails
@@ -38,10 +45,83 @@ QString keptAsItWas(int error)
     return qt_error_string(error) + QStringLiteral(". The file was left as it was.");
 }
 
+// Writes bytes [from, to) of data at the same offsets of the file. 0 or the error.
+int writeRange(int fd, QByteArrayView data, qsizetype from, qsizetype to)
+{
+    while (from < to) {
+        const ssize_t written = ::pwrite(fd, data.data() + from, size_t(to - from), from);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        from += qsizetype(written);
+    }
+    return 0;
+}
+
+// writeRange() for the file written in place, in pieces, between which a test may step in.
+int writeOverFile(int fd, QByteArrayView data, qsizetype from, qsizetype to)
+{
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    for (; from < to; from += piece) {
+        if (inPlaceFaults.beforeWrite) {
+            if (const int error = inPlaceFaults.beforeWrite(from); error != 0)
+                return error;
+        }
+        if (const int error = writeRange(fd, data, from, std::min(to, from + piece)); error != 0)
+            return error;
+    }
+    return 0;
+}
+
+// 0 or the error of the sync; a file system that cannot sync (EINVAL) has nothing to wait for.
+int syncInPlace(int fd)
+{
+    const int error = syncFile(fd);
+    return error == EINVAL ? 0 : error;
+}
+
+// Reserves the room for the first length bytes of the file: 0 or the error. fallocate(2) is
+// called itself: where the file system cannot reserve, glibc's posix_fallocate falls back to
+// writing into every block, which fails on a file opened for writing only.
+int reserveRoom(int fd, off_t length)
+{
+    if (inPlaceFaults.reserve)
+        return inPlaceFaults.reserve(fd, length);
+    int reserved;
+    do
+        reserved = ::fallocate(fd, 0, 0, length);
+    while (reserved != 0 && errno == EINTR);
+    return reserved == 0 ? 0 : errno;
+}
+
+// Makes sure of the room on a file system that cannot reserve it (NFS version 3, FUSE mounts,
+// ext2) by taking it: the part of the new text past the old length is written first, which
+// touches no old byte. Overwriting old bytes takes no new room there, except where the file has
+// holes: the free room must cover them. What this cannot know is a file system that needs new
+// room to overwrite a block (a server's copy-on-write disk). 0 or the error; on an error the file
+// may have grown.
+int takeRoomByWriting(int fd, QByteArrayView data, const struct stat &status)
+{
+    const qint64 oldLength = status.st_size;
+    if (data.size() > oldLength) {
+        if (const int error = writeOverFile(fd, data, qsizetype(oldLength), data.size());
+            error != 0)
+            return error;
+    }
+    const qint64 holes = std::min<qint64>(std::min<qint64>(oldLength, data.size()),
+                                          oldLength - qint64(status.st_blocks) * 512);
+    struct statvfs room;
+    if (holes <= 0 || ::fstatvfs(fd, &room) != 0 || room.f_blocks == 0)
+        return 0; // nothing to cover, or a file system that does not tell its room
+    return qint64(room.f_bavail) * qint64(room.f_frsize) < holes ? ENOSPC : 0;
+}
+
 // Writes data over the file from its start and then cuts it to that length. Used only where the
 // atomic replace cannot keep the file. The room for the new length is reserved before a byte of
 // the old text is touched: a disk too full for it, or a size limit below it, leaves the file as it
-// was and the save fails. Once reserved, the writes cannot run out of room part-way.
+// was and the save fails. Once reserved, the writes cannot run out of room part-way on a file
+// system that allocates its blocks in place.
 QString writeInPlace(const QString &path, QByteArrayView data)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
@@ -55,35 +135,29 @@ QString writeInPlace(const QString &path, QByteArrayView data)
     }
     // Over the whole new length, not only past the old one: a sparse file's holes take room once
     // written.
-    int reserved = 0;
-    if (!data.isEmpty()) {
-        do
-            reserved = ::posix_fallocate(fd, 0, off_t(data.size()));
-        while (reserved == EINTR);
+    int error = data.isEmpty() ? 0 : reserveRoom(fd, off_t(data.size()));
+    // Where the room was taken by writing the end of the new text, that end is written.
+    qsizetype toWrite = data.size();
+    if (error == EOPNOTSUPP || error == ENOSYS) {
+        error = takeRoomByWriting(fd, data, status);
+        toWrite = std::min(toWrite, qsizetype(status.st_size));
     }
-    if (reserved != 0) {
+    if (error != 0) {
         // A reservation that failed part-way may have made the file longer.
-        [[maybe_unused]] const int cut = ::ftruncate(fd, status.st_size);
+        const int cut = ::ftruncate(fd, status.st_size) == 0 ? 0 : errno;
         ::close(fd);
-        return keptAsItWas(reserved);
+        if (cut != 0)
+            return qt_error_string(error)
+                + QStringLiteral(". The file keeps its old text, but bytes after it could not be "
+                                 "cut off: %1.")
+                      .arg(qt_error_string(cut));
+        return keptAsItWas(error);
     }
-    int error = 0;
-    const char *at = data.data();
-    qsizetype left = data.size();
-    while (left > 0 && error == 0) {
-        const ssize_t written = ::write(fd, at, size_t(left));
-        if (written < 0) {
-            if (errno != EINTR)
-                error = errno;
-            continue;
-        }
-        at += written;
-        left -= written;
-    }
+    error = writeOverFile(fd, data, 0, toWrite);
     if (error == 0 && ::ftruncate(fd, off_t(data.size())) != 0)
         error = errno;
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
-        error = errno;
+    if (error == 0)
+        error = syncInPlace(fd);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error == 0 ? QString() : qt_error_string(error);
@@ -181,6 +255,11 @@ QString writeFileKeepingIdentity(const QString &path, QByteArrayView data)
 void setCommitFaultsForTesting(CommitFaultsForTesting faults)
 {
     commitFaults = std::move(faults);
+}
+
+void setInPlaceFaultsForTesting(InPlaceFaultsForTesting faults)
+{
+    inPlaceFaults = std::move(faults);
 }
 
 } // namespace quillon

@@ -17,9 +17,10 @@ QString writeFileAtomically(const QString &path, QByteArrayView data);
 // the replacement cannot be made (no file can be created in the file's folder, while the file
 // itself may be written) or would make it another file (it belongs to another user or group, or
 // has further hard links): then the bytes, complete in data, are written over the existing file,
-// which is cut to their length afterwards. The room for them is reserved first: where it cannot
-// be had (a full disk, a size limit) the file is left as it was and the reason says so. Returns
-// an empty string or the system's reason.
+// which is cut to their length afterwards. The room for them is reserved first, or, on a file
+// system that cannot reserve, taken by writing their part past the old length first: where it
+// cannot be had (a full disk, a size limit) the file is left as it was and the reason says so.
+// Returns an empty string or the system's reason.
 QString writeFileKeepingIdentity(const QString &path, QByteArrayView data);
 
 // For tests: makes the commits of the atomic replaces that follow fail after every byte was
@@ -32,5 +33,18 @@ struct CommitFaultsForTesting
     std::function<void(const QString &path)> beforeRename;
 };
 void setCommitFaultsForTesting(CommitFaultsForTesting faults);
+
+// For tests: stands in for parts of the in-place writes that follow. reserve replaces the
+// reservation of the room for length bytes from the file's start and returns 0 or its error
+// (EOPNOTSUPP: a file system that cannot reserve); it may change the file before it fails, as a
+// reservation that fails part-way does. beforeWrite runs before each piece of the new text is
+// written to the file, with the piece's offset, and returns 0 or an error the write then fails
+// with.
+struct InPlaceFaultsForTesting
+{
+    std::function<int(int fd, qint64 length)> reserve;
+    std::function<int(qint64 offset)> beforeWrite;
+};
+void setInPlaceFaultsForTesting(InPlaceFaultsForTesting faults);
 
 } // namespace quillon

@@ -4,6 +4,7 @@
 
 #include "support/Deadline.h"
 #include "support/FailingCommits.h"
+#include "support/RawFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -133,6 +137,212 @@ TEST(AtomicFile, AFailureAtTheCommitIsReported)
                           .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
                                      | QDir::System),
                       QStringList {QStringLiteral("a.dat")});
+        }
+    }
+}
+
+namespace {
+
+// Whether the file holds exactly expected; else where it differs, not megabytes of bytes.
+testing::AssertionResult holds(const QString &path, const QByteArray &expected)
+{
+    const QByteArray bytes = readRaw(path);
+    if (bytes == expected)
+        return testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < bytes.size() && at < expected.size() && bytes[at] == expected[at])
+        ++at;
+    return testing::AssertionFailure()
+        << path.toStdString() << " holds " << bytes.size() << " bytes, not the " << expected.size()
+        << " expected; the first difference at " << at;
+}
+
+// size bytes of line repeated.
+QByteArray textOf(const char *line, qsizetype size)
+{
+    QByteArray text;
+    while (text.size() < size)
+        text += line;
+    text.truncate(size);
+    return text;
+}
+
+// A file with a second name, which only a write in place keeps: old is written under the first.
+struct LinkedFile
+{
+    LinkedFile(const QString &folder, const QByteArray &old)
+        : path(folder + QStringLiteral("/script.vsc"))
+        , other(folder + QStringLiteral("/other-name.vsc"))
+    {
+        writeRaw(path, old);
+        EXPECT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()),
+                  0);
+    }
+    QString path;
+    QString other;
+};
+
+QString keptAsItWas(int error)
+{
+    return qt_error_string(error) + QStringLiteral(". The file was left as it was.");
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The in-place writes in its scope go through the given faults.
+class InPlaceFaults
+{
+public:
+    explicit InPlaceFaults(InPlaceFaultsForTesting faults)
+    {
+        setInPlaceFaultsForTesting(std::move(faults));
+    }
+    ~InPlaceFaults() { setInPlaceFaultsForTesting({}); }
+    InPlaceFaults(const InPlaceFaults &) = delete;
+    InPlaceFaults &operator=(const InPlaceFaults &) = delete;
+};
+
+// A file system that cannot reserve room (NFS version 3, FUSE mounts, ext2).
+int cannotReserve(int, qint64)
+{
+    return EOPNOTSUPP;
+}
+
+} // namespace
+
+// Where the file system cannot reserve room, the save is still made, under both names, whether
+// the text grows (by more than one piece of the write), shrinks or empties.
+TEST(AtomicFile, AnInPlaceSaveWhereNoRoomCanBeReservedIsMade)
+{
+    const QByteArray old = textOf("log eax\r\n", 5000);
+    for (const qsizetype size : {qsizetype(3) << 20, qsizetype(4000), qsizetype(0)}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        const LinkedFile file(dir.path(), old);
+        const QByteArray text = textOf("mov eax, 10\r\n", size);
+        const InPlaceFaults faults({.reserve = cannotReserve, .beforeWrite = {}});
+        EXPECT_EQ(writeFileKeepingIdentity(file.path, text), QString());
+        EXPECT_TRUE(holds(file.other, text));
+        EXPECT_EQ(filesIn(dir.path()), QStringList({"other-name.vsc", "script.vsc"}));
+    }
+}
+
+// The room taken for the new text that runs out part-way may have made the file longer: it is
+// cut back, so the file keeps its old length and bytes under both names and the save fails
+// saying so. Both ways of taking the room: a reservation, and, where the file system has none,
+// the end of the new text written past the old one first.
+TEST(AtomicFile, RoomThatRunsOutPartWayIsGivenBack)
+{
+    const QByteArray old = textOf("log eax\r\n", 4096);
+    const QByteArray text = textOf("mov eax, 10\r\n", old.size() + (qsizetype(3) << 19));
+    const struct
+    {
+        const char *name;
+        InPlaceFaultsForTesting faults;
+    } cases[] = {
+        {"the reservation",
+         {.reserve =
+              [](int fd, qint64 length) {
+                  EXPECT_EQ(::ftruncate(fd, off_t(length) / 2), 0);
+                  return ENOSPC;
+              },
+          .beforeWrite = {}}},
+        {"the end written first",
+         {.reserve = cannotReserve,
+          .beforeWrite = [&](qint64 offset) { return offset > old.size() ? ENOSPC : 0; }}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const LinkedFile file(dir.path(), old);
+        const InPlaceFaults faults(c.faults);
+        EXPECT_EQ(writeFileKeepingIdentity(file.path, text), keptAsItWas(ENOSPC));
+        EXPECT_TRUE(holds(file.path, old));
+        EXPECT_TRUE(holds(file.other, old));
+        EXPECT_EQ(filesIn(dir.path()), QStringList({"other-name.vsc", "script.vsc"}));
+    }
+}
+
+namespace {
+
+// A small disk of its own: a tmpfs of the given size on a fresh folder, mounted in a mount
+// namespace of the test's process alone, so that the mount goes when the process does. Only
+// root may mount; elsewhere mounted() is false.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(qint64 size)
+    {
+        const QByteArray folder = QFile::encodeName(m_dir.path());
+        const QByteArray options = "size=" + QByteArray::number(size);
+        m_mounted = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0
+            && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount("tmpfs", folder.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// On a disk too small for the new text, an in-place save leaves the file as it was, under both
+// names, and says so; a text that fits is saved. The file systems that cannot
+// reserve room take it by writing the new text's end first and make sure of the room that the
+// holes of a sparse file take once written.
+TEST(AtomicFile, OnAFullDiskAnInPlaceSaveLeavesTheFileAsItWas)
+{
+    constexpr qsizetype KiB = 1024;
+    const struct
+    {
+        const char *name;
+        QByteArray old;
+        bool sparse; // the old bytes are holes
+        qsizetype newSize;
+        bool saved;
+    } cases[] = {
+        {"a text that fits", textOf("log eax\r\n", 64 * KiB), false, 160 * KiB, true},
+        {"a longer text", textOf("log eax\r\n", 64 * KiB), false, 320 * KiB, false},
+        {"a sparse file", QByteArray(400 * KiB, '\0'), true, 300 * KiB, false},
+    };
+    for (const bool canReserve : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", reserve " << canReserve);
+            const SmallDisk disk(256 * KiB);
+            if (!disk.mounted())
+                GTEST_SKIP() << "only root can mount a small disk";
+            const QString path = disk.path() + QStringLiteral("/script.vsc");
+            const QString other = disk.path() + QStringLiteral("/other-name.vsc");
+            if (c.sparse) {
+                QFile sparse(path);
+                ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(c.old.size()));
+            } else {
+                writeRaw(path, c.old);
+            }
+            ASSERT_EQ(
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()),
+                0);
+            const QByteArray text = textOf("mov eax, 10\r\n", c.newSize);
+            const InPlaceFaults faults(
+                {.reserve = canReserve ? nullptr : cannotReserve, .beforeWrite = {}});
+            EXPECT_EQ(writeFileKeepingIdentity(path, text),
+                      c.saved ? QString() : keptAsItWas(ENOSPC));
+            EXPECT_TRUE(holds(other, c.saved ? text : c.old));
+            EXPECT_EQ(filesIn(disk.path()), QStringList({"other-name.vsc", "script.vsc"}));
         }
     }
 }
