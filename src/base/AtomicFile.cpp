@@ -2,8 +2,11 @@
 
 #include "base/GuardedRead.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,6 +84,113 @@ int syncInPlace(int fd)
     return error == EINVAL ? 0 : error;
 }
 
+// A whole copy of the text being saved, kept across an in-place write. The copy holds the new
+// text rather than the old one: a crash in the middle leaves the file part new and part old, and
+// takes the unsaved editor text with it, so the new text is what would be lost; the old text is
+// only the last save.
+struct KeptCopy
+{
+    QString path;
+    int error = 0; // why no copy could be kept
+};
+
+// Gives the copy the first of "<name>.saving~", "<name>.saving-2~", ... in folder that take()
+// takes (0, or its error; EEXIST for a name in use), so that neither a user's file nor the copy
+// of an earlier crash is overwritten. 0 or the error.
+int takeFreeName(const QString &folder, const QString &name, QString &path,
+                 const std::function<int(const QByteArray &candidate)> &take)
+{
+    int error = EEXIST;
+    for (int n = 1; n <= 100 && error == EEXIST; ++n) {
+        path = QDir(folder).filePath(n == 1 ? name + QStringLiteral(".saving~")
+                                            : QStringLiteral("%1.saving-%2~").arg(name).arg(n));
+        error = take(QFile::encodeName(path));
+    }
+    return error;
+}
+
+// 0 or the error of writing data to the new file and syncing it.
+int fillCopy(int fd, QByteArrayView data)
+{
+    const int error = writeRange(fd, data, 0, data.size());
+    return error != 0 ? error : syncInPlace(fd);
+}
+
+// Syncs the folder's entries, so that the copy's name is on the disk too. A folder that may be
+// written but not read (a drop box) cannot be opened for it: the name is then on the disk after
+// the system's next write-back. 0 or the error.
+int syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int error = syncInPlace(fd);
+    ::close(fd);
+    return error;
+}
+
+// Writes and syncs a copy of data in folder, readable by its owner alone (it may be a private
+// script). It is written as a file without a name, named once it is whole, so that a crash
+// before leaves none; on a file system without such files (NFS, FUSE mounts) it is named from
+// the start.
+KeptCopy copyInFolder(const QString &folder, const QString &name, QByteArrayView data)
+{
+    const QByteArray folderName = QFile::encodeName(folder);
+    KeptCopy copy;
+    int fd = inPlaceFaults.namedCopy
+        ? -1
+        : ::open(folderName.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        copy.error = fillCopy(fd, data);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (copy.error == 0) {
+            copy.error = takeFreeName(folder, name, copy.path, [&](const QByteArray &candidate) {
+                return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(),
+                                AT_SYMLINK_FOLLOW)
+                        == 0
+                    ? 0
+                    : errno;
+            });
+        }
+        ::close(fd);
+    } else {
+        copy.error = inPlaceFaults.namedCopy ? EOPNOTSUPP : errno;
+        if (copy.error != EOPNOTSUPP && copy.error != EISDIR && copy.error != EINVAL)
+            return copy;
+        copy.error = takeFreeName(folder, name, copy.path, [&](const QByteArray &candidate) {
+            fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return fd < 0 ? errno : 0;
+        });
+        if (copy.error != 0)
+            return copy;
+        copy.error = fillCopy(fd, data);
+        if (::close(fd) != 0 && copy.error == 0)
+            copy.error = errno;
+        if (copy.error != 0)
+            ::unlink(QFile::encodeName(copy.path).constData());
+    }
+    if (copy.error == 0) {
+        copy.error = syncFolder(folderName);
+        if (copy.error != 0)
+            ::unlink(QFile::encodeName(copy.path).constData());
+    }
+    return copy;
+}
+
+// Writes and syncs the copy of data for the file at path: beside it, or in keptCopyFolder() where
+// its folder takes no new file (which is one reason to write in place).
+KeptCopy keepCopy(const QString &path, QByteArrayView data)
+{
+    const QFileInfo file(path);
+    KeptCopy copy = copyInFolder(file.absolutePath(), file.fileName(), data);
+    if (copy.error != EACCES && copy.error != EPERM && copy.error != EROFS)
+        return copy;
+    const QString folder = keptCopyFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return copy; // with the reason of the file's folder
+    return copyInFolder(folder, file.fileName(), data);
+}
+
 // Reserves the room for the first length bytes of the file: 0 or the error. fallocate(2) is
 // called itself: where the file system cannot reserve, glibc's posix_fallocate falls back to
 // writing into every block, which fails on a file opened for writing only.
@@ -99,8 +209,8 @@ int reserveRoom(int fd, off_t length)
 // ext2) by taking it: the part of the new text past the old length is written first, which
 // touches no old byte. Overwriting old bytes takes no new room there, except where the file has
 // holes: the free room must cover them. What this cannot know is a file system that needs new
-// room to overwrite a block (a server's copy-on-write disk). 0 or the error; on an error the file
-// may have grown.
+// room to overwrite a block (a server's copy-on-write disk): a write that fails there later
+// leaves the kept copy. 0 or the error; on an error the file may have grown.
 int takeRoomByWriting(int fd, QByteArrayView data, const struct stat &status)
 {
     const qint64 oldLength = status.st_size;
@@ -117,11 +227,21 @@ int takeRoomByWriting(int fd, QByteArrayView data, const struct stat &status)
     return qint64(room.f_bavail) * qint64(room.f_frsize) < holes ? ENOSPC : 0;
 }
 
+// The reason for a failure after the first old byte was written: the file may be damaged, the
+// copy is whole.
+QString writtenInPart(int error, const QString &copy)
+{
+    return qt_error_string(error)
+        + QStringLiteral(". The file may hold only part of the new text; all of it is kept in "
+                         "\"%1\".")
+              .arg(QDir::toNativeSeparators(copy));
+}
+
 // Writes data over the file from its start and then cuts it to that length. Used only where the
-// atomic replace cannot keep the file. The room for the new length is reserved before a byte of
-// the old text is touched: a disk too full for it, or a size limit below it, leaves the file as it
-// was and the save fails. Once reserved, the writes cannot run out of room part-way on a file
-// system that allocates its blocks in place.
+// atomic replace cannot keep the file. Before a byte of the old text is touched, a copy of data
+// is kept (keepCopy) and the room for the new length is reserved: a disk too full for either, or
+// a size limit below it, leaves the file as it was and the save fails. Once reserved, the writes
+// cannot run out of room part-way on a file system that allocates its blocks in place.
 QString writeInPlace(const QString &path, QByteArrayView data)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
@@ -133,6 +253,12 @@ QString writeInPlace(const QString &path, QByteArrayView data)
         ::close(fd);
         return qt_error_string(error);
     }
+    const KeptCopy copy = keepCopy(path, data);
+    if (copy.error != 0) {
+        ::close(fd);
+        return keptAsItWas(copy.error);
+    }
+    const QByteArray copyName = QFile::encodeName(copy.path);
     // Over the whole new length, not only past the old one: a sparse file's holes take room once
     // written.
     int error = data.isEmpty() ? 0 : reserveRoom(fd, off_t(data.size()));
@@ -143,9 +269,11 @@ QString writeInPlace(const QString &path, QByteArrayView data)
         toWrite = std::min(toWrite, qsizetype(status.st_size));
     }
     if (error != 0) {
-        // A reservation that failed part-way may have made the file longer.
+        // A reservation that failed part-way may have made the file longer. The old text is all
+        // there: the copy is not needed.
         const int cut = ::ftruncate(fd, status.st_size) == 0 ? 0 : errno;
         ::close(fd);
+        ::unlink(copyName.constData());
         if (cut != 0)
             return qt_error_string(error)
                 + QStringLiteral(". The file keeps its old text, but bytes after it could not be "
@@ -160,7 +288,10 @@ QString writeInPlace(const QString &path, QByteArrayView data)
         error = syncInPlace(fd);
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    return error == 0 ? QString() : qt_error_string(error);
+    if (error != 0)
+        return writtenInPart(error, copy.path);
+    ::unlink(copyName.constData());
+    return QString();
 }
 
 // The atomic replace. With fallBack set, a temporary file that cannot be made (the folder takes
@@ -255,6 +386,12 @@ QString writeFileKeepingIdentity(const QString &path, QByteArrayView data)
 void setCommitFaultsForTesting(CommitFaultsForTesting faults)
 {
     commitFaults = std::move(faults);
+}
+
+QString keptCopyFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/Quillon");
 }
 
 void setInPlaceFaultsForTesting(InPlaceFaultsForTesting faults)

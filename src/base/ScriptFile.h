@@ -56,7 +56,8 @@ QByteArray readScriptFileAsUtf8(const QString &path);
 // new one is complete. A symbolic link stays a link and its target is written; the file keeps its
 // permissions. A file with further hard links or of another owner, or in a folder that takes no
 // new file, is written over in place instead (writeFileKeepingIdentity), so that it stays the
-// same file. Failure throws quillon::Error "Cannot create file "<path>". <the system's reason>".
+// same file; a whole copy of the text is kept across that write. Failure throws quillon::Error
+// "Cannot create file "<path>". <the system's reason>".
 void writeScriptFile(const QString &path, QStringView text);
 
 } // namespace quillon

@@ -2,12 +2,15 @@
 
 #include "base/GuardedRead.h"
 
+#include "support/ChildProcess.h"
 #include "support/Deadline.h"
 #include "support/FailingCommits.h"
 #include "support/RawFiles.h"
+#include "support/TemporaryDataHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 using namespace quillon;
 
@@ -266,6 +270,177 @@ TEST(AtomicFile, RoomThatRunsOutPartWayIsGivenBack)
     }
 }
 
+// A save in place cannot be atomic: killed in the middle it leaves the file part new and part
+// old. So a whole copy of the new text is kept across the write, beside the file, or in the
+// user's data folder where the file's folder takes no new file; after a write that fails it is
+// kept and named; once the save is made it is gone. Each with a reservation and without one.
+TEST(AtomicFile, AnInPlaceSaveKeepsAWholeCopyOfTheNewTextAcrossTheWrite)
+{
+    enum class End { Saved, Killed, WriteFails };
+    enum class Place { Beside, DataFolder };
+    struct Case
+    {
+        End end;
+        Place place;
+        bool canReserve;
+        bool namedCopy;
+    };
+    std::vector<Case> cases;
+    for (const End end : {End::Saved, End::Killed, End::WriteFails})
+        for (const Place place : {Place::Beside, Place::DataFolder})
+            for (const bool canReserve : {true, false})
+                for (const bool namedCopy : {false, true})
+                    cases.push_back({end, place, canReserve, namedCopy});
+    const QByteArray old = textOf("log eax\r\n", qsizetype(3) << 20);
+    const QByteArray text = textOf("mov eax, 10\r\n", qsizetype(4) << 20);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "end " << int(c.end) << ", place " << int(c.place) << ", reserve "
+                     << c.canReserve << ", named copy " << c.namedCopy);
+        const TemporaryDataHome dataHome;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("scripts"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QString path = folder + QStringLiteral("/script.vsc");
+        QStringList names = {QStringLiteral("script.vsc")};
+        QString copy = path + QStringLiteral(".saving~");
+        if (c.place == Place::Beside) {
+            const LinkedFile file(folder, old);
+            names += QStringLiteral("other-name.vsc");
+        } else {
+            // A file of the user's own in a folder that takes no new file from them.
+            writeRaw(path, old);
+            copy = keptCopyFolder() + QStringLiteral("/script.vsc.saving~");
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherGroup), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        }
+
+        const ChildEnd child = runInChild([&] {
+            if (c.place == Place::DataFolder && ::geteuid() == 0 && !becomeOtherUser())
+                return QByteArray("<no other user>");
+            InPlaceFaultsForTesting faults;
+            if (!c.canReserve)
+                faults.reserve = cannotReserve;
+            faults.beforeWrite = [&](qint64 offset) {
+                // A piece of the old text past the first is about to be written.
+                if (offset == 0 || offset >= old.size())
+                    return 0;
+                if (c.end == End::Killed)
+                    ::raise(SIGKILL);
+                return c.end == End::WriteFails ? EIO : 0;
+            };
+            faults.namedCopy = c.namedCopy;
+            setInPlaceFaultsForTesting(faults);
+            return writeFileKeepingIdentity(path, text).toUtf8();
+        });
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+        const QByteArray now = readRaw(path);
+        switch (c.end) {
+        case End::Saved:
+            EXPECT_TRUE(child.exited);
+            EXPECT_EQ(child.output, QByteArray());
+            EXPECT_TRUE(holds(path, text));
+            break;
+        case End::Killed:
+            EXPECT_EQ(child.signal, SIGKILL);
+            // Half new, half old: the copy is what saves the new text.
+            EXPECT_TRUE(now.startsWith(text.first(64)));
+            EXPECT_EQ(now.mid(old.size() - 64, 64), old.last(64));
+            EXPECT_TRUE(holds(copy, text));
+            break;
+        case End::WriteFails:
+            EXPECT_TRUE(child.exited);
+            EXPECT_EQ(QString::fromUtf8(child.output),
+                      qt_error_string(EIO)
+                          + QStringLiteral(". The file may hold only part of the new text; all of "
+                                           "it is kept in \"%1\".")
+                                .arg(copy));
+            EXPECT_TRUE(holds(copy, text));
+            break;
+        }
+        QStringList inDataFolder;
+        if (c.end != End::Saved)
+            (c.place == Place::Beside ? names : inDataFolder) += QFileInfo(copy).fileName();
+        names.sort();
+        EXPECT_EQ(filesIn(folder), names);
+        EXPECT_EQ(filesIn(keptCopyFolder()), inDataFolder);
+    }
+}
+
+// A save killed while the copy is written (here at a size limit, whose signal ends it) has not
+// touched the file yet, and leaves no copy, which could pass for the text saved.
+TEST(AtomicFile, AKillWhileTheCopyIsWrittenLeavesNoCopy)
+{
+    QTemporaryDir dir;
+    const QByteArray old = textOf("log eax\r\n", 4096);
+    const LinkedFile file(dir.path(), old);
+    const ChildEnd child = runInChild([&] {
+        const struct rlimit small = {rlim_t(1) << 20, rlim_t(1) << 20};
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+            return QByteArray("<no limit>");
+        return writeFileKeepingIdentity(file.path, textOf("mov eax, 10\r\n", qsizetype(2) << 20))
+            .toUtf8();
+    });
+    EXPECT_EQ(child.signal, SIGXFSZ) << child.output.toStdString();
+    EXPECT_TRUE(holds(file.other, old));
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"other-name.vsc", "script.vsc"}));
+}
+
+// The copy never takes a name that stands: a copy an earlier crash left stays as it was, and
+// the new one takes the next free name, which the failure names.
+TEST(AtomicFile, ACopyLeftByAnEarlierSaveIsKept)
+{
+    for (const bool namedCopy : {false, true}) {
+        SCOPED_TRACE(namedCopy);
+        QTemporaryDir dir;
+        const LinkedFile file(dir.path(), "log eax\r\n");
+        const QString earlier = file.path + QStringLiteral(".saving~");
+        writeRaw(earlier, "mov eax, 1\r\n");
+        const InPlaceFaults faults({.reserve = nullptr,
+                                    .beforeWrite = [](qint64) { return EIO; },
+                                    .namedCopy = namedCopy});
+        EXPECT_EQ(writeFileKeepingIdentity(file.path, "mov eax, 2\r\n"),
+                  qt_error_string(EIO)
+                      + QStringLiteral(". The file may hold only part of the new text; all of it "
+                                       "is kept in \"%1.saving-2~\".")
+                            .arg(file.path));
+        EXPECT_TRUE(holds(earlier, "mov eax, 1\r\n"));
+        EXPECT_TRUE(holds(file.path + QStringLiteral(".saving-2~"), "mov eax, 2\r\n"));
+    }
+}
+
+// A save in place that can keep no copy, neither beside the file nor in the user's data folder,
+// is not made: the file is left as it was and the reason says so.
+TEST(AtomicFile, AnInPlaceSaveWithoutACopyIsNotMade)
+{
+    const TemporaryDataHome dataHome;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.vsc"));
+    writeRaw(path, "log eax\r\n");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
+    for (const QString &folder : {dir.path(), dataHome.path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const ChildEnd child = runInChild([&] {
+        if (::geteuid() == 0 && !becomeOtherUser())
+            return QByteArray("<no other user>");
+        return writeFileKeepingIdentity(path, "mov eax, 2\r\n").toUtf8();
+    });
+    for (const QString &folder : {dir.path(), dataHome.path()})
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_TRUE(child.exited);
+    EXPECT_EQ(QString::fromUtf8(child.output), keptAsItWas(EACCES));
+    EXPECT_TRUE(holds(path, "log eax\r\n"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"script.vsc"}));
+}
+
 namespace {
 
 // A small disk of its own: a tmpfs of the given size on a fresh folder, mounted in a mount
@@ -300,8 +475,8 @@ private:
 
 } // namespace
 
-// On a disk too small for the new text, an in-place save leaves the file as it was, under both
-// names, and says so; a text that fits is saved. The file systems that cannot
+// On a disk too small for the new text beside its copy, an in-place save leaves the file as it
+// was, under both names, and says so; a text that fits is saved. The file systems that cannot
 // reserve room take it by writing the new text's end first and make sure of the room that the
 // holes of a sparse file take once written.
 TEST(AtomicFile, OnAFullDiskAnInPlaceSaveLeavesTheFileAsItWas)
@@ -315,9 +490,9 @@ TEST(AtomicFile, OnAFullDiskAnInPlaceSaveLeavesTheFileAsItWas)
         qsizetype newSize;
         bool saved;
     } cases[] = {
-        {"a text that fits", textOf("log eax\r\n", 64 * KiB), false, 160 * KiB, true},
-        {"a longer text", textOf("log eax\r\n", 64 * KiB), false, 320 * KiB, false},
-        {"a sparse file", QByteArray(400 * KiB, '\0'), true, 300 * KiB, false},
+        {"a text that fits", textOf("log eax\r\n", 64 * KiB), false, 80 * KiB, true},
+        {"a longer text", textOf("log eax\r\n", 64 * KiB), false, 160 * KiB, false},
+        {"a sparse file", QByteArray(200 * KiB, '\0'), true, 150 * KiB, false},
     };
     for (const bool canReserve : {true, false}) {
         for (const auto &c : cases) {

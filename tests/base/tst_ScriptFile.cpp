@@ -1,10 +1,12 @@
 #include "base/ScriptFile.h"
 
+#include "base/AtomicFile.h"
 #include "base/Error.h"
 
 #include "support/ChildProcess.h"
 #include "support/FailingCommits.h"
 #include "support/RawFiles.h"
+#include "support/TemporaryDataHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -422,8 +424,10 @@ TEST(ScriptFile, SavingAnotherUsersFileKeepsItTheirs)
     EXPECT_EQ(statOf(theirs).st_gid, kOtherGroup);
 }
 
+// The copy kept across the write in place goes to the user's data folder, and is gone once saved.
 TEST(ScriptFile, WritableFileInAFolderThatTakesNoNewFileIsSaved)
 {
+    const TemporaryDataHome dataHome;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -450,5 +454,6 @@ TEST(ScriptFile, WritableFileInAFolderThatTakesNoNewFileIsSaved)
     EXPECT_EQ(readRaw(writable), QByteArray("new\r\n"));
     EXPECT_EQ(readRaw(readOnly), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(QDir(keptCopyFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     ::chmod(QFile::encodeName(folder).constData(), 0755); // so that the folder can be removed
 }
