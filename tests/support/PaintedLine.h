@@ -42,14 +42,20 @@ inline void pressInFocusedEditor(ScriptEditor &editor, const std::vector<Press> 
     }
 }
 
-// The colours the editor paints, as "#rrggbb" names, in a rectangle of its viewport.
-inline std::set<std::string> paintedColors(ScriptEditor &editor, const QRectF &area)
+// What the editor paints in a rectangle of its viewport.
+inline QImage paintedImage(ScriptEditor &editor, const QRectF &area)
 {
     const QImage all = editor.viewport()->grab().toImage();
     const qreal ratio = all.devicePixelRatio();
     const QRectF scaled(area.x() * ratio, area.y() * ratio, area.width() * ratio,
                         area.height() * ratio);
-    const QImage part = all.copy(scaled.toRect());
+    return all.copy(scaled.toRect());
+}
+
+// The colours the editor paints, as "#rrggbb" names, in a rectangle of its viewport.
+inline std::set<std::string> paintedColors(ScriptEditor &editor, const QRectF &area)
+{
+    const QImage part = paintedImage(editor, area);
     std::set<std::string> colors;
     for (int y = 0; y < part.height(); ++y) {
         for (int x = 0; x < part.width(); ++x)
