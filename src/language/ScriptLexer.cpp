@@ -58,10 +58,11 @@ QString ScriptLexer::description(int style) const
 {
     if (style == SpaceStyle)
         return QStringLiteral("Space");
-    if (style < 0 || style >= StyleCount)
+    if (!lookAt(style))
         return {};
     const std::string_view name = TokenKindNames[std::size_t(kindOfStyle(style))];
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+    const QString kind = QString::fromLatin1(name.data(), qsizetype(name.size()));
+    return style >= TwinStyleBase ? kind + QStringLiteral(" (last character)") : kind;
 }
 
 const char *ScriptLexer::wordCharacters() const
@@ -69,19 +70,31 @@ const char *ScriptLexer::wordCharacters() const
     return WordCharacters.data();
 }
 
+const ScriptLexer::Look *ScriptLexer::lookAt(int style) const
+{
+    if (style >= 0 && style < StyleCount)
+        return &m_looks[std::size_t(style)];
+    if (style >= TwinStyleBase && style < twinStyleOfKind(TokenKindCount))
+        return &m_twinLooks[std::size_t(kindOfStyle(style))];
+    return nullptr;
+}
+
 QColor ScriptLexer::color(int style) const
 {
-    return style >= 0 && style < StyleCount ? m_looks[std::size_t(style)].color : m_editorText;
+    const Look *look = lookAt(style);
+    return look ? look->color : m_editorText;
 }
 
 QColor ScriptLexer::paper(int style) const
 {
-    return style >= 0 && style < StyleCount ? m_looks[std::size_t(style)].paper : m_editorPaper;
+    const Look *look = lookAt(style);
+    return look ? look->paper : m_editorPaper;
 }
 
 QFont ScriptLexer::font(int style) const
 {
-    return style >= 0 && style < StyleCount ? m_looks[std::size_t(style)].font : m_baseFont;
+    const Look *look = lookAt(style);
+    return look ? look->font : m_baseFont;
 }
 
 bool ScriptLexer::eolFill(int) const
@@ -134,6 +147,13 @@ void ScriptLexer::setEditor(QsciScintilla *editor)
     sci.send(Sci::SCI_INDICSETSTYLE, StrikeOutIndicator, Sci::INDIC_STRIKE);
     // Each run of strikeout carries its colour as the indicator's value.
     sci.send(Sci::SCI_INDICSETFLAGS, StrikeOutIndicator, Sci::SC_INDICFLAG_VALUEBEFORE);
+    // Paints exactly the rectangle Scintilla fills with a character's background, under the
+    // text; its value is the colour.
+    sci.send(Sci::SCI_INDICSETSTYLE, LastCharacterIndicator, Sci::INDIC_FULLBOX);
+    sci.send(Sci::SCI_INDICSETALPHA, LastCharacterIndicator, 255);
+    sci.send(Sci::SCI_INDICSETOUTLINEALPHA, LastCharacterIndicator, 255);
+    sci.send(Sci::SCI_INDICSETUNDER, LastCharacterIndicator, 1);
+    sci.send(Sci::SCI_INDICSETFLAGS, LastCharacterIndicator, Sci::SC_INDICFLAG_VALUEBEFORE);
     // Another document may be shown at any time; it is checked before each paint.
     editor->viewport()->installEventFilter(this);
 }
@@ -217,6 +237,12 @@ void ScriptLexer::refreshLooks()
         strikeChanged |= apply(m_looks[std::size_t(style)], lookOf(style), style);
         m_anyStrikeOut |= m_looks[std::size_t(style)].strike.isValid();
     }
+    for (int kind = 0; kind < TokenKindCount; ++kind) {
+        // Strikeout is drawn by the runs of the kind's own style.
+        const Look &own = m_looks[std::size_t(styleOfKind(kind))];
+        apply(m_twinLooks[std::size_t(kind)], Look {own.color, m_editorPaper, own.font, QColor()},
+              twinStyleOfKind(kind));
+    }
     // Where strikeout is drawn, and in which colour, is part of the styling.
     if (strikeChanged)
         restyle();
@@ -257,6 +283,7 @@ bool ScriptLexer::eventFilter(QObject *watched, QEvent *event)
         const auto found = m_documentCommands.constFind(document);
         if (found == m_documentCommands.cend() || *found != currentCommands())
             invalidate();
+        followLastCharacter();
     }
     return QsciLexerCustom::eventFilter(watched, event);
 }
@@ -360,6 +387,15 @@ void ScriptLexer::styleLines(int firstLine, int lastLine)
     sci.send(Sci::SCI_STARTSTYLING, startPos, 0);
     sci.sendText(Sci::SCI_SETSTYLINGEX, length, styles);
     drawStrikeOut(startPos, length);
+    if (m_lastCharacterDrawn) {
+        // A twin restyled above is its kind's own style again; its indicator goes with it.
+        const long current = sci.send(Sci::SCI_GETINDICATORCURRENT);
+        sci.send(Sci::SCI_SETINDICATORCURRENT, LastCharacterIndicator);
+        sci.send(Sci::SCI_INDICATORCLEARRANGE, startPos, length);
+        sci.send(Sci::SCI_SETINDICATORCURRENT, current);
+    }
+    if (endPos == sci.length())
+        followLastCharacter();
     releaseLargeBuffers();
 }
 
@@ -431,6 +467,79 @@ void ScriptLexer::drawStrikeOut(int start, int length)
     sci.send(Sci::SCI_SETINDICATORCURRENT, current);
     sci.send(Sci::SCI_SETINDICATORVALUE, value);
     m_strikeOutDrawn = true;
+}
+
+void ScriptLexer::followLastCharacter()
+{
+    const SciAccess sci(*m_editor);
+    const long length = sci.length();
+    if (length == 0 || sci.send(Sci::SCI_GETENDSTYLED) < length)
+        return; // styled later, and followed then
+    const long first = sci.send(Sci::SCI_POSITIONBEFORE, length);
+    const int style = int(sci.send(Sci::SCI_GETSTYLEAT, first));
+    const int kind = kindOfStyle(style);
+    if (!lookAt(style) || kind < 0)
+        return;
+    const bool twin = wantsTwin(first, length, kind);
+    const int wantedStyle = twin ? twinStyleOfKind(kind) : styleOfKind(kind);
+    const long wantedValue
+        = twin ? Sci::SC_INDICVALUEBIT | bgr(m_looks[std::size_t(styleOfKind(kind))].paper) : 0;
+    if (style == wantedStyle
+        && sci.send(Sci::SCI_INDICATORVALUEAT, LastCharacterIndicator, first) == wantedValue)
+        return;
+
+    const long current = sci.send(Sci::SCI_GETINDICATORCURRENT);
+    const long value = sci.send(Sci::SCI_GETINDICATORVALUE);
+    sci.send(Sci::SCI_SETINDICATORCURRENT, LastCharacterIndicator);
+    sci.send(Sci::SCI_INDICATORCLEARRANGE, first, length - first);
+    if (twin) {
+        sci.send(Sci::SCI_SETINDICATORVALUE, wantedValue);
+        sci.send(Sci::SCI_INDICATORFILLRANGE, first, length - first);
+        m_lastCharacterDrawn = true;
+    }
+    sci.send(Sci::SCI_SETINDICATORCURRENT, current);
+    sci.send(Sci::SCI_SETINDICATORVALUE, value);
+    if (style != wantedStyle) {
+        sci.send(Sci::SCI_STARTSTYLING, first, 0);
+        sci.send(Sci::SCI_SETSTYLING, length - first, wantedStyle);
+    }
+}
+
+bool ScriptLexer::wantsTwin(long first, long length, int kind) const
+{
+    const SciAccess sci(*m_editor);
+    const uchar last = sci.byteAt(length - 1);
+    if (last == '\r' || last == '\n')
+        return false; // the empty last line is painted with the editor's own style
+    if (m_looks[std::size_t(styleOfKind(kind))].paper == m_editorPaper)
+        return false;
+    // A selection or a block caret on the character: Scintilla paints its background in the
+    // selection's colour, or its glyph in its style's background.
+    const bool blockCaret = sci.send(Sci::SCI_GETCARETSTYLE) == Sci::CARETSTYLE_BLOCK;
+    const long selections = sci.send(Sci::SCI_GETSELECTIONS);
+    for (long i = 0; i < selections; ++i) {
+        const long start = sci.send(Sci::SCI_GETSELECTIONNSTART, i);
+        const long end = sci.send(Sci::SCI_GETSELECTIONNEND, i);
+        if (start <= first && first < end)
+            return false;
+        if (blockCaret && sci.send(Sci::SCI_GETSELECTIONNCARET, i) == first)
+            return false;
+    }
+    // A line background (the active line, a background marker) takes the place of every
+    // background on the line and of the space past its end.
+    const long line = sci.lineOf(first);
+    if (sci.send(Sci::SCI_GETCARETLINEVISIBLE)
+        && sci.lineOf(sci.send(Sci::SCI_GETCURRENTPOS)) == line
+        && sci.send(Sci::SCI_GETCARETLINEBACKALPHA) == Sci::SC_ALPHA_NOALPHA
+        && sci.send(Sci::SCI_GETCARETLINEFRAME) == 0)
+        return false;
+    const auto marks = static_cast<unsigned long>(sci.send(Sci::SCI_MARKERGET, line));
+    for (int marker = 0; marker < 32; ++marker) {
+        if (marks & 1UL << marker
+            && sci.send(Sci::SCI_MARKERSYMBOLDEFINED, marker) == Sci::SC_MARK_BACKGROUND)
+            return false;
+    }
+    return true;
 }
 
 } // namespace quillon

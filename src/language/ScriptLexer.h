@@ -82,6 +82,9 @@ public:
 
     // The indicator that draws strikeout (one of those Scintilla leaves to lexers).
     static constexpr int StrikeOutIndicator = 7;
+    // The indicator that paints the background of a text's last character where that character
+    // has its kind's twin style (see TwinStyleBase).
+    static constexpr int LastCharacterIndicator = 6;
 
     // Style 0 has the editor's colours and no character ever gets it: Scintilla paints the space
     // past the end of the last line (an empty last line, the caret past the end) with style 0,
@@ -89,9 +92,20 @@ public:
     // after its ordinal; TokenKind::Null (the line ends) has the editor's colours too.
     static constexpr int SpaceStyle = 0;
     static constexpr int styleOfKind(int kind) noexcept { return kind + 1; }
-    // -1 for SpaceStyle.
-    static constexpr int kindOfStyle(int style) noexcept { return style - 1; }
-    // Style numbers in use.
+    // Scintilla also paints the space past the end of the last line with the style of the line's
+    // last character when no line break ends the text, so a background there would run from the
+    // last word to the caret in virtual space. While that space may show, the text's last
+    // character has its kind's twin style instead: the kind's font and colour on the editor's
+    // paper, the kind's background painted under the character by LastCharacterIndicator.
+    // The twins lie past Scintilla's own styles (32 to 39).
+    static constexpr int TwinStyleBase = 40;
+    static constexpr int twinStyleOfKind(int kind) noexcept { return TwinStyleBase + kind; }
+    // -1 for SpaceStyle; a twin style gives its kind.
+    static constexpr int kindOfStyle(int style) noexcept
+    {
+        return style >= TwinStyleBase ? style - TwinStyleBase : style - 1;
+    }
+    // Style numbers in use: below StyleCount, and the twins.
     static constexpr int StyleCount = TokenKindCount + 1;
 
     // Overrides of the base class's per-style settings: the attributes decide every style, so a
@@ -114,9 +128,20 @@ private:
     };
     static constexpr int DefaultStyle = 32; // Scintilla's STYLE_DEFAULT
     static_assert(StyleCount <= DefaultStyle, "the styles from 32 on are Scintilla's own");
+    static_assert(TwinStyleBase + TokenKindCount <= 256, "Scintilla has 256 styles");
 
     const HighlighterAttributes &attrs() const;
     Look lookOf(int style) const;
+    // The look of a style in use, or null.
+    const Look *lookAt(int style) const;
+    // Gives the text's last character its twin style and the indicator under it while the space
+    // past it could show that character's background, and its own style otherwise. Checked before
+    // every paint and after the last line is styled, so edits, selections, caret moves, options
+    // and colour changes are all followed; where Scintilla would paint the character's background
+    // with something else (a selection, the active line, a block caret's inverted glyph), the
+    // character keeps its own style, so that nothing but the space past it changes.
+    void followLastCharacter();
+    bool wantsTwin(long first, long length, int kind) const;
     // Recomputes every style and tells the editor about those that changed.
     void refreshLooks();
     // Marks the shown document as unstyled from its start.
@@ -138,9 +163,11 @@ private:
     QColor m_editorPaper = Qt::white;
     QColor m_editorText = Qt::black;
     std::array<Look, StyleCount> m_looks;
+    std::array<Look, TokenKindCount> m_twinLooks;
     Look m_defaultLook; // the editor's own font and colours
     bool m_anyStrikeOut = false;
     bool m_strikeOutDrawn = false; // the indicator may be on some text
+    bool m_lastCharacterDrawn = false; // LastCharacterIndicator may be on some text
 
     ScriptTokenizer m_tokenizer;
     const UserCommands *m_userCommands = nullptr;

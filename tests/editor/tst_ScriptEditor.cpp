@@ -1113,6 +1113,26 @@ TEST(ScriptEditor, MovingScrollBarsRepaintNothingBehindTheEditor)
 // with (the active line's colour, a selection): never a token kind's paper, though the space of
 // a last line has no character whose style it could take. Calls & Returns has a cyan paper by
 // default, and a "ret" keeps it.
+namespace {
+
+// An editor as the painting tests use it: a size, the script lexer, a selection colour of its
+// own (paintedSelection) and, if asked, a block caret.
+constexpr Color32 paintedSelection = 0x804020;
+ScriptLexer *prepareForPainting(ScriptEditor &editor, bool blockCaret = false)
+{
+    editor.resize(400, 200);
+    auto *lexer = new ScriptLexer(&editor);
+    editor.setLexer(lexer);
+    EditorOptions o = editor.options();
+    o.selectedColor.background = paintedSelection;
+    if (blockCaret)
+        o.insertCaret = CaretType::Block;
+    editor.applyOptions(o);
+    return lexer;
+}
+
+} // namespace
+
 TEST(ScriptEditor, SpacePastALinesEndShowsTheEditorsBackground)
 {
     enum class Shows { Paper, ActiveLine, Selection };
@@ -1159,15 +1179,35 @@ TEST(ScriptEditor, SpacePastALinesEndShowsTheEditorsBackground)
          false,
          Color::None,
          Shows::Selection},
+        {"a last line without a line break",
+         QStringLiteral("ret"),
+         {toEnd, fiveRight},
+         false,
+         Color::None,
+         Shows::Paper},
+        {"word wrap, no line break",
+         QStringLiteral("ret"),
+         {toEnd, fiveRight},
+         true,
+         Color::None,
+         Shows::Paper},
+        {"the active line, no line break",
+         QStringLiteral("ret"),
+         {toEnd, fiveRight},
+         false,
+         0xFFE0C0,
+         Shows::ActiveLine},
+        {"a selection, no line break",
+         QStringLiteral("ret"),
+         {toEnd, {Qt::Key_Right, Qt::ShiftModifier, 5}},
+         false,
+         Color::None,
+         Shows::Selection},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ScriptEditor editor;
-        editor.resize(400, 200);
-        editor.setLexer(new ScriptLexer(&editor));
-        EditorOptions o = editor.options();
-        o.selectedColor.background = 0x804020;
-        editor.applyOptions(o);
+        prepareForPainting(editor);
         editor.setActiveLineColor(c.activeLine);
         editor.setWrapMode(c.wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
         editor.setAllText(c.text);
@@ -1177,10 +1217,88 @@ TEST(ScriptEditor, SpacePastALinesEndShowsTheEditorsBackground)
 
         const std::string expected = c.shows == Shows::Paper ? editorPaper(editor)
             : c.shows == Shows::ActiveLine                   ? colorName(0xFFE0C0)
-                                                             : colorName(0x804020);
+                                                             : colorName(paintedSelection);
         EXPECT_EQ(paintedColors(editor, spacePastLineEnd(editor)), std::set {expected});
         if (c.text.startsWith(u"ret") && c.shows == Shows::Paper) {
             EXPECT_TRUE(paintedColors(editor, spanOfText(editor, 0, 3)).contains("#00ffff"));
         }
     }
+}
+
+// The last word of a text that no line break ends is painted exactly as the same word with a
+// line break after it, whatever lies on it: the space past it is all that may differ.
+TEST(ScriptEditor, ALastWordWithoutALineBreakIsPaintedAsWithOne)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<Press> keys;
+        Color32 activeLine = Color::None;
+        bool blockCaret = false;
+        Color32 callRetBack = Color::None; // a background chosen after the keys
+    };
+    const Press toLineEnd[] = {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End}};
+    const auto after = [&](std::vector<Press> keys) {
+        keys.insert(keys.begin(), std::begin(toLineEnd), std::end(toLineEnd));
+        return keys;
+    };
+    const Press fiveRight {Qt::Key_Right, Qt::NoModifier, 5};
+    const Case cases[] = {
+        {"the caret past the end", after({fiveRight})},
+        {"`t` selected", after({{Qt::Key_Left, Qt::ShiftModifier}})},
+        {"a selection into the space past the end",
+         after({{Qt::Key_Left}, {Qt::Key_Right, Qt::ShiftModifier, 6}})},
+        {"the active line", after({fiveRight}), 0xFFE0C0},
+        {"a block caret on `t`", after({{Qt::Key_Left}}), Color::None, true},
+        {"a block caret past the end", after({fiveRight}), Color::None, true},
+        {"another background chosen", after({fiveRight}), Color::None, false, 0xFF00FF},
+    };
+    // What `ret` looks like at the start of the text.
+    const auto painted = [](const QString &text, const Case &c) {
+        ScriptEditor editor;
+        ScriptLexer *lexer = prepareForPainting(editor, c.blockCaret);
+        // The caret does not blink, so that it is always drawn.
+        editor.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0L);
+        editor.setActiveLineColor(c.activeLine);
+        editor.setAllText(text);
+        pressInFocusedEditor(editor, c.keys);
+        if (c.callRetBack != Color::None)
+            lexer->attributes()->setBackground(HighlighterAttributes::CallRetAttri, c.callRetBack);
+        return paintedImage(editor, spanOfText(editor, 0, 3));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage last = painted(QStringLiteral("ret"), c);
+        const QImage broken = painted(QStringLiteral("ret\r\n"), c);
+        ASSERT_FALSE(last.isNull());
+        EXPECT_TRUE(last == broken);
+    }
+}
+
+// A line break typed after the last word: the word is an ordinary line's, the new last line is
+// empty.
+TEST(ScriptEditor, ALineBreakAfterTheLastWordLeavesItsLooks)
+{
+    ScriptEditor editor;
+    prepareForPainting(editor);
+    editor.setAllText(QStringLiteral("ret"));
+    pressInFocusedEditor(editor,
+                         {{Qt::Key_End, Qt::ControlModifier},
+                          {Qt::Key_Right, Qt::NoModifier, 5},
+                          {Qt::Key_Return},
+                          {Qt::Key_Right, Qt::NoModifier, 5}});
+    ASSERT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), 2);
+    EXPECT_EQ(paintedColors(editor, spacePastLineEnd(editor)), std::set {editorPaper(editor)});
+    const std::set<std::string> ret = paintedColors(editor, spanOfText(editor, 0, 3));
+    EXPECT_TRUE(ret.contains("#00ffff")) << testing::PrintToString(ret);
+    EXPECT_FALSE(ret.contains(editorPaper(editor))) << testing::PrintToString(ret);
+    // No longer the last character: its kind's own style again.
+    EXPECT_EQ(int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 2L)),
+              ScriptLexer::styleOfKind(TokenKind::CallRet));
+
+    // Nothing of the last character's painting is left on `t`: selected, it shows the selection.
+    pressInFocusedEditor(editor, {{Qt::Key_Up}, {Qt::Key_End}, {Qt::Key_Left, Qt::ShiftModifier}});
+    const std::set<std::string> t = paintedColors(editor, spanOfText(editor, 2, 3));
+    EXPECT_TRUE(t.contains(colorName(paintedSelection))) << testing::PrintToString(t);
+    EXPECT_FALSE(t.contains("#00ffff")) << testing::PrintToString(t);
 }

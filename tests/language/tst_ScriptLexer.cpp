@@ -408,12 +408,43 @@ TEST(ScriptLexer, StrikeOutIsDrawnInTheTokensColour)
     EXPECT_EQ(struck(9), 0);
 }
 
+// The style the text's last character takes while the space past it may show: its kind's font
+// and colour, on the editor's paper, through every change of either.
+TEST(ScriptLexer, ATwinStyleIsItsKindsLookOnTheEditorsPaper)
+{
+    HighlighterAttributes attributes;
+    ScriptLexer lexer(&attributes);
+    const int own = ScriptLexer::styleOfKind(TokenKind::CallRet);
+    const int twin = ScriptLexer::twinStyleOfKind(TokenKind::CallRet);
+    const auto expectTwin = [&](const QColor &paper) {
+        EXPECT_EQ(lexer.color(twin), lexer.color(own));
+        EXPECT_EQ(lexer.font(twin), lexer.font(own));
+        EXPECT_EQ(lexer.paper(twin), paper);
+        EXPECT_NE(lexer.paper(own), paper);
+    };
+    expectTwin(Qt::white);
+    attributes.setValues(HighlighterAttributes::CallRetAttri, 0x0000FF, 0x00FF00,
+                         FontStyle::Bold | FontStyle::Italic);
+    expectTwin(Qt::white);
+    lexer.setEditorColors(QColor(0x10, 0x20, 0x30), Qt::yellow);
+    lexer.setBaseFont(QFont(QStringLiteral("Monospace"), 17));
+    expectTwin(QColor(0x10, 0x20, 0x30));
+}
+
 TEST(ScriptLexer, DescribesEveryStyleAndUsesTheIdentifierCharacters)
 {
     ScriptLexer lexer;
-    for (int style = 0; style < 64; ++style)
-        EXPECT_EQ(lexer.description(style).isEmpty(), style >= ScriptLexer::StyleCount) << style;
+    const int twinEnd = ScriptLexer::twinStyleOfKind(TokenKindCount);
+    for (int style = 0; style < 256; ++style) {
+        const bool used = style < ScriptLexer::StyleCount
+            || (style >= ScriptLexer::TwinStyleBase && style < twinEnd);
+        EXPECT_EQ(lexer.description(style).isEmpty(), !used) << style;
+    }
     EXPECT_EQ(lexer.description(ScriptLexer::styleOfKind(TokenKind::CallRet)), "CallRet");
+    EXPECT_TRUE(
+        lexer.description(ScriptLexer::twinStyleOfKind(TokenKind::CallRet)).startsWith(u"CallRet"));
+    EXPECT_EQ(ScriptLexer::kindOfStyle(ScriptLexer::twinStyleOfKind(TokenKind::CallRet)),
+              TokenKind::CallRet);
     const std::string word = lexer.wordCharacters();
     for (char16_t c = 1; c < 0x80; ++c)
         EXPECT_EQ(word.find(char(c)) != std::string::npos, isIdentChar(c)) << int(c);
