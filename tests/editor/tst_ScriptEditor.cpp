@@ -1302,3 +1302,24 @@ TEST(ScriptEditor, ALineBreakAfterTheLastWordLeavesItsLooks)
     EXPECT_TRUE(t.contains(colorName(paintedSelection))) << testing::PrintToString(t);
     EXPECT_FALSE(t.contains("#00ffff")) << testing::PrintToString(t);
 }
+
+// The last word of a document not shown while its kind's background changed takes the new
+// background when it is shown again, in the one view the documents share.
+TEST(ScriptEditor, ALastWordShownAgainHasItsKindsBackgroundOfNow)
+{
+    ScriptEditor editor;
+    ScriptLexer *lexer = prepareForPainting(editor);
+    EditorDocument script, other;
+    editor.showDocument(script);
+    editor.setAllText(QStringLiteral("ret"));
+    pressInFocusedEditor(editor,
+                         {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Right, Qt::NoModifier, 5}});
+    ASSERT_TRUE(paintedColors(editor, spanOfText(editor, 2, 3)).contains("#00ffff"));
+    editor.showDocument(other);
+    editor.setAllText(QStringLiteral("nop"));
+    lexer->attributes()->setBackground(HighlighterAttributes::CallRetAttri, 0xFF00FF);
+    editor.showDocument(script);
+    const std::set<std::string> t = paintedColors(editor, spanOfText(editor, 2, 3));
+    EXPECT_TRUE(t.contains("#ff00ff")) << testing::PrintToString(t);
+    EXPECT_FALSE(t.contains("#00ffff")) << testing::PrintToString(t);
+}
