@@ -1,5 +1,6 @@
 #include "base/IniFile.h"
 #include "dialogs/HighlightingDialog.h"
+#include "dialogs/HighlightingModel.h"
 #include "editor/ScriptEditor.h"
 #include "language/HighlighterAttributes.h"
 #include "language/ScriptLexer.h"
@@ -71,14 +72,20 @@ TEST_F(HighlightingDialogTest, PreviewShowsEveryListedKind)
     for (long pos = 0; pos < length; ++pos)
         shown.insert(ScriptLexer::kindOfStyle(
             int(p->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos))));
-    int listed = 0;
+    // The kinds with a caption are the ones the list offers, each one listed once.
+    std::size_t listed = 0;
     for (const TokenKindRow &row : TokenKindTable) {
         if (!row.caption)
             continue;
         ++listed;
         EXPECT_TRUE(shown.contains(long(row.kind))) << row.caption;
     }
-    EXPECT_EQ(listed, 15);
+    std::set<int> offered;
+    for (const HighlightEntry &entry : highlightEntries()) {
+        if (entry.attribute >= 0)
+            offered.insert(entry.attribute);
+    }
+    EXPECT_EQ(listed, offered.size());
     dialog.finish(false, main, background, activeLine);
 }
 

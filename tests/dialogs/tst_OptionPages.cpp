@@ -2,6 +2,7 @@
 #include "dialogs/KeyStrokePage.h"
 #include "dialogs/OptionPages.h"
 #include "language/HighlighterAttributes.h"
+#include "language/TokenKindTable.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,8 @@ TEST(HighlightingModel, EntriesInTheirShownOrder)
         EXPECT_STREQ(entries[i].caption, shown[i].first);
         EXPECT_EQ(entries[i].attribute, shown[i].second) << shown[i].first;
     }
-    // Every attribute but the reserved words is listed once.
+    // Every attribute with a caption in the token kinds' table is listed once, the others
+    // (the reserved words) not at all.
     QList<int> seen;
     for (const HighlightEntry &e : entries) {
         if (e.attribute >= 0) {
@@ -235,7 +237,8 @@ TEST(HighlightingModel, EntriesInTheirShownOrder)
             seen << e.attribute;
         }
     }
-    EXPECT_EQ(seen.size(), 15);
+    for (int a = 0; a < TokenAttributeCount; ++a)
+        EXPECT_EQ(seen.contains(a), TokenKindTable[AttributeKinds[a]].caption != nullptr) << a;
     EXPECT_FALSE(seen.contains(HighlighterAttributes::KeyAttri));
 }
 
