@@ -17,7 +17,7 @@ namespace quillon {
 // at start-up; a value read from a fresh window holds what the window is built with. Each part
 // stores and applies its own fields (the window in MainWindow::settings and applySettings, the
 // panes in InfoPane's and ItemsPane's storeSettings and applySettings); the settings store walks
-// them as the keys of [Layout] (layoutKeys in SettingsStore.cpp).
+// them as the keys of [Layout] (layoutKeys in SettingsKeys.h).
 struct WindowLayout
 {
     // One group of the items pane, in the order of ItemsPaneModel::Group.

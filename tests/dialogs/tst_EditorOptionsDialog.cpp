@@ -1,4 +1,5 @@
 #include "dialogs/EditorOptionsDialog.h"
+#include "support/ChangedSettings.h"
 #include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
@@ -23,6 +24,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 using namespace quillon;
 
@@ -51,6 +55,22 @@ protected:
     HotKeyEdit &key1() { return part<HotKeyEdit>(dialog, "eKeystroke1"); }
     HotKeyEdit &key2() { return part<HotKeyEdit>(dialog, "eKeystroke2"); }
     void click(const char *name) { part<QPushButton>(dialog, name).click(); }
+    // The dialog filled with the values, then read back into values that hold only what putData
+    // keeps from its target (the options it does not show; the editor's background, which is
+    // the highlighting dialog's): the values it was given.
+    void expectBoxesGiveBack(const EditorOptions &given, const CompletionSettings &completion)
+    {
+        dialog.getData(given, completion);
+        EditorOptions o;
+        o.maxUndo = given.maxUndo;
+        o.hideSelection = given.hideSelection;
+        o.options = given.options;
+        o.color = given.color;
+        CompletionSettings c;
+        dialog.putData(o, c);
+        EXPECT_EQ(o, given);
+        EXPECT_EQ(c, completion);
+    }
     // Clicks into a shortcut box of the shown dialog, as a user starts typing there.
     QComboBox &clickIntoShortCutBox(const char *name)
     {
@@ -93,16 +113,23 @@ TEST_F(EditorOptionsDialogTest, BoxesGiveBackWhatTheyWereGiven)
     completion.numberOfLines = -2;
     for (const EditorOptions &given :
          {EditorOptions {}, builtInEditorOptions(), odd, unshownOnly}) {
-        dialog.getData(given, completion);
-        EditorOptions o;
-        o.options = 0; // only what putData keeps from the target stays
-        o.maxUndo = given.maxUndo;
-        o.hideSelection = given.hideSelection;
-        o.options = given.options;
-        CompletionSettings c;
-        dialog.putData(o, c);
-        EXPECT_EQ(o, given);
-        EXPECT_EQ(c, completion);
+        expectBoxesGiveBack(given, completion);
+    }
+}
+
+// Every key of the settings store's lists of editor and completion keys changed at once, then
+// each on its own: the boxes give back what they were given, so a key added to the lists that
+// the dialog drops fails.
+TEST_F(EditorOptionsDialogTest, BoxesGiveBackEveryKeyOfTheSettings)
+{
+    for (int i = -1;; ++i) {
+        EditorOptions given = builtInEditorOptions();
+        CompletionSettings completion;
+        const SettingsChange change = changeEditorOptions(given, completion, i);
+        if (!change)
+            break;
+        SCOPED_TRACE(i < 0 ? std::string("every key") : change.key.toStdString());
+        expectBoxesGiveBack(given, completion);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "main/SettingsDialogs.h"
 #include "main/SettingsStore.h"
 #include "main/SettingsTarget.h"
+#include "support/ChangedSettings.h"
 #include "support/Parts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
@@ -110,30 +111,15 @@ TEST_F(SettingsDialogsTest, ConfirmedOptionsChangeTheEditorAndAreWrittenWhole)
     EXPECT_TRUE(window->commandInserter().completeInLowercase());
     EXPECT_EQ(window->commandInserter().completion().width, 200);
 
-    // Every editor and completion key, as the editor and the completion hold them.
+    // Every editor and completion key of the store's lists, as the editor and the completion
+    // hold them.
     const IniFile ini(paths.editorIni());
-    const struct
-    {
-        const char *section;
-        QStringList keys;
-    } written[] = {
-        {"Options",
-         {"EditorOptions", "Color", "Font", "ExtraLineSpacing", "RightEdge", "RightEdgeColor",
-          "WantTabs", "InsertCaret", "OverwriteCaret", "TabWidth", "Keystrokes"}},
-        {"Bookmarks", {"Keys", "Visible"}},
-        {"Gutter",
-         {"Visible", "Autosize", "ShowLineNumbers", "ZeroStart", "LeadingZeros", "UseFontStyle",
-          "Font", "Color"}},
-        {"CompletionProposalOptions",
-         {"AutoInvoke", "CompleteInLowercase", "LimitToMatchedText", "NumberOfLines",
-          "DefaultWidth", "Font", "Colour", "CmdShortCut", "LblVarShortCut"}},
-    };
-    int count = 0;
-    for (const auto &w : written) {
-        EXPECT_EQ(ini.readSection(QString::fromLatin1(w.section)), w.keys) << w.section;
-        count += int(w.keys.size());
-    }
-    EXPECT_EQ(count, 30);
+    for (const auto &[section, keys] : editorOptionSections())
+        EXPECT_EQ(ini.readSection(section), keys) << section.toStdString();
+    WindowSettings back;
+    IniSettingsStore::readSettings(ini.read(), back);
+    EXPECT_EQ(back.editor, editor->options());
+    EXPECT_EQ(back.completion, window->commandInserter().completion());
     EXPECT_EQ(ini.readString(u"Options", u"TabWidth", {}), QStringLiteral("5"));
     EXPECT_EQ(ini.readString(u"Gutter", u"Visible", {}), QStringLiteral("0"));
     EXPECT_EQ(ini.readString(u"CompletionProposalOptions", u"DefaultWidth", {}),

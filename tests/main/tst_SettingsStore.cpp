@@ -4,6 +4,7 @@
 #include "main/RecentFileList.h"
 #include "main/SettingsStore.h"
 
+#include "support/ChangedSettings.h"
 #include "support/FailingCommits.h"
 #include "support/TempFile.h"
 
@@ -161,6 +162,36 @@ TEST_F(SettingsFolder, EveryKeyRoundTripsThroughTheFile)
     }
 }
 
+// Each key of the store's lists alone changed away from a fresh window's value, saved, and read
+// back over a fresh window: the changed value comes back, and the file read and saved again is
+// the same. A key added to a list is changed here with the others, so one written but not read
+// back (or read into nothing) fails.
+TEST_F(SettingsFolder, EachKeyOfTheListsRoundTripsOnItsOwn)
+{
+    const WindowSettings fresh = freshWindow();
+    for (int i = 0;; ++i) {
+        WindowSettings changed = fresh;
+        const SettingsChange change = changeSettings(changed, i);
+        if (!change)
+            break;
+        SCOPED_TRACE(change.key.toStdString());
+        ASSERT_NE(changed, fresh);
+        QTemporaryDir first, second;
+        IniSettingsStore store(SettingsPaths::inFolder(first.path()), recent);
+        saveAll(store, changed);
+
+        WindowSettings read = fresh;
+        IniSettingsStore reader(SettingsPaths::inFolder(first.path()), recent);
+        reader.loadSettings(read);
+        EXPECT_EQ(read, changed);
+
+        IniSettingsStore again(SettingsPaths::inFolder(second.path()), recent);
+        saveAll(again, read);
+        EXPECT_EQ(readFile(SettingsPaths::inFolder(second.path()).editorIni()),
+                  readFile(SettingsPaths::inFolder(first.path()).editorIni()));
+    }
+}
+
 // The built-in settings as they stand in the file: each key once, by its exact name.
 TEST_F(SettingsFolder, TheBuiltInSettingsAreWrittenAsTheseTexts)
 {
@@ -209,12 +240,15 @@ TEST_F(SettingsFolder, TheBuiltInSettingsAreWrittenAsTheseTexts)
         EXPECT_EQ(file.value(QString::fromLatin1(k.section), QString::fromLatin1(k.key)),
                   QString::fromLatin1(k.text))
             << k.section << " " << k.key;
-    // 20 keys above and the bindings: 21 editor keys, 9 completion keys, nothing else.
+    // The keys above and the bindings: the keys of the store's lists of editor and completion
+    // keys, nothing else.
     EXPECT_EQ(file.value(u"Options", u"Keystrokes"), keyStrokesToHex(defaultKeyStrokes()));
-    EXPECT_EQ(file.sectionValues(u"Options").size() + file.sectionValues(u"Bookmarks").size()
-                  + file.sectionValues(u"Gutter").size(),
-              21);
-    EXPECT_EQ(file.sectionValues(u"CompletionProposalOptions").size(), 9);
+    for (const auto &[section, keys] : editorOptionSections()) {
+        QStringList written;
+        for (const auto &[key, value] : file.sectionValues(section))
+            written << key;
+        EXPECT_EQ(written, keys) << section.toStdString();
+    }
 }
 
 // Missing, empty and malformed values: each setting falls back on its own, and the others are

@@ -5,6 +5,7 @@
 #include "main/CommandInserter.h"
 #include "main/DocumentTabs.h"
 #include "main/ItemsPaneModel.h"
+#include "support/ChangedSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -95,6 +96,43 @@ TEST(WindowSettings, LoadedSettingsAreAppliedAndReadBack)
     EXPECT_EQ(s.view, (ViewSwitches {false, true, true, true, true}));
     EXPECT_EQ(s.editor.tabWidth, 4);
     EXPECT_TRUE(s.completion.completeInLowercase);
+}
+
+// Each key of the settings file alone changed away from what the window is built with, as the
+// store hands it over at start-up: the window applies it and reads it back (the sizes the panes
+// share may move the others). The group that fills the items pane has the height the others
+// leave it, so a key the first window does not take goes to a second one where the labels group
+// is hidden and another group fills. The changes walk the store's own lists of keys, so a key
+// added to them that the window does not apply fails.
+TEST(WindowSettings, EachKeyOfTheFileIsAppliedAndReadBack)
+{
+    const WindowSettings built = WindowFixture().make().settings();
+    for (int i = 0;; ++i) {
+        if (!settingsValue(built, i))
+            break;
+        QStringList readBack;
+        for (const bool labelsShown : {true, false}) {
+            WindowSettings base = built;
+            base.layout.groups[ItemsPaneModel::Labels].shown = labelsShown;
+            const auto change = [i, labelsShown](WindowSettings &s) {
+                s.layout.groups[ItemsPaneModel::Labels].shown = labelsShown;
+                return changeSettings(s, i);
+            };
+            WindowSettings changed = built;
+            const SettingsChange made = change(changed);
+            SCOPED_TRACE(made.key.toStdString());
+            ASSERT_NE(settingsValue(base, i).value, made.value);
+            WindowFixture f;
+            f.hooks.storedSettings = true;
+            f.hooks.changeSettings = [change](WindowSettings &s) { change(s); };
+            readBack << settingsValue(f.make().settings(), i).value;
+            if (readBack.last() == made.value)
+                break;
+            if (!labelsShown)
+                ADD_FAILURE() << "read back as " << readBack.join(" and ").toStdString()
+                              << " instead of " << made.value.toStdString();
+        }
+    }
 }
 
 // The close hands the store the window's state as the user left it.
