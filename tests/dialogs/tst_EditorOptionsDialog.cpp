@@ -27,6 +27,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 using namespace quillon;
 
@@ -562,10 +563,11 @@ TEST_F(EditorOptionsDialogTest, SystemFontDialogConfirmedUnchangedChangesNothing
 }
 
 // Families whose upright face has a slanted sibling named "Oblique", not "Italic" (the most
-// common faces on Linux): the system's font dialog opens on the upright face of the stored
-// weight that the text is drawn with, and confirming it as it opened keeps the stored font,
-// upright.
-TEST_F(EditorOptionsDialogTest, FontDialogsOpenUprightWhereTheFamilyHasAnObliqueFace)
+// common faces on Linux): each font button hands the font dialog the installed face of the
+// stored weight and slant that the text is drawn with (an italic font its "Oblique" face), the
+// system's font dialog opens on it, and confirming it as it opened keeps the stored font,
+// upright or italic.
+TEST_F(EditorOptionsDialogTest, FontDialogsOpenOnTheStoredSlantWhereTheFamilyHasAnObliqueFace)
 {
     const QStringList families = QFontDatabase::families();
     for (const char *family : {"DejaVu Sans Mono", "DejaVu Sans"}) {
@@ -583,23 +585,34 @@ TEST_F(EditorOptionsDialogTest, FontDialogsOpenUprightWhereTheFamilyHasAnOblique
     } cases[] = {
         {"DejaVu Sans Mono", 0, "btnFont", "labFont"},
         {"DejaVu Sans Mono", FontStyle::Bold, "btnFont", "labFont"},
+        {"DejaVu Sans Mono", FontStyle::Italic, "btnFont", "labFont"},
+        {"DejaVu Sans Mono", FontStyle::Bold | FontStyle::Italic, "btnFont", "labFont"},
         {"DejaVu Sans Mono", 0, "btnGutterFont", "lblGutterFont"},
+        {"DejaVu Sans Mono", FontStyle::Italic, "btnGutterFont", "lblGutterFont"},
         {"DejaVu Sans", 0, "btnCompletionFont", "lblCompletionFont"},
         {"DejaVu Sans", FontStyle::Bold, "btnCompletionFont", "lblCompletionFont"},
+        {"DejaVu Sans", FontStyle::Italic, "btnCompletionFont", "lblCompletionFont"},
     };
-    for (const auto &t : cases) {
-        const QString label = QStringLiteral("%1 style %2 by %3")
-                                  .arg(QLatin1String(t.family))
-                                  .arg(t.style)
-                                  .arg(QLatin1String(t.button));
-        EditorOptions o;
-        o.font.name = QLatin1String(t.family);
-        o.font.size = 10;
-        o.font.style = t.style;
+    using Case = std::remove_reference_t<decltype(cases[0])>;
+    const auto name = [](const Case &t) {
+        return QStringLiteral("%1 style %2 by %3")
+            .arg(QLatin1String(t.family))
+            .arg(t.style)
+            .arg(QLatin1String(t.button))
+            .toStdString();
+    };
+    // The case's font, stored for each of the three buttons.
+    const auto store = [](const Case &t, EditorOptions &o, CompletionSettings &c) {
+        o.font = {QLatin1String(t.family), 1, Color::WindowText, 10, t.style};
         o.gutter.useFontStyle = true;
         o.gutter.font = o.font;
-        CompletionSettings c;
         c.font = o.font;
+    };
+    for (const auto &t : cases) {
+        const std::string label = name(t);
+        EditorOptions o;
+        CompletionSettings c;
+        store(t, o, c);
         const EditorOptions before = o;
         const CompletionSettings completionBefore = c;
         QFont shown;
@@ -615,15 +628,48 @@ TEST_F(EditorOptionsDialogTest, FontDialogsOpenUprightWhereTheFamilyHasAnOblique
             });
             click(t.button);
             click("btnOk");
-        })) << label.toStdString();
-        EXPECT_EQ(shown.family(), QLatin1String(t.family)) << label.toStdString();
-        EXPECT_EQ(shown.style(), QFont::StyleNormal)
-            << label.toStdString() << ": opened on " << shownStyle.toStdString();
+        })) << label;
+        EXPECT_EQ(shown.family(), QLatin1String(t.family)) << label;
+        const bool italic = t.style & FontStyle::Italic;
+        EXPECT_EQ(shown.style() != QFont::StyleNormal, italic)
+            << label << ": opened on " << shownStyle.toStdString();
+        EXPECT_EQ(shownStyle.contains(QLatin1String("Oblique")), italic)
+            << label << ": opened on " << shownStyle.toStdString();
         // The face the text is drawn with, not a condensed cut of it.
-        EXPECT_EQ(shownStyle, drawnStyle) << label.toStdString();
-        EXPECT_EQ(o.font, before.font) << label.toStdString();
-        EXPECT_EQ(o.gutter.font, before.gutter.font) << label.toStdString();
-        EXPECT_EQ(c.font, completionBefore.font) << label.toStdString();
+        EXPECT_EQ(shownStyle, drawnStyle) << label;
+        EXPECT_EQ(o.font, before.font) << label;
+        EXPECT_EQ(o.gutter.font, before.gutter.font) << label;
+        EXPECT_EQ(c.font, completionBefore.font) << label;
+    }
+
+    // The face the button hands over, taken back as it came. (The system's dialog above finds
+    // the slanted face of a font that asks for italic by itself.)
+    QFont handed;
+    dialog.setFontChooser([&handed](const QFont &initial, bool, QWidget *) {
+        handed = initial;
+        return std::optional<QFont>(initial);
+    });
+    for (const auto &t : cases) {
+        const std::string label = name(t);
+        EditorOptions o;
+        CompletionSettings c;
+        store(t, o, c);
+        QString drawnStyle;
+        handed = QFont();
+        EXPECT_TRUE(runModal(o, c, [&] {
+            drawnStyle = QFontInfo(part<QLabel>(dialog, t.fontLabel).font()).styleName();
+            click(t.button);
+            click("btnOk");
+        })) << label;
+        const bool italic = t.style & FontStyle::Italic;
+        EXPECT_EQ(handed.family(), QLatin1String(t.family)) << label;
+        EXPECT_EQ(handed.styleName(), drawnStyle) << label;
+        EXPECT_EQ(handed.styleName().contains(QLatin1String("Oblique")), italic)
+            << label << ": handed " << handed.styleName().toStdString();
+        EXPECT_EQ(handed.italic(), italic) << label;
+        EXPECT_EQ(o.font.style, t.style) << label;
+        EXPECT_EQ(o.gutter.font.style, t.style) << label;
+        EXPECT_EQ(c.font.style, t.style) << label;
     }
 }
 
