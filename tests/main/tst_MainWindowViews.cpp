@@ -293,8 +293,7 @@ TEST_F(MainWindowViews, SwitchingWordWrapKeepsTheCaretInView)
             int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)));
         return editor.viewport()->rect().contains(at);
     };
-    settle(100);
-    ASSERT_TRUE(caretInView());
+    ASSERT_TRUE(waitUntil(caretInView, 2000));
     for (const auto wrap : {QsciScintilla::WrapWord, QsciScintilla::WrapNone}) {
         SCOPED_TRACE(wrap == QsciScintilla::WrapWord ? "wrap on" : "wrap off");
         QWidget *focus = QApplication::focusWidget();
