@@ -43,8 +43,10 @@ class SettingsTarget;
 struct SearchCommandsSetup;
 
 // What the main window is built with. The hooks are not owned; a null hook does nothing. The
-// parts of the program made beside the window (search, settings dialogs, tool windows) bind their
-// own actions on its table (actionTable()).
+// parts of the program made beside the window (search, settings dialogs) bind their own actions
+// on its table (actionTable()). The tool windows are the window's own: its start-up makes them
+// from the one list programToolWindows (ToolWindows.h), and its close asks them in that list's
+// order.
 struct MainWindowSetup
 {
     Prompts *prompts = nullptr; // required

@@ -71,8 +71,9 @@ private:
 };
 
 // A main window over a temporary settings folder, with scripted prompts and recording hooks. It
-// is the window alone: the parts the program makes beside it (search, settings dialogs, tool
-// windows) are not there to handle their actions.
+// is the window alone: the parts the program makes beside it (search, settings dialogs) are not
+// there to handle their actions. The tool windows are, as the window makes them itself at the
+// end of its start-up, from the list programToolWindows that its close walks too.
 struct WindowFixture
 {
     QTemporaryDir dir;
