@@ -334,10 +334,13 @@ TEST_F(SnippetEditorTest, AConfirmedNameSortsTheTreeAndEscapeLeavesTheNodeWhereI
         QTest::keyClick(nameBox, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(nameBox, u"a"_s);
         QTest::keyClick(nameBox, confirm ? Qt::Key_Return : Qt::Key_Escape);
-        // The view commits the name by a queued call after the key, and the editor sorts by
-        // another once the name box is gone: wait for the box to go, then deliver what it posted.
         ASSERT_TRUE(waitUntil(
             [&] { return !editor->treeView()->indexWidget(editor->treeView()->currentIndex()); }));
+        // A confirmed name sorts the tree once the name box is gone, Escape leaves it as it is:
+        // wait for the sort, and deliver what the key posted before looking.
+        if (confirm) {
+            EXPECT_TRUE(waitUntilEqual([&] { return shape(editor->tree()); }, u"a,b,c"_s));
+        }
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(shape(editor->tree()), confirm ? u"a,b,c"_s : u"b,c,New Item"_s) << confirm;
         EXPECT_EQ(editor->focusedNode()->data.name, confirm ? u"a"_s : u"New Item"_s);
