@@ -1,6 +1,7 @@
 #include "base/AsciiText.h"
 #include "base/IniFile.h"
 #include "language/HighlighterAttributes.h"
+#include "language/TokenKindTable.h"
 #include "language/TokenKinds.h"
 
 #include "support/TempFile.h"
@@ -102,11 +103,21 @@ TEST(HighlightAttributes, AttributeOfEachKindAndRole)
         {TokenKind::UnCondJumps, A::UnCondJumpsAttri},
         {TokenKind::Unknown, A::IdentifierAttri},
     };
-    static_assert(std::size(kinds) == TokenKindCount);
+    static_assert(std::size(kinds) <= TokenKindCount);
     const A attrs;
     for (const auto &[kind, index] : kinds) {
         EXPECT_EQ(A::indexOfKind(kind), index) << "kind " << int(kind);
         EXPECT_EQ(attrs.tokenAttribute(kind), index < 0 ? nullptr : &attrs.attribute(index));
+    }
+    // Every kind, one added after those above too, is painted as its row in the table says.
+    for (int kind = 0; kind < TokenKindCount; ++kind) {
+        const TokenKindRow &row = TokenKindTable[std::size_t(kind)];
+        const HighlighterAttribute *painted = attrs.tokenAttribute(kind);
+        ASSERT_EQ(painted == nullptr, row.paint == TokenKindRow::Paint::Editor) << kind;
+        if (painted) {
+            const TokenKind owner = row.paint == TokenKindRow::Paint::Like ? row.like : row.kind;
+            EXPECT_EQ(painted->name, QLatin1String(TokenKindTable[owner].storageName)) << kind;
+        }
     }
     EXPECT_EQ(A::indexOfKind(-1), -1);
     EXPECT_EQ(A::indexOfKind(TokenKindCount), -1);
