@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <new>
+#include <utility>
 
 namespace quillon {
 
@@ -121,6 +122,25 @@ bool sameName(QStringView inFile, QStringView asked)
 
 // --- IniDocument -----------------------------------------------------------------------------
 
+bool IniDocument::Name::equal(QStringView a, QStringView b) noexcept
+{
+    return asciiEqualsNoCase(a, b);
+}
+
+size_t IniDocument::Name::hash(QStringView text, size_t seed) noexcept
+{
+    // FNV-1a over the code units folded as the comparison folds them.
+    size_t hash = seed ^ 0xcbf29ce484222325ULL;
+    for (const QChar c : text)
+        hash = (hash ^ asciiLower(c.unicode())) * 0x100000001b3ULL;
+    return hash;
+}
+
+IniDocument::Name IniDocument::lookUp(QStringView text)
+{
+    return {QString::fromRawData(text.data(), text.size())};
+}
+
 QString IniDocument::decode(QByteArrayView bytes)
 {
     QString text
@@ -134,10 +154,10 @@ QString IniDocument::decode(QByteArrayView bytes)
     return text;
 }
 
-IniDocument::Line IniDocument::parseLine(QStringView text)
+IniDocument::Line IniDocument::parseLine(QString text)
 {
-    Line line {text.toString(), Kind::Other, {}, {}};
-    const QStringView content = trimLeftCtl(text);
+    Line line {std::move(text), Kind::Other, {}, {}};
+    const QStringView content = trimLeftCtl(line.text);
     if (content.startsWith(u';'))
         return line;
     if (content.startsWith(u'[')) {
@@ -148,16 +168,48 @@ IniDocument::Line IniDocument::parseLine(QStringView text)
             return line;
         }
     }
-    const qsizetype equals = text.indexOf(u'=');
+    const qsizetype equals = line.text.indexOf(u'=');
     if (equals < 0)
         return line;
-    const QStringView key = trimCtl(text.first(equals));
+    const QStringView key = trimCtl(QStringView(line.text).first(equals));
     if (key.isEmpty())
         return line;
     line.kind = Kind::Key;
     line.name = key.toString();
-    line.value = trimCtl(text.sliced(equals + 1)).toString();
+    line.value = trimCtl(QStringView(line.text).sliced(equals + 1)).toString();
     return line;
+}
+
+IniDocument::Line IniDocument::keyLine(const QString &key, const QString &value)
+{
+    return {key + u'=' + value, Kind::Key, key, trimmedValue(value)};
+}
+
+QString IniDocument::trimmedValue(const QString &value)
+{
+    const QStringView trimmed = trimCtl(value);
+    return trimmed.size() == value.size() ? value : trimmed.toString();
+}
+
+bool IniDocument::readsAsKey(QStringView name)
+{
+    // parseLine() gives such a line this name as its key: no "=" cuts it short, and it does not
+    // read as a comment or a section header.
+    return !name.contains(u'=') && !name.startsWith(u';') && !name.startsWith(u'[');
+}
+
+void IniDocument::appendLine(Line line)
+{
+    if (line.kind == Kind::Section) {
+        m_sections[Name {line.name}].append(m_blocks.size());
+        m_blocks.append(Block {{std::move(line)}, 1});
+        return;
+    }
+    Block &block = m_blocks.last();
+    const bool key = line.kind == Kind::Key;
+    block.lines.append(std::move(line));
+    if (key)
+        block.keyEnd = block.lines.size();
 }
 
 IniDocument IniDocument::parse(QByteArrayView bytes)
@@ -169,7 +221,7 @@ IniDocument IniDocument::parse(QByteArrayView bytes)
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
             ++end;
-        document.m_lines.append(parseLine(QStringView(text).sliced(start, end - start)));
+        document.appendLine(parseLine(text.sliced(start, end - start)));
         if (end < text.size() && text[end] == u'\r') {
             ++end;
             if (end < text.size() && text[end] == u'\n')
@@ -182,26 +234,38 @@ IniDocument IniDocument::parse(QByteArrayView bytes)
     return document;
 }
 
+void IniDocument::regroup()
+{
+    const QList<Block> blocks = std::exchange(m_blocks, {Block {{}, 0}});
+    m_sections.clear();
+    m_keys.clear();
+    for (const Block &block : blocks) {
+        for (const Line &line : block.lines)
+            appendLine(line);
+    }
+}
+
 template<typename Visit>
 void IniDocument::forEachKeyLine(QStringView section, Visit visit) const
 {
-    bool inSection = false;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Line &line = m_lines[i];
-        if (line.kind == Kind::Section)
-            inSection = sameName(line.name, section);
-        else if (inSection && line.kind == Kind::Key && !visit(i))
-            return;
+    const auto blocks = m_sections.constFind(lookUp(trimCtl(section)));
+    if (blocks == m_sections.cend())
+        return;
+    for (const qsizetype b : *blocks) {
+        for (const Line &line : m_blocks[b].lines) {
+            if (line.kind == Kind::Key && !visit(line))
+                return;
+        }
     }
 }
 
 std::optional<QString> IniDocument::value(QStringView section, QStringView key) const
 {
     std::optional<QString> found;
-    forEachKeyLine(section, [&](qsizetype i) {
-        if (!sameName(m_lines[i].name, key))
+    forEachKeyLine(section, [&](const Line &line) {
+        if (!sameName(line.name, key))
             return true;
-        found = m_lines[i].value;
+        found = line.value;
         return false;
     });
     return found;
@@ -209,32 +273,44 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
 
 bool IniDocument::hasSection(QStringView section) const
 {
-    for (const Line &line : m_lines) {
-        if (line.kind == Kind::Section && sameName(line.name, section))
-            return true;
-    }
-    return false;
+    return m_sections.contains(lookUp(trimCtl(section)));
 }
 
 IniKeyValues IniDocument::sectionValues(QStringView section) const
 {
     IniKeyValues values;
-    // The names met so far, in ASCII lower case: one look-up per key, so that a section of many
-    // keys costs no more than its lines.
+    // The names met so far: one look-up per key, so that a section of many keys costs no more
+    // than its lines.
     qsizetype keyLines = 0;
-    forEachKeyLine(section, [&](qsizetype) { return ++keyLines, true; });
-    QSet<QString> seen;
+    forEachKeyLine(section, [&](const Line &) { return ++keyLines, true; });
+    QSet<Name> seen;
     seen.reserve(keyLines);
     values.reserve(keyLines);
-    forEachKeyLine(section, [&](qsizetype i) {
-        const Line &line = m_lines[i];
+    forEachKeyLine(section, [&](const Line &line) {
         const qsizetype before = seen.size();
-        seen.insert(asciiLower(line.name));
+        seen.insert(Name {line.name});
         if (seen.size() != before)
             values.append({line.name, line.value});
         return true;
     });
     return values;
+}
+
+IniDocument::KeyTable &IniDocument::keyTable(const Name &section, const QList<qsizetype> &blocks)
+{
+    const auto kept = m_keys.find(section);
+    if (kept != m_keys.end())
+        return *kept;
+    // From the last line to the first, so that the first line of a key is the one kept.
+    KeyTable keys;
+    for (auto b = blocks.crbegin(); b != blocks.crend(); ++b) {
+        const QList<Line> &lines = m_blocks[*b].lines;
+        for (qsizetype i = lines.size() - 1; i > 0; --i) {
+            if (lines[i].kind == Kind::Key)
+                keys.insert(Name {lines[i].name}, Place {*b, i});
+        }
+    }
+    return *m_keys.insert(section, std::move(keys));
 }
 
 void IniDocument::setValue(QStringView section, QStringView key, QStringView value)
@@ -243,61 +319,109 @@ void IniDocument::setValue(QStringView section, QStringView key, QStringView val
     if (keyText.isEmpty())
         return;
     const QString valueText = oneLine(value);
-    qsizetype existing = -1;
-    forEachKeyLine(section, [&](qsizetype i) {
-        if (!sameName(m_lines[i].name, keyText))
-            return true;
-        existing = i;
-        return false;
-    });
-    if (existing >= 0) {
-        // The key keeps the spelling it has in the file.
-        Line &line = m_lines[existing];
-        line.text = line.name + u'=' + valueText;
-        line.value = trimCtl(valueText).toString();
+    const auto blocks = m_sections.constFind(lookUp(trimCtl(section)));
+    if (blocks == m_sections.cend()) {
+        appendLine(parseLine(u'[' + oneLine(trimCtl(section)) + u']'));
+        // A section of that name whose name was asked with a line break in it: its table does
+        // not know the block just added.
+        m_keys.remove(Name {m_blocks.last().lines.first().name});
+        appendLine(parseLine(keyText + u'=' + valueText));
         return;
     }
-    const Line newLine = parseLine(QString(keyText + u'=' + valueText));
-    // A new key goes after the last key of the first section of that name, so that comments
-    // and blank lines in front of the next section stay with it.
-    qsizetype insertAt = -1;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Line &line = m_lines[i];
-        if (line.kind == Kind::Section) {
-            if (insertAt >= 0)
-                break;
-            if (sameName(line.name, section))
-                insertAt = i + 1;
-        } else if (insertAt >= 0 && line.kind == Kind::Key) {
-            insertAt = i + 1;
-        }
-    }
-    if (insertAt >= 0) {
-        m_lines.insert(insertAt, newLine);
+    KeyTable &keys = keyTable(blocks.key(), *blocks);
+    // A new key goes after the last key of the first section of that name.
+    const qsizetype first = blocks->first();
+    if (readsAsKey(keyText)) {
+        setPlainKey(keys, first, keyText, valueText);
         return;
     }
-    m_lines.append(parseLine(QString(u'[' + oneLine(trimCtl(section)) + u']')));
-    m_lines.append(newLine);
+    const auto existing = keys.constFind(lookUp(keyText));
+    if (existing != keys.cend()) {
+        replaceValue(m_blocks[existing->block].lines[existing->line], valueText);
+        return;
+    }
+    Block &block = m_blocks[first];
+    Line newLine = parseLine(keyText + u'=' + valueText);
+    const Kind kind = newLine.kind;
+    if (kind == Kind::Key) {
+        // A name with "=" in it makes a key of the text before it, which may stand already: the
+        // new line is its first one unless it stands in this block too.
+        const auto standing = keys.find(Name {newLine.name});
+        if (standing == keys.end())
+            keys.insert(Name {newLine.name}, Place {first, block.keyEnd});
+        else if (standing->block != first)
+            *standing = Place {first, block.keyEnd};
+    }
+    block.lines.insert(block.keyEnd, std::move(newLine));
+    if (kind == Kind::Key)
+        ++block.keyEnd;
+    else if (kind == Kind::Section)
+        regroup();
+}
+
+void IniDocument::setPlainKey(KeyTable &keys, qsizetype first, const QString &key,
+                              const QString &value)
+{
+    // One look-up finds the key or makes its place.
+    Place &place = keys[Name {key}];
+    if (place.block >= 0) {
+        replaceValue(m_blocks[place.block].lines[place.line], value);
+        return;
+    }
+    Block &block = m_blocks[first];
+    place = Place {first, block.keyEnd};
+    block.lines.insert(block.keyEnd, keyLine(key, value));
+    ++block.keyEnd;
+}
+
+void IniDocument::replaceValue(Line &line, const QString &value)
+{
+    // The key keeps the spelling it has in the file.
+    line.text = line.name + u'=' + value;
+    line.value = trimmedValue(value);
 }
 
 void IniDocument::eraseSection(QStringView section)
 {
-    bool inSection = false;
-    m_lines.removeIf([&](const Line &line) {
-        if (line.kind == Kind::Section)
-            inSection = sameName(line.name, section);
-        return inSection;
-    });
+    const Name erased = lookUp(trimCtl(section));
+    if (!m_sections.contains(erased))
+        return;
+    // The blocks after an erased one move up: the tables are made anew.
+    const QList<Block> blocks = std::exchange(m_blocks, {});
+    m_sections.clear();
+    m_keys.clear();
+    m_blocks.reserve(blocks.size());
+    for (const Block &block : blocks) {
+        if (m_blocks.isEmpty()) {
+            m_blocks.append(block); // the lines before the first section
+            continue;
+        }
+        const QString &name = block.lines.first().name;
+        if (Name {name} == erased)
+            continue;
+        m_sections[Name {name}].append(m_blocks.size());
+        m_blocks.append(block);
+    }
 }
 
 QByteArray IniDocument::toBytes() const
 {
-    QByteArray bytes;
-    for (const Line &line : m_lines) {
-        bytes += line.text.toUtf8();
-        bytes += "\r\n";
+    // One text, encoded once: a line never ends inside a surrogate pair, so the bytes are those
+    // of the lines encoded one by one.
+    qsizetype size = 0;
+    for (const Block &block : m_blocks) {
+        for (const Line &line : block.lines)
+            size += line.text.size() + 2;
     }
-    return bytes;
+    QString text;
+    text.reserve(size);
+    for (const Block &block : m_blocks) {
+        for (const Line &line : block.lines) {
+            text += line.text;
+            text += u"\r\n";
+        }
+    }
+    return text.toUtf8();
 }
 
 // --- IniFile ---------------------------------------------------------------------------------

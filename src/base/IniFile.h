@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,10 @@ using IniKeyValues = QList<std::pair<QString, QString>>;
 // counts; a section that stands more than once counts as one section, in file order. Lines before
 // the first section and lines without "=" belong to no key. Values come back whole: there is no
 // length limit on a value, unlike the 2047 characters of the Windows profile functions.
+//
+// Each operation costs time in proportion to the lines it reads or writes: a look-up walks only
+// the lines of its section, and writing a section of n keys key by key costs n steps, not n
+// squared (the keys of a section written to are kept in a table).
 class IniDocument
 {
 public:
@@ -69,12 +74,68 @@ private:
         QString name; // section or key name
         QString value;
     };
-    static Line parseLine(QStringView text);
-    // Calls visit(index) for each key line of the sections with that name, in file order.
+    // A section's header line and the lines up to the next header. The first block holds the
+    // lines before the first section and has no header.
+    struct Block
+    {
+        QList<Line> lines;
+        // Where a new key of the section goes: after its last key, else after the header, so that
+        // comments and blank lines in front of the next section stay with it.
+        qsizetype keyEnd = 1;
+    };
+    // A section or key name as the file matches it: ignoring ASCII case.
+    struct Name
+    {
+        QString text;
+
+        static bool equal(QStringView a, QStringView b) noexcept;
+        static size_t hash(QStringView text, size_t seed) noexcept;
+        friend bool operator==(const Name &a, const Name &b) noexcept
+        {
+            return equal(a.text, b.text);
+        }
+        friend size_t qHash(const Name &name, size_t seed) noexcept
+        {
+            return hash(name.text, seed);
+        }
+    };
+    struct Place
+    {
+        qsizetype block = -1; // none yet
+        qsizetype line = -1;
+    };
+    using KeyTable = QHash<Name, Place>;
+    // Lines and blocks move in memory as a whole when their lists grow.
+    template<typename>
+    friend class ::QTypeInfo;
+
+    static Line parseLine(QString text);
+    // The line of a key whose name readsAsKey(), as parseLine() would read it.
+    static Line keyLine(const QString &key, const QString &value);
+    static bool readsAsKey(QStringView name);
+    static QString trimmedValue(const QString &value);
+    static void replaceValue(Line &line, const QString &value);
+    // Sets a key whose name readsAsKey() in a section that stands; first is its first block.
+    void setPlainKey(KeyTable &keys, qsizetype first, const QString &key, const QString &value);
+    // The name to look up without copying the text; valid while the text is.
+    static Name lookUp(QStringView text);
+    void appendLine(Line line);
+    // The lines grouped into blocks again and the tables made anew: after a line that changes
+    // the grouping (a key name that reads as a section header) was added.
+    void regroup();
+    // Calls visit(line) for each key line of the sections with that name, in file order, until
+    // it returns false.
     template<typename Visit>
     void forEachKeyLine(QStringView section, Visit visit) const;
+    // Where each key of the section first stands; made at the first write into the section.
+    KeyTable &keyTable(const Name &section, const QList<qsizetype> &blocks);
 
-    QList<Line> m_lines;
+    QList<Block> m_blocks {Block {{}, 0}};
+    // The blocks of each section, in file order.
+    QHash<Name, QList<qsizetype>> m_sections;
+    // The key tables of the sections written to so far; block numbers change only when blocks
+    // are removed, which drops the tables.
+    QHash<Name, KeyTable> m_keys;
 };
 
 // The largest settings or colour scheme file that is read. No real one comes near a megabyte,
@@ -137,3 +198,6 @@ private:
 };
 
 } // namespace quillon
+
+Q_DECLARE_TYPEINFO(quillon::IniDocument::Line, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(quillon::IniDocument::Block, Q_RELOCATABLE_TYPE);

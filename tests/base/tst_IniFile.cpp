@@ -16,6 +16,9 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace quillon;
 
@@ -405,4 +408,86 @@ TEST(IniDocument, ParseAndSerialiseKeepEveryLine)
     EXPECT_EQ(doc.value(u" a]b ", u" k "), u"1");
     doc.setValue(u"a]b", u"", u"ignored");
     EXPECT_EQ(doc.toBytes(), QByteArray("[a]b]\r\nk=1\r\n[x\r\ny=2\r\n"));
+}
+
+// Writing a section key by key costs time in proportion to its keys, new ones and changed ones
+// alike (each write compared its key with every key of the section before: closing with 40,000
+// recent files took 13 s, and a 4 MiB file minutes).
+TEST(IniDocument, ASectionOfManyKeysIsWrittenInLinearTime)
+{
+    constexpr int Keys = 100000;
+    // The section stands between two others and comes twice, as a file edited by hand may have it.
+    IniDocument document = IniDocument::parse(
+        "[Layout]\r\nLeft=1\r\n[MRU]\r\n0=old\r\n[Options]\r\nTabWidth=4\r\n[mru]\r\nLast=x\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Keys; ++i)
+        document.setValue(u"MRU", QString::number(i), QString(u"/p/" + QString::number(i)));
+    for (int i = 0; i < Keys; i += 2)
+        document.setValue(u"mru", QString::number(i), u"again");
+    document.setValue(u"MRU", u"last", u"y");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    const IniKeyValues values = document.sectionValues(u"MRU");
+    ASSERT_EQ(values.size(), Keys + 1);
+    EXPECT_EQ(values[0], std::pair(QStringLiteral("0"), QStringLiteral("again")));
+    EXPECT_EQ(values[Keys - 1], std::pair(QString::number(Keys - 1), QStringLiteral("/p/99999")));
+    EXPECT_EQ(values[Keys], std::pair(QStringLiteral("Last"), QStringLiteral("y")));
+    const QByteArray bytes = document.toBytes();
+    EXPECT_TRUE(
+        bytes.startsWith("[Layout]\r\nLeft=1\r\n[MRU]\r\n0=again\r\n1=/p/1\r\n2=again\r\n"));
+    EXPECT_TRUE(bytes.endsWith("=/p/99999\r\n[Options]\r\nTabWidth=4\r\n[mru]\r\nLast=y\r\n"));
+    // Far above the second or two it takes in a sanitized debug build on a loaded machine, far
+    // below the minutes of comparing each key with those before it.
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
+}
+
+// A write finds the line of its key (the first one in the section) also after changes that
+// move lines: sections before it removed, a name with "=" in it that makes a key of the text
+// before the "=", a name that reads as a section header and so begins a section.
+TEST(IniDocument, AWriteFindsItsKeyAfterOtherChanges)
+{
+    struct Write
+    {
+        const char16_t *section;
+        const char16_t *key; // null: the section is erased
+        const char16_t *value;
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+        std::vector<Write> writes;
+        QByteArray expected;
+    } cases[] = {
+        {"a section before it erased",
+         "[A]\r\nk=1\r\n[B]\r\nk=2\r\nm=3\r\n",
+         {{u"B", u"k", u"x"}, {u"A", nullptr, nullptr}, {u"B", u"m", u"y"}, {u"B", u"n", u"z"}},
+         "[B]\r\nk=x\r\nm=y\r\nn=z\r\n"},
+        {"a second line of a key made by a name with \"=\"",
+         "[S]\r\nK=1\r\n",
+         {{u"S", u"k=v", u"w"}, {u"S", u"k", u"2"}},
+         "[S]\r\nK=2\r\nk=v=w\r\n"},
+        {"a key made by a name with \"=\" before its line in a later block",
+         "[S]\r\na=1\r\n[T]\r\n[S]\r\nk=old\r\n",
+         {{u"S", u"a", u"2"}, {u"S", u"k=v", u"w"}, {u"S", u"k", u"new"}},
+         "[S]\r\na=2\r\nk=new\r\n[T]\r\n[S]\r\nk=old\r\n"},
+        {"a name that begins a section",
+         "[S]\r\na=1\r\n; note\r\n[T]\r\nb=2\r\n",
+         {{u"S", u"a", u"x"}, {u"S", u"[U]", u"1"}, {u"S", u"c", u"3"}, {u"U", u"d", u"4"}},
+         "[S]\r\na=x\r\nc=3\r\n[U]=1\r\nd=4\r\n; note\r\n[T]\r\nb=2\r\n"},
+        {"a key of the second block of its section",
+         "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=2\r\n",
+         {{u"S", u"b", u"x"}, {u"S", u"c", u"y"}},
+         "[S]\r\na=1\r\nc=y\r\n[T]\r\n[s]\r\nb=x\r\n"},
+    };
+    for (const auto &c : cases) {
+        IniDocument document = IniDocument::parse(c.text);
+        for (const Write &w : c.writes) {
+            if (w.key)
+                document.setValue(w.section, w.key, w.value);
+            else
+                document.eraseSection(w.section);
+        }
+        EXPECT_EQ(document.toBytes(), c.expected) << c.what;
+    }
 }
