@@ -1,6 +1,6 @@
 // INI text parsing, reading, writing and the value forms read from it. The first line of the input
 // names a section, a key, a value to write and another section ("|"-separated); the rest is the
-// file's bytes.
+// file's bytes. The other section's name also serves as a second key.
 #include "base/AsciiText.h"
 #include "base/IniFile.h"
 #include "base/SettingsValues.h"
@@ -89,6 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (before)
         check(document.hasSection(section));
+
+    // A section written in one pass reads as erasing it and writing each key in turn.
+    const IniKeyValues keys {{key, value}, {other, value}, {key, other}};
+    IniDocument replaced = document;
+    replaced.replaceSection(section, keys);
+    IniDocument written = document;
+    written.eraseSection(section);
+    for (const auto &[k, v] : keys)
+        written.setValue(section, k, v);
+    check(replaced.toBytes() == written.toBytes());
 
     if (!usableKey(key) || !usableSection(section))
         return 0;

@@ -113,6 +113,20 @@ QString oneLine(QStringView text)
     return result;
 }
 
+// The same for a name or value given as a string, shared when it needs no change.
+QString oneLine(const QString &text)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    return oneLine(QStringView(text));
+}
+
+QString trimmedOneLine(const QString &text)
+{
+    const QStringView trimmed = trimCtl(text);
+    return trimmed.size() == text.size() ? oneLine(text) : oneLine(trimmed);
+}
+
 bool sameName(QStringView inFile, QStringView asked)
 {
     return asciiEqualsNoCase(inFile, trimCtl(asked));
@@ -372,6 +386,42 @@ void IniDocument::setPlainKey(KeyTable &keys, qsizetype first, const QString &ke
     place = Place {first, block.keyEnd};
     block.lines.insert(block.keyEnd, keyLine(key, value));
     ++block.keyEnd;
+}
+
+void IniDocument::replaceSection(QStringView section, const IniKeyValues &keys)
+{
+    eraseSection(section);
+    // The first key written makes the section, as setValue() makes it.
+    qsizetype next = 0;
+    while (next < keys.size() && !hasSection(section)) {
+        setValue(section, keys[next].first, keys[next].second);
+        ++next;
+    }
+    if (next == keys.size())
+        return;
+    // The rest as setValue() writes them, with the section looked up once and its table made at
+    // its full size.
+    KeyTable *table = nullptr;
+    qsizetype first = 0;
+    for (; next < keys.size(); ++next) {
+        const auto &[key, value] = keys[next];
+        const QString keyText = trimmedOneLine(key);
+        if (keyText.isEmpty())
+            continue;
+        if (!readsAsKey(keyText)) {
+            // It may change how the lines group into sections: the table is looked up again.
+            setValue(section, key, value);
+            table = nullptr;
+            continue;
+        }
+        if (!table) {
+            const auto blocks = m_sections.constFind(lookUp(trimCtl(section)));
+            first = blocks->first();
+            table = &keyTable(blocks.key(), *blocks);
+            table->reserve(table->size() + keys.size() - next);
+        }
+        setPlainKey(*table, first, keyText, oneLine(value));
+    }
 }
 
 void IniDocument::replaceValue(Line &line, const QString &value)

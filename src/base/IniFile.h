@@ -61,6 +61,9 @@ public:
     void setValue(QStringView section, QStringView key, QStringView value);
     // Removes every section of that name with all its lines.
     void eraseSection(QStringView section);
+    // The section written anew at the end of the text with these keys in this order: the text
+    // that eraseSection() and then setValue() of each key give, in one pass.
+    void replaceSection(QStringView section, const IniKeyValues &keys);
 
     // UTF-8 without byte order mark, every line ended by CR LF.
     QByteArray toBytes() const;

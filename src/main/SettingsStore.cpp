@@ -348,10 +348,11 @@ void IniSettingsStore::saveAtClose(const WindowSettings &settings)
         if (m_maximisedBounds && settings.layout.maximised)
             SectionWriter(ini, "Layout").bounds(boundsKeys, *m_maximisedBounds);
         // The section holds exactly the keys "0", "1", ... of the entries in order.
-        const QString section = QString::fromLatin1(recentFilesSection);
-        ini.eraseSection(section);
+        IniKeyValues entries;
+        entries.reserve(recent.size());
         for (int i = 0; i < recent.size(); ++i)
-            ini.setValue(section, QString::number(i), recent[i]);
+            entries.append({QString::number(i), recent[i]});
+        ini.replaceSection(QString::fromLatin1(recentFilesSection), entries);
         writeLayout(ini, settings);
     });
 }

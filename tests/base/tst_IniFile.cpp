@@ -491,3 +491,41 @@ TEST(IniDocument, AWriteFindsItsKeyAfterOtherChanges)
         EXPECT_EQ(document.toBytes(), c.expected) << c.what;
     }
 }
+
+// Writing a section in one pass gives the text that erasing it and writing each key in turn
+// give, whatever the keys: repeated, blank, empty, with line breaks, with "=", a comment or a
+// section header in their names; and later writes find the keys it wrote.
+TEST(IniDocument, ReplacingASectionGivesWhatErasingItAndWritingEachKeyGive)
+{
+    const QByteArray texts[] = {
+        "",
+        "[MRU]\r\n0=a\r\n; kept?\r\n[Layout]\r\nLeft=1\r\n[mru]\r\n5=b\r\n",
+        "; head\r\n[Layout]\r\nLeft=1\r\n",
+    };
+    const IniKeyValues keyLists[] = {
+        {},
+        {{"0", "/x"}, {"1", "/y"}, {"2", "/z"}},
+        {{"0", "a"}, {"1", "b"}, {"0", "c"}, {"01", "d"}},
+        {{"", "nothing"}, {" k ", " v "}, {"K", "a\r\nb"}, {"l\nm", "x"}},
+        {{"k=v", "1"}, {"k", "2"}, {";c", "3"}, {"n", "4"}, {"[U]", "5"}, {"o", "6"}},
+    };
+    for (const char16_t *section : {u"MRU", u" mru ", u"M\nRU"}) {
+        for (const QByteArray &text : texts) {
+            for (const IniKeyValues &keys : keyLists) {
+                IniDocument expected = IniDocument::parse(text);
+                expected.eraseSection(section);
+                for (const auto &[key, value] : keys)
+                    expected.setValue(section, key, value);
+                IniDocument document = IniDocument::parse(text);
+                document.replaceSection(section, keys);
+                const std::string what = text.toStdString() + " / " + std::to_string(keys.size());
+                EXPECT_EQ(document.toBytes(), expected.toBytes()) << what;
+                for (IniDocument *d : {&expected, &document}) {
+                    d->setValue(section, u"0", u"later");
+                    d->setValue(section, u"k", u"later");
+                }
+                EXPECT_EQ(document.toBytes(), expected.toBytes()) << what;
+            }
+        }
+    }
+}
