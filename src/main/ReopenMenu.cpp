@@ -11,6 +11,8 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace quillon {
 
 ReopenMenu::ReopenMenu(const Setup &setup)
@@ -48,7 +50,8 @@ void ReopenMenu::rebuild()
     }
     QStringList paths;
     guarded([this, &paths] { paths = m_recent.paths(); });
-    for (int i = 0; i < paths.size(); ++i) {
+    const int shown = int(std::min<qsizetype>(paths.size(), MaxEntries));
+    for (int i = 0; i < shown; ++i) {
         // "&" in a path is shown as it is, not as a mnemonic.
         QString caption = QString::number(i) + u' ' + paths[i];
         caption.replace(u'&', QStringLiteral("&&"));

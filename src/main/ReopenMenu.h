@@ -14,14 +14,22 @@ class DocumentTabs;
 class Prompts;
 class RecentFiles;
 
-// The File menu's Reopen entries, one per recent file, newest first; the tool bar's Open button
-// offers the same menu while it has entries. A file the documents open or save under a new name
-// goes to the top of the recent files, and the entries are built again after each change.
+// The File menu's Reopen entries, one per recent file (up to MaxEntries), newest first; the tool
+// bar's Open button offers the same menu while it has entries. A file the documents open or save
+// under a new name goes to the top of the recent files, and the entries are built again after
+// each change.
 class ReopenMenu : public QObject
 {
     Q_OBJECT
 
 public:
+    // The most entries the menu shows: the first recent files of a longer list (one written by
+    // hand keeps its length), which the list itself keeps whole. Each entry added to a menu
+    // looks through those before it, and opening a menu measures every entry: a hundred
+    // thousand entries take seconds to build and to open (three hundred thousand half a minute
+    // to build), a thousand some milliseconds to build and some tens to open.
+    static constexpr int MaxEntries = 1000;
+
     struct Setup
     {
         QMenu &menu; // the File menu's Reopen submenu; the window owns it

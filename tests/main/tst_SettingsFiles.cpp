@@ -5,6 +5,7 @@
 #include "main/DocumentTabs.h"
 #include "main/MainWindow.h"
 #include "main/RecentFileList.h"
+#include "main/ReopenMenu.h"
 #include "main/SettingsStore.h"
 
 #include "support/ScriptedPrompts.h"
@@ -162,6 +163,36 @@ TEST(RecentFilesMenu, AnEmptyListThenTheClose)
     EXPECT_TRUE(s.prompts.asked.isEmpty());
     const IniKeyValues mru = IniFile(s.paths().editorIni()).readSectionValues(u"MRU");
     EXPECT_EQ(mru, (IniKeyValues {{QStringLiteral("0"), a}, {QStringLiteral("1"), b}}));
+}
+
+// A list longer than the menus hold (written by hand): the menus show its first entries, the
+// list keeps them all through an open, and the close writes them all.
+TEST(RecentFilesMenu, ALongListShowsItsFirstEntries)
+{
+    StoredWindow s;
+    constexpr int Entries = ReopenMenu::MaxEntries + 5;
+    QByteArray ini = "[MRU]\r\n";
+    for (int i = 0; i < Entries; ++i)
+        ini += QByteArray::number(i) + "=/p/" + QByteArray::number(i) + "\r\n";
+    s.file(QStringLiteral("Editor.ini"), ini);
+    MainWindow &w = s.make();
+    const auto shown = [&] {
+        const QStringList captions = s.captions();
+        return QStringList({captions.first(), captions.last()});
+    };
+    ASSERT_EQ(s.captions().size(), ReopenMenu::MaxEntries);
+    EXPECT_EQ(shown(), QStringList({"0 /p/0", "999 /p/999"}));
+    EXPECT_EQ(s.openButton()->menu(), w.reopenMenu());
+
+    const QString a = s.file(QStringLiteral("a.vsc"));
+    w.documents()->openFileInNewTab(a);
+    ASSERT_EQ(s.captions().size(), ReopenMenu::MaxEntries);
+    EXPECT_EQ(shown(), QStringList({"0 " + a, "999 /p/999"}));
+    EXPECT_EQ(s.recent.paths().size(), Entries);
+    EXPECT_TRUE(w.close());
+    const IniKeyValues mru = IniFile(s.paths().editorIni()).readSectionValues(u"MRU");
+    ASSERT_EQ(mru.size(), Entries);
+    EXPECT_EQ(mru.back(), std::pair(QStringLiteral("1004"), QStringLiteral("/p/1004")));
 }
 
 // The colours file is read at start: the attributes, the editor's background and active line.
