@@ -2,23 +2,29 @@
 
 #include <QFile>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace quillon {
 
 namespace {
 
-// Two spellings name one file when they are equal, or when both reach an existing file with the
-// same device and inode (through symbolic links, "." and "..", or hard links).
-bool sameFile(const QString &a, const QString &b)
+struct FileId
 {
-    if (a == b)
-        return true;
-    struct stat first = {};
-    struct stat second = {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    friend bool operator==(const FileId &, const FileId &) = default;
+};
+
+// The file a path reaches (through symbolic links, "." and ".."), or none when it reaches none.
+std::optional<FileId> fileId(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileId {status.st_dev, status.st_ino};
 }
 
 } // namespace
@@ -35,8 +41,12 @@ void RecentFileList::addToTop(const QString &path)
 void RecentFileList::add(const QString &path)
 {
     // Only the first entry of the same file goes: a list kept at most once per file has no other.
+    // Two spellings name one file when they are equal, or when both reach an existing file with
+    // the same device and inode (through symbolic links, "." and "..", or hard links). The new
+    // path is looked up once, and the entries only when it reaches a file.
+    const std::optional<FileId> file = fileId(path);
     for (qsizetype at = 0; at < m_paths.size(); ++at) {
-        if (sameFile(m_paths[at], path)) {
+        if (m_paths[at] == path || (file && at < FilesCompared && fileId(m_paths[at]) == file)) {
             m_paths.removeAt(at);
             break;
         }

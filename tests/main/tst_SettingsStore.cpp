@@ -131,6 +131,23 @@ protected:
     RecentFileList recent;
 };
 
+bool makeEmptyFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// A file and a symbolic link to it, in a folder of their own.
+struct LinkedFile
+{
+    LinkedFile() { made = makeEmptyFile(real) && QFile::link(real, link); }
+
+    QTemporaryDir dir;
+    QString real = dir.filePath(QStringLiteral("real.vsc"));
+    QString link = dir.filePath(QStringLiteral("link.vsc"));
+    bool made = false;
+};
+
 } // namespace
 
 // Written from the values, read back into a window that has other values, written again: the
@@ -703,20 +720,15 @@ TEST(RecentFileList, NewestFirstAndAtMostTenOnceOneIsAdded)
 // exist are compared as they are written.
 TEST(RecentFileList, OneEntryPerFileWhateverItsSpelling)
 {
-    QTemporaryDir dir;
-    const QString real = dir.filePath(QStringLiteral("real.vsc"));
-    QFile file(real);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QString link = dir.filePath(QStringLiteral("link.vsc"));
-    ASSERT_TRUE(QFile::link(real, link));
+    const LinkedFile f;
+    const QTemporaryDir &dir = f.dir;
+    const QString &real = f.real, &link = f.link;
+    ASSERT_TRUE(f.made);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     const QString folderLink = dir.filePath(QStringLiteral("linked"));
     ASSERT_TRUE(QFile::link(dir.path(), folderLink));
     const QString other = dir.filePath(QStringLiteral("other.vsc"));
-    QFile otherFile(other);
-    ASSERT_TRUE(otherFile.open(QIODevice::WriteOnly));
-    otherFile.close();
+    ASSERT_TRUE(makeEmptyFile(other));
 
     const struct
     {
@@ -739,6 +751,27 @@ TEST(RecentFileList, OneEntryPerFileWhateverItsSpelling)
     list.setPaths({QStringLiteral("/no/such/file")});
     list.add(QStringLiteral("/no/such/../such/file"));
     EXPECT_EQ(list.paths().size(), 2);
+}
+
+// The first FilesCompared entries are compared as files, those after them (in a list written by
+// hand) as written: looking each of a long list up in the file system held up every open.
+TEST(RecentFileList, EntriesPastTheFirstThousandAreComparedAsWritten)
+{
+    const LinkedFile f;
+    const QString &real = f.real, &link = f.link;
+    ASSERT_TRUE(f.made);
+    for (const int at : {RecentFileList::FilesCompared - 1, RecentFileList::FilesCompared}) {
+        QStringList paths;
+        for (int i = 0; i < at; ++i)
+            paths << QStringLiteral("/no/such/%1").arg(i);
+        paths << link << real;
+        RecentFileList list;
+        list.setPaths(paths);
+        list.add(real);
+        EXPECT_EQ(list.paths().first(), real) << at;
+        EXPECT_EQ(list.paths().count(real), at < RecentFileList::FilesCompared ? 2 : 1) << at;
+        EXPECT_EQ(list.paths().contains(link), at >= RecentFileList::FilesCompared) << at;
+    }
 }
 
 // A chosen entry moves or goes by its index: with the same path twice, the chosen one.
