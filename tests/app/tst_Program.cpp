@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "app/Program.h"
+#include "base/IniFile.h"
 #include "commands/CommandEditor.h"
 #include "commands/CommandReference.h"
 #include "commands/CommandsView.h"
@@ -8,7 +9,9 @@
 #include "editor/ScriptEditor.h"
 #include "main/DocumentTabs.h"
 #include "main/ItemsPane.h"
+#include "main/RecentFileList.h"
 #include "main/ScanResultPanes.h"
+#include "main/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "tools/HandleFinder.h"
 
@@ -279,9 +282,10 @@ protected:
         return s;
     }
 
-    // A later start of the program while this one runs, on a thread of its own as another
-    // process would be, while this thread serves the running instance. Returns its exit code.
-    int secondStart(const QStringList &arguments, int handOffTimeout = 5000)
+    // A later start of the program, on a thread of its own as another process would be: it runs
+    // once the thread is started, and leaves its exit code in code.
+    std::unique_ptr<QThread> secondStartThread(const QStringList &arguments, int handOffTimeout,
+                                               int &code)
     {
         ProgramSetup second = setup(arguments);
         second.prompts = &secondPrompts;
@@ -290,9 +294,16 @@ protected:
             ADD_FAILURE() << "a second start showed a window";
             return 3;
         };
+        return std::unique_ptr<QThread>(
+            QThread::create([second, &code] { code = runProgram(second); }));
+    }
+
+    // A later start while this one runs, while this thread serves the running instance. Returns
+    // its exit code.
+    int secondStart(const QStringList &arguments, int handOffTimeout = 5000)
+    {
         int code = -1;
-        const std::unique_ptr<QThread> thread(
-            QThread::create([&second, &code] { code = runProgram(second); }));
+        const std::unique_ptr<QThread> thread = secondStartThread(arguments, handOffTimeout, code);
         thread->start();
         EXPECT_TRUE(waitUntil([&] { return thread->isFinished(); }, handOffTimeout + 10000));
         thread->wait();
@@ -493,6 +504,81 @@ TEST_F(Program, TheNextStartComesBackWithTheSettingsOfTheClose)
     EXPECT_TRUE(text.contains(QByteArray("[MRU]\r\n0=" + path.toUtf8() + "\r\n")))
         << text.constData();
     EXPECT_TRUE(text.contains("Toolbar=0\r\n")) << text.constData();
+}
+
+// A [MRU] of 200,000 recent files written by hand (short paths, as many as a settings file within
+// the size bound holds): the window comes within a fraction of a second in a release build, so
+// a second start meanwhile is answered within its wait (a menu entry for each took 15 s to
+// build, and the second start failed after its 10 s), and the close writes the whole list back
+// as quickly (it took many minutes).
+TEST_F(Program, ALongRecentFilesListStartsAndClosesInTime)
+{
+    constexpr int Entries = 200000;
+    QStringList paths;
+    QByteArray ini = "[MRU]\r\n";
+    for (int i = 0; i < Entries; ++i) {
+        paths << QStringLiteral("/s/%1").arg(i);
+        ini += QByteArray::number(i) + '=' + paths.back().toUtf8() + "\r\n";
+    }
+    ASSERT_LE(ini.size(), MaxIniFileSize);
+    writeScript(dir, QStringLiteral("Editor.ini"), ini);
+    const QString late = writeScript(dir, QStringLiteral("late.vsc"), "ret\r\n");
+
+    // The second start comes while the first one reads the list, and waits as long as the
+    // program's own does.
+    int secondCode = -1;
+    const std::unique_ptr<QThread> secondThread = secondStartThread(
+        {QStringLiteral("late.vsc")}, ProgramSetup().handOffTimeout, secondCode);
+    class StartingStore : public IniSettingsStore
+    {
+    public:
+        using IniSettingsStore::IniSettingsStore;
+        std::function<void()> whileLoading;
+        void loadRecentFiles() override
+        {
+            whileLoading();
+            IniSettingsStore::loadRecentFiles();
+        }
+    };
+    RecentFileList recent;
+    StartingStore store(SettingsPaths::inFolder(dir.path()), recent);
+    store.whileLoading = [&] { secondThread->start(); };
+
+    ProgramSetup s = setup();
+    s.settings = &store;
+    s.recentFiles = &recent;
+    QElapsedTimer clock;
+    qint64 started = -1, closed = -1;
+    s.runLoop = [&](MainWindow &w) {
+        started = clock.elapsed();
+        EXPECT_TRUE(waitUntil([&] { return secondThread->isFinished(); }, 15000));
+        EXPECT_EQ(secondCode, 0);
+        EXPECT_TRUE(waitUntil([&] { return tabCaptions(w).contains(QStringLiteral("late.vsc")); }));
+        clock.restart();
+        EXPECT_TRUE(w.close());
+        closed = clock.elapsed();
+        return 0;
+    };
+    clock.start();
+    EXPECT_EQ(runProgram(s), 0);
+    secondThread->wait();
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_TRUE(secondPrompts.asked.isEmpty());
+    // Far above the second or two each takes in a sanitized debug build on a loaded machine, far
+    // below building a menu entry for each and writing each key after looking through those
+    // before it.
+    EXPECT_LT(started, 10000);
+    EXPECT_LT(closed, 10000);
+
+    // The list kept whole: the file opened on top, the eleventh entry gone.
+    const IniKeyValues written
+        = IniFile(dir.filePath(QStringLiteral("Editor.ini"))).readSectionValues(u"MRU");
+    ASSERT_EQ(written.size(), Entries);
+    using Entry = std::pair<QString, QString>;
+    EXPECT_EQ(written[0], Entry(QStringLiteral("0"), late));
+    EXPECT_EQ(written[1], Entry(QStringLiteral("1"), paths[0]));
+    EXPECT_EQ(written[10], Entry(QStringLiteral("10"), paths[10]));
+    EXPECT_EQ(written.back(), Entry(QString::number(Entries - 1), paths.back()));
 }
 
 // Settings that cannot be written are reported once, and the program still ends.
