@@ -23,6 +23,13 @@
 // StartWithSettings: StartToShown without a file, with a full Editor.ini and CustomHL.ini in the
 //   settings folder, beside the same start without them: both in each round, the order swapping;
 //   the ratio is the median of the rounds' ratios (with its quartiles).
+// LongRecentList: an Editor.ini of the largest size read (4 MiB) whose [MRU] holds as many
+//   recent files as fit, as if written by hand: paths of about 40 characters (87,000 entries) or
+//   of 4 to 6 (330,000). A fresh process (bench_window_probe startclose) from its start to the
+//   end of the first paint, then the close (File > Exit, which writes the file back). The peer,
+//   in turn with it: QSettings in its INI format reading the same file and taking every value
+//   of [MRU]; beside them the same start and close without a settings file, and the program's
+//   own reading of the file and its recent files, in this process.
 // Memory: a fresh process with the main window shown, then ten different scripts opened in new
 //   tabs; VmRSS after minus VmRSS before, per script. Peer, alternating with it: a fresh process
 //   with the bare QsciScintilla window given the ten scripts as ten documents.
@@ -67,6 +74,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -541,6 +549,100 @@ void StartWithSettings(benchmark::State &state)
     state.counters["reading ms"] = median(reading) * 1e3;
 }
 BENCHMARK(StartWithSettings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(61);
+
+// A settings file of MaxIniFileSize bytes at most whose [MRU] holds as many recent files as fit,
+// keyed as the close writes them; its number of entries in entries.
+QByteArray longRecentListFile(bool shortPaths, int &entries)
+{
+    const char *const folders[] = {"/home/user/scripts", "/home/user/projects/unpackers",
+                                   "/srv/share/debug/targets", "/home/user/Desktop"};
+    QByteArray text = "[MRU]\r\n";
+    for (entries = 0;; ++entries) {
+        const QByteArray number = QByteArray::number(entries);
+        const QByteArray path = shortPaths
+            ? QByteArray("/s/" + QByteArray::number(entries % 1000))
+            : QByteArray(folders[entries % 4] + QByteArray("/unpack_") + number + ".vsc");
+        const QByteArray line = number + '=' + path + "\r\n";
+        if (text.size() + line.size() > MaxIniFileSize)
+            return text;
+        text += line;
+    }
+}
+
+// QSettings reading the file and taking every value of [MRU]: how many it took.
+qsizetype readWithQSettings(const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("MRU"));
+    QStringList values;
+    for (const QString &key : settings.childKeys())
+        values << settings.value(key).toString();
+    return values.size();
+}
+
+void LongRecentList(benchmark::State &state)
+{
+    int entries = 0;
+    const QByteArray bytes = longRecentListFile(state.range(0) != 0, entries);
+    const QHash<QString, QByteArray> files {{QStringLiteral("Editor.ini"), bytes}};
+    const QStringList arguments {QStringLiteral("startclose")};
+    // The libraries into the page cache.
+    runProbe(arguments, nullptr, files);
+    std::vector<double> shown, closed, bareShown, bareClosed, peer, reading;
+    for (auto _ : state) {
+        for (const bool withFile : {true, false}) {
+            qint64 startedAt = 0;
+            const std::vector<qint64> times
+                = runProbe(arguments, &startedAt, withFile ? files : QHash<QString, QByteArray> {});
+            if (times.size() != 7 || times[3] < 1) {
+                state.SkipWithError("the probe failed, did not paint or did not close");
+                return;
+            }
+            (withFile ? shown : bareShown).push_back(double(times[2] - startedAt) * 1e-6);
+            (withFile ? closed : bareClosed).push_back(double(times[6] - times[5]) * 1e-6);
+        }
+        state.SetIterationTime((shown.back() + closed.back()) * 1e-3);
+
+        // A file of its own each time: QSettings keeps what it parsed of a path it has read.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Editor.ini"));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            state.SkipWithError("the settings file could not be written");
+            return;
+        }
+        out.close();
+        qsizetype taken = 0;
+        peer.push_back(secondsOf([&] { taken = readWithQSettings(path); }) * 1e3);
+        if (taken != entries) {
+            state.SkipWithError("QSettings took another number of entries");
+            return;
+        }
+        reading.push_back(secondsOf([&] {
+                              RecentFileList recent;
+                              IniSettingsStore store(SettingsPaths::inFolder(folder.path()),
+                                                     recent);
+                              store.loadRecentFiles();
+                              benchmark::DoNotOptimize(recent.paths());
+                          })
+                          * 1e3);
+    }
+    state.counters["start ms"] = median(shown);
+    state.counters["close ms"] = median(closed);
+    state.counters["QSettings ms"] = median(peer);
+    state.counters["own read ms"] = median(reading);
+    state.counters["no file start ms"] = median(bareShown);
+    state.counters["no file close ms"] = median(bareClosed);
+    state.counters["entries"] = entries;
+    state.counters["file MB"] = double(bytes.size()) / 1024.0 / 1024.0;
+}
+BENCHMARK(LongRecentList)
+    ->ArgName("short_paths")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 void CommandReference(benchmark::State &state)
 {

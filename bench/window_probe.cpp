@@ -2,6 +2,8 @@
 // earlier run (loaded libraries, fonts, allocator pools) is counted or hidden.
 //
 //   bench_window_probe start FOLDER [FILE]    the program's own run (runProgram, as main() does)
+//   bench_window_probe startclose FOLDER      as start, then the window closed as File > Exit
+//                                               closes it (the settings written)
 //   bench_window_probe bare FOLDER            a plain QMainWindow: the floor of any Qt window
 //   bench_window_probe memory FOLDER FILE...  the main window with every FILE in a new tab
 //   bench_window_probe scintilla FOLDER [FILE]  the peer: a bare window with one QsciScintilla
@@ -22,7 +24,8 @@
 // single-instance lock is a fresh one. start and bare print three steady-clock readings in
 // nanoseconds (the same clock for every process of the machine): main() entered, the window
 // first exposed, and the paint of that expose done (the next turn of the event loop); then, as
-// a check, how often the editor had painted by then and how many lines it held. memory prints
+// a check, how often the editor had painted by then and how many lines it held. startclose
+// prints two more readings: the close asked for and the close done. memory prints
 // VmRSS before the files, VmRSS after them and VmHWM, in kB. run, bareidle and their "shown"
 // forms print nothing: the caller reads their memory from outside, as the system counts it, once
 // they are idle.
@@ -85,6 +88,11 @@ public:
     qint64 exposedAt = 0;
     qint64 paintedAt = 0;
     int editorPaints = 0;
+    // Once painted, the window is closed as File > Exit closes it, timed (quitting would close it
+    // too, untimed).
+    bool closeWhenPainted = false;
+    qint64 closeAskedAt = 0;
+    qint64 closedAt = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -106,6 +114,11 @@ private:
         // The expose is handled (and painted) after the filter; a zero timer runs once it is.
         QTimer::singleShot(0, [this] {
             paintedAt = now();
+            if (closeWhenPainted) {
+                closeAskedAt = now();
+                m_window.close();
+                closedAt = now();
+            }
             QApplication::quit();
         });
     }
@@ -309,14 +322,17 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("session") && args.size() > 2)
         return session(folder, args[2].toInt(), args.mid(3));
 
-    qint64 exposedAt = 0, paintedAt = 0;
+    qint64 exposedAt = 0, paintedAt = 0, closeAskedAt = 0, closedAt = 0;
     int paints = 0, lines = 0;
     const auto watchUntilPainted = [&](QWidget &window, QAbstractScrollArea &editor) {
         ExposeWatch watch(window, editor);
+        watch.closeWhenPainted = mode == QLatin1String("startclose");
         const int result = watch.run();
         exposedAt = watch.exposedAt;
         paintedAt = watch.paintedAt;
         paints = watch.editorPaints;
+        closeAskedAt = watch.closeAskedAt;
+        closedAt = watch.closedAt;
         return result;
     };
     int code = 0;
@@ -371,6 +387,9 @@ int main(int argc, char *argv[])
     }
     if (code != 0 || paintedAt == 0)
         return code != 0 ? code : 3;
-    std::printf("%lld %lld %lld %d %d\n", entered, exposedAt, paintedAt, paints, lines);
+    std::printf("%lld %lld %lld %d %d", entered, exposedAt, paintedAt, paints, lines);
+    if (closedAt != 0)
+        std::printf(" %lld %lld", closeAskedAt, closedAt);
+    std::printf("\n");
     return 0;
 }
