@@ -227,6 +227,33 @@ FileStamp stampOf(const QString &path)
             long(status.st_mtim.tv_nsec)};
 }
 
+// A file read near the size limit grows when it is written back (every line ended by CR LF, the
+// layout keys added), and the next start would not read it: the whole file, and with it every
+// setting, would be lost. The recent files are the one list that can make it that large (a list
+// written by hand is kept whole), so the oldest of them are left out until the file fits.
+void fitWithinReadLimit(IniDocument &ini)
+{
+    const QString section = QString::fromLatin1(recentFilesSection);
+    qsizetype over = ini.toBytes().size() - MaxIniFileSize;
+    if (over <= 0)
+        return;
+    IniKeyValues entries = ini.sectionValues(section);
+    if (entries.isEmpty())
+        return;
+    while (over > 0 && !entries.isEmpty()) {
+        // Each entry's line, "key=value" and its line end; the text written is checked again.
+        const auto &[key, value] = entries.constLast();
+        over -= key.toUtf8().size() + value.toUtf8().size() + 3;
+        entries.removeLast();
+        if (over <= 0) {
+            ini.replaceSection(section, entries);
+            over = ini.toBytes().size() - MaxIniFileSize;
+        }
+    }
+    if (entries.isEmpty())
+        ini.replaceSection(section, entries);
+}
+
 } // namespace
 
 // One settings file as it was last read or written, so that it is parsed once and not at every
@@ -259,6 +286,7 @@ public:
             IniDocument changed;
             IniFile(m_path).update([&](IniDocument &ini) {
                 change(ini);
+                fitWithinReadLimit(ini);
                 changed = ini;
             });
             m_document = std::move(changed);
@@ -266,6 +294,7 @@ public:
         } else {
             IniDocument changed = m_document;
             change(changed);
+            fitWithinReadLimit(changed);
             IniFile(m_path).write(changed);
             m_document = std::move(changed);
         }

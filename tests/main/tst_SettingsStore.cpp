@@ -836,3 +836,42 @@ TEST_F(RecentFilesFile, TheCloseLeavesExactlyTheKeysOfTheList)
     store.saveAtClose(freshWindow());
     EXPECT_TRUE(ini.readSectionValues(u"MRU").isEmpty());
 }
+
+// A list that fills the file up to the size that is read grows when written (CR LF line ends, the
+// layout keys): the oldest entries are left out so that the next start still reads the file, with
+// the rest of the list in order and the other settings, whatever writes it.
+TEST_F(RecentFilesFile, AFileWrittenBackStaysWithinTheSizeThatIsRead)
+{
+    const std::vector<std::pair<const char *, std::function<void(IniSettingsStore &)>>> writes = {
+        {"the close", [](IniSettingsStore &store) { store.saveAtClose(freshWindow()); }},
+        {"confirmed options",
+         [](IniSettingsStore &store) {
+             const WindowSettings s = freshWindow();
+             store.saveEditorOptions(s.editor, s.completion);
+         }},
+    };
+    for (const auto &[what, write] : writes) {
+        SCOPED_TRACE(what);
+        QByteArray file = "[Notes]\nKept=yes\n[MRU]\n";
+        QStringList paths;
+        while (file.size() < MaxIniFileSize - 100) {
+            paths << QStringLiteral("/scripts/folder/script%1.vsc").arg(paths.size());
+            file += QByteArray::number(paths.size() - 1) + '=' + paths.back().toUtf8() + '\n';
+        }
+        ASSERT_LE(file.size(), MaxIniFileSize);
+        writeRaw(file);
+        RecentFileList list;
+        IniSettingsStore store(SettingsPaths::inFolder(folder()), list);
+        store.loadRecentFiles();
+        ASSERT_EQ(list.paths(), paths);
+
+        write(store);
+        EXPECT_LE(QFileInfo(path()).size(), MaxIniFileSize);
+        RecentFileList again;
+        IniSettingsStore(SettingsPaths::inFolder(folder()), again).loadRecentFiles();
+        // Most of the list is kept, newest first.
+        EXPECT_GT(again.paths().size(), paths.size() * 9 / 10);
+        EXPECT_EQ(again.paths(), paths.first(again.paths().size()));
+        EXPECT_EQ(IniFile(path()).readString(u"Notes", u"Kept", QString()), QStringLiteral("yes"));
+    }
+}
